@@ -1,0 +1,64 @@
+#include "app/error_report.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zemlo {
+
+static std::function<void(const QString &)> &error_sink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+static std::function<void(const QString &)> &message_sink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+void set_error_sink(std::function<void(const QString &)> sink) { error_sink() = std::move(sink); }
+void set_message_sink(std::function<void(const QString &)> sink)
+{
+    message_sink() = std::move(sink);
+}
+
+QString error_report_text(const QString &message)
+{
+    const QString text = message.trimmed();
+    if (text.isEmpty() || text.endsWith(u'.'))
+        return text;
+    return text + u'.';
+}
+
+void report_error(const QString &message)
+{
+    const QString text = error_report_text(message);
+    if (error_sink()) {
+        error_sink()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fout"), text);
+    box.setInformativeText(QStringLiteral("Kies Doorgaan om verder te werken, of Stoppen om het "
+                                          "programma te beëindigen."));
+    QPushButton *go_on = box.addButton(QStringLiteral("Doorgaan"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Stoppen"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(go_on);
+    box.exec();
+    if (box.clickedButton() != go_on)
+        std::exit(1);
+}
+
+void report_error(const std::exception &error) { report_error(QString::fromUtf8(error.what())); }
+
+void show_message(const QString &text)
+{
+    if (message_sink()) {
+        message_sink()(text);
+        return;
+    }
+    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
+}
+
+} // namespace zemlo

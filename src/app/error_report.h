@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace zemlo {
+
+// The one place every uncaught error ends up: shows the message (with a full stop added when it
+// has none) and lets the user continue or end the program.
+void report_error(const QString &message);
+void report_error(const std::exception &error);
+QString error_report_text(const QString &message);
+
+// Every information message of the program: one OK button.
+void show_message(const QString &text);
+
+// Seams for tests: when set, they receive the text instead of a dialog being shown.
+void set_error_sink(std::function<void(const QString &)> sink);
+void set_message_sink(std::function<void(const QString &)> sink);
+
+// Qt lets no exception cross a slot, so every handler is connected through this wrapper: an error
+// stops the handler where it was raised, reaches the report, and the program goes on.
+template <class F> auto guarded(F handler)
+{
+    return [handler = std::move(handler)](auto &&...args) {
+        try {
+            // Handlers that need none of a signal's arguments take none.
+            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        } catch (const std::exception &error) {
+            report_error(error);
+        } catch (...) {
+            report_error(QStringLiteral("Onbekende fout"));
+        }
+    };
+}
+
+} // namespace zemlo

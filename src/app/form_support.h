@@ -1,0 +1,31 @@
+#pragma once
+#include <QFont>
+#include <QLineEdit>
+
+namespace zemlo {
+
+// Restores the cursor however the work it covers ends.
+class WaitCursor {
+  public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Arial Narrow where it exists; Liberation Sans Narrow has the same metrics.
+QFont narrow_font(int pixel_size, bool bold = false);
+
+} // namespace zemlo
+
+// An edit field that reports double clicks, as the setup page's fields need.
+class DblClickLineEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    using QLineEdit::QLineEdit;
+  signals:
+    void doubleClicked();
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};

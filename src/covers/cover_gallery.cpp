@@ -1,0 +1,249 @@
+#include "covers/cover_gallery.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "app/error_report.h"
+#include "app/globals.h"
+#include "app/form_support.h"
+#include "app/zemlo_index_01.h"
+#include "covers/cover_blob.h"
+#include "covers/gallery_logic.h"
+#include "covers/sorted_list.h"
+#include "db/sql_lines.h"
+#include "pdf/pdf_names.h"
+
+using namespace zemlo;
+
+namespace {
+
+// Cells are drawn by the program only; nothing of the view's own cell painting shows.
+class CoverDelegate : public QStyledItemDelegate {
+  public:
+    explicit CoverDelegate(CoverGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (grid_->drawCell) {
+            painter->save();
+            grid_->drawCell(index.column(), index.row(), option.rect, *painter);
+            painter->restore();
+        }
+    }
+
+  private:
+    CoverGrid *grid_;
+};
+
+QVector<QPixmap> &pixmap_cache()
+{
+    static QVector<QPixmap> cache;
+    return cache;
+}
+
+} // namespace
+
+void CoverGridModel::setShape(int cols, int rows)
+{
+    if (cols == cols_ && rows == rows_)
+        return;
+    beginResetModel();
+    cols_ = cols;
+    rows_ = rows;
+    endResetModel();
+}
+
+CoverGrid::CoverGrid(QWidget *parent) : QTableView(parent)
+{
+    setModel(&model_);
+    setItemDelegate(new CoverDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setDefaultSectionSize(118);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    verticalHeader()->setDefaultSectionSize(174);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setShowGrid(true);
+    setFont(narrow_font(11, true));
+    setMouseTracking(true);
+    connect(this, &QAbstractItemView::clicked, this, [this] { emit cellClicked(); });
+}
+
+bool CoverGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const QModelIndex index = indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        emit pointerMoved(index.isValid() ? index.column() : -1, index.isValid() ? index.row() : -1);
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void CoverGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    emit resized();
+}
+
+const QPixmap &zemlo::cover_pixmap(int index)
+{
+    static const QPixmap none;
+    auto &cache = pixmap_cache();
+    if (index < 0 || index >= cover_pictures.size())
+        return none;
+    if (cache.size() != cover_pictures.size())
+        cache.resize(cover_pictures.size());
+    if (cache[index].isNull() && !cover_pictures[index].isNull())
+        cache[index] = QPixmap::fromImage(cover_pictures[index]);
+    return cache[index];
+}
+
+void zemlo::reset_cover_pixmaps() { pixmap_cache().clear(); }
+
+void Tzemlo_index_input::wire_gallery()
+{
+    zemlogrid->drawCell = [this](int col, int row, const QRect &rect, QPainter &painter) {
+        zemlogridDrawCell(col, row, rect, painter);
+    };
+    connect(zemlogrid, &CoverGrid::cellClicked, this, guarded([this] { zemlogridClick(); }));
+    connect(zemlogrid, &CoverGrid::pointerMoved, this,
+            guarded([this](int col, int row) { zemlogridMouseMove(col, row); }));
+    connect(zemlogrid, &CoverGrid::resized, this, guarded([this] { FormResize(); }));
+}
+
+void Tzemlo_index_input::init_coverlist()
+{
+    author_list.clear();
+    tag_list.clear();
+    issue_names.clear();
+    cover_pictures.clear();
+    pdf_available.clear();
+    cover_count = 0;
+    reset_cover_pixmaps();
+    DBconnect.Open();
+
+    cover_Query.Close();
+    cover_Query.SQL = sql::cover_lines();
+    cover_Query.Open();
+    if (cover_Query.hasRows()) {
+        const int picture = cover_Query.requireField(QStringLiteral("zemlo_cover"));
+        const int name = cover_Query.requireField(QStringLiteral("zemlo_naam"));
+        for (cover_Query.First(); !cover_Query.Eof(); cover_Query.Next()) {
+            cover_pictures.append(decode_cover_blob(cover_Query.asBlob(picture)));
+            issue_names.append(cover_Query.asText(name));
+        }
+    }
+    cover_Query.Close();
+    cover_count = int(cover_pictures.size());
+
+    if (cover_count > 0)
+        index_info->setText(index_info_caption(index_info->text(), issue_names[0], cover_count));
+
+    pdf_available = QVector<bool>(cover_count, false);
+    for (int i = 0; i < cover_count; ++i) {
+        const QString normalised = pdf_file_name(issue_names[i]);
+        for (const QString &candidate : {issue_names[i] + QStringLiteral(".pdf"), normalised}) {
+            if (!candidate.isEmpty() && QFileInfo(pdf_folder + candidate).isFile()) {
+                pdf_available[i] = true;
+                break;
+            }
+        }
+    }
+
+    const auto load_list = [this](zemlo::DbQuery &query, const QStringList &lines,
+                                  const QString &column, QStringList &list) {
+        query.Close();
+        query.SQL = lines;
+        query.Open();
+        if (query.hasRows()) {
+            const int field = query.requireField(column);
+            for (query.First(); !query.Eof(); query.Next())
+                add_sorted_unique(list, query.asText(field));
+        }
+        query.Close();
+    };
+    load_list(auteur_query, sql::auteur_lines(), QStringLiteral("zemlo_auteur"), author_list);
+    load_list(tag_Query, sql::tag_lines(), QStringLiteral("zemlo_tag"), tag_list);
+    DBconnect.Close();
+    calc_fotogrid();
+}
+
+void Tzemlo_index_input::calc_fotogrid()
+{
+    const GalleryShape shape = gallery_shape(zemlogrid->viewport()->width(), cover_count);
+    zemlogrid->setShape(shape.columns, shape.rows);
+}
+
+void Tzemlo_index_input::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter &painter)
+{
+    const int index = row * zemlogrid->colCount() + col;
+    if (cover_count == 0 || index < 0 || index >= cover_count)
+        return;
+    const QPixmap &picture = cover_pixmap(index);
+    const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
+    const QRect picture_rect(rect.left() + (rect.width() - size.width()) / 2, rect.top() + 3,
+                             size.width(), size.height());
+    if (!picture.isNull())
+        painter.drawPixmap(picture_rect.topLeft(), picture);
+    const QRect caption_rect(picture_rect.left(), picture_rect.bottom() + 1, size.width(),
+                             rect.bottom() - 4 - picture_rect.bottom());
+    const QString caption =
+        (pdf_available.value(index) ? QStringLiteral("  ") : QStringLiteral("* ")) +
+        issue_names[index];
+    painter.setFont(zemlogrid->font());
+    painter.setPen(Qt::black);
+    painter.drawText(caption_rect, Qt::AlignCenter | Qt::TextDontClip, caption);
+}
+
+void Tzemlo_index_input::zemlogridMouseMove(int col, int row)
+{
+    if (col < 0 || row < 0) {
+        zemlogrid->viewport()->unsetCursor();
+        return;
+    }
+    const int index = row * zemlogrid->colCount() + col;
+    if (index < cover_count) {
+        const bool opens = open_cover_type_index() == 0 && pdf_available.value(index);
+        zemlogrid->viewport()->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    } else {
+        zemlogrid->viewport()->setCursor(Qt::BlankCursor);
+    }
+}
+
+void Tzemlo_index_input::zemlogridClick()
+{
+    const int col = zemlogrid->currentCol();
+    const int row = zemlogrid->currentRow();
+    if (col < 0 || row < 0)
+        return;
+    const int index = row * zemlogrid->colCount() + col;
+    if (index >= cover_count)
+        return;
+    selected_cover = index;
+    const QString name = issue_names[index];
+    if (open_cover_type_index() == 0 && pdf_available.value(index)) {
+        get_pdf(name, QStringLiteral("0"));
+        return;
+    }
+    DBconnect.Open();
+    index_Query.Close();
+    index_Query.SQL[1] = sql::kWhereNaam;
+    index_Query.setParam(sql::kParamNaam, name);
+    index_Query.Open();
+    if (index_Query.hasRows()) {
+        index_Query.Close();
+        DBconnect.Close();
+        show_index_overview();
+    } else {
+        show_message(QStringLiteral("GEEN details over index beschikbaar voor: ") + name);
+    }
+    DBconnect.Close();
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QPixmap>
+#include <QTableView>
+#include <functional>
+
+// The cover gallery control: a grid whose cells the program draws itself.
+class CoverGridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : cols_;
+    }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
+    void setShape(int cols, int rows);
+
+  private:
+    int cols_ = 0;
+    int rows_ = 1;
+};
+
+class CoverGrid : public QTableView {
+    Q_OBJECT
+  public:
+    explicit CoverGrid(QWidget *parent = nullptr);
+
+    int colCount() const { return model_.columnCount(); }
+    int rowCount() const { return model_.rowCount(); }
+    void setShape(int cols, int rows) { model_.setShape(cols, rows); }
+    int currentCol() const { return currentIndex().column(); }
+    int currentRow() const { return currentIndex().row(); }
+
+    std::function<void(int col, int row, const QRect &rect, QPainter &painter)> drawCell;
+
+  signals:
+    void cellClicked();
+    void pointerMoved(int col, int row); // -1, -1 outside every cell
+    void resized();
+
+  protected:
+    bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    CoverGridModel model_;
+};
+
+namespace zemlo {
+// The cover of Issue list entry `index` as a pixmap, converted once and kept for the run.
+const QPixmap &cover_pixmap(int index);
+void reset_cover_pixmaps();
+} // namespace zemlo

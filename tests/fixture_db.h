@@ -1,0 +1,73 @@
+#pragma once
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+// Small databases for tests, written with the plain C API.
+namespace fixture {
+
+inline const char *kSchema =
+    "CREATE TABLE zemlo_cover (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, zemlo_cover BLOB, "
+    "zemlo_naam TEXT);"
+    "CREATE TABLE zemlo_inhoud (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, zemlo_naam TEXT, "
+    "zemlo_nr INTEGER, zemlo_van INTEGER, zemlo_tot INTEGER, zemlo_sub TEXT, zemlo_titel TEXT, "
+    "zemlo_desc TEXT, zemlo_tag TEXT, zemlo_auteur TEXT);"
+    "CREATE TABLE zemlo_auteur (id_nr INTEGER PRIMARY KEY, zemlo_auteur TEXT);"
+    "CREATE TABLE zemlo_tag (id_nr INTEGER PRIMARY KEY, zemlo_tag TEXT);"
+    "CREATE TABLE zemlo_forum (zemlo_nr INTEGER, zemlo_persoon TEXT, zemlo_nick TEXT);"
+    "CREATE TABLE zemlo_day (zemlo_nr INTEGER, zemlo_sd TEXT, zemlo_day_titel TEXT, "
+    "zemlo_day_persoon TEXT, zemlo_day_nick TEXT);";
+
+class Db {
+  public:
+    explicit Db(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db_), SQLITE_OK);
+    }
+    ~Db() { sqlite3_close(db_); }
+
+    void exec(const QString &sql)
+    {
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql.toStdString();
+        sqlite3_free(error);
+    }
+
+    void addCover(const QString &id, const QString &name, const QByteArray &blob)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db_, "INSERT INTO zemlo_cover (zemlo_id, zemlo_cover, zemlo_naam) "
+                                "VALUES (?, ?, ?)",
+                           -1, &stmt, nullptr);
+        const QByteArray idb = id.toUtf8(), nameb = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, idb.constData(), -1, SQLITE_TRANSIENT);
+        if (blob.isNull())
+            sqlite3_bind_null(stmt, 2);
+        else
+            sqlite3_bind_blob(stmt, 2, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 3, nameb.constData(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+    }
+
+  private:
+    sqlite3 *db_ = nullptr;
+};
+
+inline QByteArray jpeg(int width = 110, int height = 150, Qt::GlobalColor color = Qt::red)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return bytes;
+}
+
+} // namespace fixture

@@ -1,0 +1,340 @@
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/error_report.h"
+#include "app/globals.h"
+#include "app/paths.h"
+#include "app/zemlo_index_01.h"
+#include "demo_data.h"
+#include "fixture_db.h"
+#include "grids/index_grid.h"
+#include "gui_main.h"
+#include "overview/zemlo_index_02.h"
+
+using namespace zemlo;
+
+namespace {
+
+// Each test runs in its own program folder (bin/ with par/) that is also the working directory.
+class MainWindowTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        old_cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkpath("bin/par");
+        set_executable_path(dir.filePath("bin/zemlo_index"));
+        set_error_sink([this](const QString &m) { errors << m; });
+        set_message_sink([this](const QString &m) { messages << m; });
+        pdf_folder.clear();
+        pdf_reader_path.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        set_error_sink({});
+        set_message_sink({});
+        set_executable_path({});
+        QDir::setCurrent(old_cwd);
+    }
+
+    Tzemlo_index_input &start()
+    {
+        window = std::make_unique<Tzemlo_index_input>();
+        window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    // Issues oldest first; the last one is the newest.
+    void makeIssues(const QStringList &names, bool with_entries = false)
+    {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        for (int i = 0; i < names.size(); ++i) {
+            const QString id = QString::asprintf("%03d", i + 1);
+            db.addCover(id, names[i], fixture::jpeg());
+            if (with_entries && i % 2 == 1)
+                db.exec(QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
+                                       "zemlo_van, zemlo_tot) VALUES ('%1', '%2', %3, 3, 0)")
+                            .arg(id, names[i])
+                            .arg(i));
+        }
+    }
+
+    void touch(const QString &name)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    void moveTo(QWidget *viewport, QPoint pos)
+    {
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+
+    QPoint cellCenter(int col, int row)
+    {
+        return window->zemlogrid->visualRect(window->zemlogrid->model()->index(row, col)).center();
+    }
+
+    QTemporaryDir dir;
+    QString old_cwd;
+    QStringList errors, messages;
+    std::unique_ptr<Tzemlo_index_input> window;
+};
+
+TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst)
+{
+    demo::DemoOptions options;
+    options.pdfs = false;
+    const demo::DemoResult demo = demo::write_demo(dir.path(), options);
+    Tzemlo_index_input &w = start();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(w.windowTitle(), "Zemlo Index Build 0025");
+    EXPECT_EQ(w.pagina->currentWidget(), w.tab_cover);
+    const QStringList captions = {"Cover_view", "Zemlo-index (filter)", "Zemlo_index",
+                                  "Tramvelde", "Setup"};
+    ASSERT_EQ(w.pagina->count(), captions.size());
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(w.pagina->tabText(i), captions[i]);
+
+    EXPECT_EQ(cover_count, demo.issue_count);
+    EXPECT_EQ(issue_names.size(), cover_count);
+    EXPECT_EQ(cover_pictures.size(), cover_count);
+    EXPECT_EQ(issue_names.first(), "Zemlo 120");
+    EXPECT_TRUE(w.index_info->text().endsWith("1...120")) << w.index_info->text().toStdString();
+    int decoded = 0;
+    for (const QImage &picture : cover_pictures)
+        decoded += picture.isNull() ? 0 : 1;
+    EXPECT_EQ(decoded, cover_count) << "every demo cover (bare, with header, PNG) decodes";
+    EXPECT_FALSE(author_list.isEmpty());
+    EXPECT_FALSE(tag_list.isEmpty());
+
+    const int columns = w.zemlogrid->viewport()->width() / 130;
+    EXPECT_EQ(w.zemlogrid->colCount(), columns);
+    EXPECT_EQ(w.zemlogrid->rowCount(), (cover_count + columns) / columns);
+
+    // the gallery reflows with the window
+    w.resize(1400, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.zemlogrid->colCount(), w.zemlogrid->viewport()->width() / 130);
+    EXPECT_GT(w.zemlogrid->colCount(), columns);
+
+    const QStringList grid_captions = {"Cover", "deel",         "Pag.",   "Onderwerp",
+                                       "Titel", "Beschrijving", "Tag(s)", "Auteur(s)"};
+    for (IndexGrid *grid : {w.data, w.data1})
+        for (int col = 0; col < 8; ++col) {
+            EXPECT_EQ(grid->cell(col, 0), grid_captions[col]);
+            EXPECT_EQ(grid->cell(col, 1), "-");
+        }
+    w.close();
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, IndexCaptionKeepsHashUpToEightCovers)
+{
+    for (int count : {8, 9}) {
+        QDir(dir.filePath("zemlo_db")).removeRecursively();
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names << QStringLiteral("Zemlo %1").arg(i);
+        makeIssues(names);
+        Tzemlo_index_input &w = start();
+        const QString last_line = w.index_info->text().section('\n', 2);
+        EXPECT_EQ(last_line, count == 8 ? "    -    Zemlo  1...#" : "    -    Zemlo  1...9");
+    }
+}
+
+TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder)
+{
+    makeIssues({"Zemlo 12", "Zemlo 13", "Zemlo 14", "Zemlo 15", "Zemlo"});
+    touch("Zemlo 12.pdf");
+    touch("Zemlo013.pdf");
+    QDir(dir.path()).mkdir("Zemlo015.pdf");
+    start();
+    EXPECT_EQ(issue_names, QStringList({"Zemlo", "Zemlo 15", "Zemlo 14", "Zemlo 13", "Zemlo 12"}));
+    EXPECT_EQ(pdf_available, QVector<bool>({false, false, false, true, true}));
+
+    window->pagina->setCurrentWidget(window->tab_index);
+    QStringList items;
+    for (int i = 0; i < window->lijst_update->count(); ++i)
+        items << window->lijst_update->item(i)->text();
+    EXPECT_EQ(items, QStringList({"      ALLES", "  *  Zemlo", "  *  Zemlo 15", "  *  Zemlo 14",
+                                  "      Zemlo 13", "      Zemlo 12"}));
+}
+
+TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> prepare;
+        QString error;
+    };
+    const Case cases[] = {
+        {"no zemlo_db folder", [] {}, "unable to open database file."},
+        {"empty zemlo_db folder", [this] { QDir(dir.path()).mkdir("zemlo_db"); },
+         "no such table: zemlo_cover."},
+        {"not a database",
+         [this] {
+             QDir(dir.path()).mkdir("zemlo_db");
+             QFile file(dir.filePath("zemlo_db/zemlo_db.db"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(2048, 'z'));
+         },
+         "file is not a database."},
+        {"column missing",
+         [this] {
+             fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+             db.exec("CREATE TABLE zemlo_cover (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, "
+                     "zemlo_cover BLOB); INSERT INTO zemlo_cover (zemlo_id) VALUES ('1');");
+         },
+         "Field not found: \"zemlo_naam\"."},
+        {"table zemlo_tag missing",
+         [this] {
+             fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+             db.exec(QString(fixture::kSchema) + "DROP TABLE zemlo_tag;");
+         },
+         "no such table: zemlo_tag."},
+    };
+    for (const Case &c : cases) {
+        QDir(dir.filePath("zemlo_db")).removeRecursively();
+        errors.clear();
+        c.prepare();
+        Tzemlo_index_input &w = start();
+        EXPECT_EQ(errors, QStringList({c.error})) << c.what;
+        EXPECT_EQ(w.pagina->currentWidget(), w.tab_cover) << c.what;
+        EXPECT_EQ(w.geometry().size(), QSize(1019, 689)) << c.what;
+        EXPECT_EQ(w.data->cell(0, 0), QString()) << c.what << ": later start-up steps skipped";
+        EXPECT_EQ(w.zemlogrid->colCount(), 0) << c.what;
+        EXPECT_FALSE(w.DBconnect.Connected()) << c.what;
+        // still usable: every page can be visited
+        for (int page = 0; page < w.pagina->count(); ++page)
+            w.pagina->setCurrentIndex(page);
+        w.close();
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("zemlo_db/zemlo_db.db")));
+}
+
+TEST_F(MainWindowTest, CoverClickShowsIndexOrSaysThereIsNone)
+{
+    makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, true); // only Zemlo 2 has entries
+    Tzemlo_index_input &w = start();
+    TIndex_overzicht overview;
+    w.resize(1019, 689);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.zemlogrid->colCount(), 3);
+    w.set_open_cover_type_index(1);
+
+    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 0));
+    EXPECT_EQ(selected_cover, 0);
+    EXPECT_EQ(messages, QStringList({"GEEN details over index beschikbaar voor: Zemlo 3"}));
+    EXPECT_FALSE(overview.isVisible());
+
+    messages.clear();
+    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
+    EXPECT_EQ(selected_cover, 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(overview.isVisible());
+    EXPECT_EQ(w.index_Query.SQL[1], "WHERE zemlo_naam = :NAAM");
+    EXPECT_EQ(w.index_Query.param("NAAM"), "Zemlo 2");
+    EXPECT_FALSE(w.DBconnect.Connected());
+
+    // a cell past the last cover does nothing
+    overview.hide();
+    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 1));
+    EXPECT_EQ(selected_cover, 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, PointerShowsWhereACoverOpensItsPdf)
+{
+    makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"});
+    touch("Zemlo003.pdf");
+    Tzemlo_index_input &w = start();
+    QWidget *viewport = w.zemlogrid->viewport();
+    struct Case {
+        int mode, col, row;
+        Qt::CursorShape cursor;
+    };
+    const Case cases[] = {
+        {0, 0, 0, Qt::PointingHandCursor}, // Zemlo 3 has its PDF
+        {0, 1, 0, Qt::ArrowCursor},        // Zemlo 2 has none
+        {1, 0, 0, Qt::ArrowCursor},        // "Toon index " never opens the PDF
+        {0, 0, 1, Qt::BlankCursor},        // past the last cover
+    };
+    for (const Case &c : cases) {
+        w.set_open_cover_type_index(c.mode);
+        moveTo(viewport, cellCenter(c.col, c.row));
+        EXPECT_EQ(viewport->cursor().shape(), c.cursor) << c.mode << c.col << c.row;
+    }
+}
+
+TEST_F(MainWindowTest, CoverIsDrawnCentredWithItsCaptionBelow)
+{
+    makeIssues({"Zemlo 1"});
+    Tzemlo_index_input &w = start();
+    const QRect cell = w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, 0));
+    const QImage shot = w.zemlogrid->viewport()->grab().toImage();
+    const auto red = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    const int left = cell.left() + (cell.width() - 110) / 2;
+    EXPECT_TRUE(red(left + 1, cell.top() + 4));
+    EXPECT_TRUE(red(left + 108, cell.top() + 151));
+    EXPECT_FALSE(red(left - 2, cell.top() + 50));
+    EXPECT_FALSE(red(left + 50, cell.top() + 1));
+    EXPECT_FALSE(red(left + 50, cell.top() + 155));
+    // something dark (the caption) is written between the picture and the cell's bottom
+    bool caption = false;
+    for (int y = cell.top() + 154; y < cell.bottom() - 4; ++y)
+        for (int x = left; x < left + 110; ++x)
+            caption = caption || shot.pixelColor(x, y).lightness() < 100;
+    EXPECT_TRUE(caption);
+}
+
+TEST_F(MainWindowTest, PdfChoiceShowsAndHidesThePdfControls)
+{
+    makeIssues({"Zemlo 1"});
+    Tzemlo_index_input &w = start();
+    w.pdfplaats->setText("keep me");
+    const QList<QWidget *> controls = {w.setup_panel, w.aanpas, w.test_pdf_reader,
+                                       w.test_pdf_reader_pagina, w.open_cover_type};
+    w.pagina->setCurrentWidget(w.tab_setup);
+    for (QWidget *c : controls)
+        EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
+    QTest::mouseClick(w.pdf_nok, Qt::LeftButton);
+    for (QWidget *c : controls)
+        EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
+    QTest::mouseClick(w.pdf_ok, Qt::LeftButton);
+    for (QWidget *c : controls)
+        EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
+    EXPECT_EQ(w.pdfplaats->text(), "keep me");
+}
+
+TEST(ProgramPaths, DerivedFromTheExecutable)
+{
+    const ProgramPaths paths = derive_paths("/opt/zemlo/zemlo_index");
+    EXPECT_EQ(paths.program_folder, "/opt/zemlo/");
+    EXPECT_EQ(paths.settings_folder, "/opt/zemlo/par/");
+    EXPECT_EQ(paths.program_name, "zemlo_index");
+    EXPECT_EQ(derive_paths("/opt/zemlo/andere_naam").program_name, "andere_naam");
+}
+
+TEST(ErrorReport, AddsAFullStopOnlyWhenMissing)
+{
+    EXPECT_EQ(error_report_text("no such table: zemlo_cover"), "no such table: zemlo_cover.");
+    EXPECT_EQ(error_report_text("Klaar."), "Klaar.");
+    EXPECT_EQ(error_report_text(""), "");
+}
+
+} // namespace

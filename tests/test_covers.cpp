@@ -1,0 +1,130 @@
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+
+#include "covers/cover_blob.h"
+#include "covers/gallery_logic.h"
+#include "covers/sorted_list.h"
+#include "gui_main.h"
+
+using namespace zemlo;
+
+namespace {
+
+QByteArray encode(const QSize &size, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+QByteArray with_header(quint32 length, const QByteArray &type, const QByteArray &image)
+{
+    QByteArray blob;
+    for (int i = 0; i < 4; ++i)
+        blob.append(char((length >> (8 * i)) & 0xff));
+    return blob + type + image;
+}
+
+TEST(CoverBlob, DecodesWhatCoversAreStoredAs)
+{
+    const QByteArray jpeg = encode({110, 150}, "JPG");
+    const QByteArray png = encode({110, 150}, "PNG");
+    struct Case {
+        const char *what;
+        QByteArray blob;
+        QSize size; // invalid: an empty picture
+    };
+    const Case cases[] = {
+        {"bare JPEG", jpeg, {110, 150}},
+        {"JPEG with type header", with_header(3, "jpg", jpeg), {110, 150}},
+        {"type header in capitals", with_header(4, "JPEG", jpeg), {110, 150}},
+        {"bare PNG", png, {110, 150}},
+        {"PNG with header naming it", with_header(3, "png", png), {110, 150}},
+        {"header naming an unknown type", with_header(3, "xyz", jpeg), {}},
+        {"header whose length is too long for the blob",
+         with_header(0xffffffffu, "jpg", jpeg),
+         {}},
+        {"header whose length is absurd but fits", with_header(2000, "jpg", jpeg), {}},
+        {"header with a wrong length", with_header(2, "jpg", jpeg), {}},
+        {"garbage", QByteArray(300, '\x5a'), {}},
+        {"empty", QByteArray(), {}},
+        {"NULL", QByteArray(nullptr), {}},
+        {"truncated JPEG", jpeg.left(jpeg.size() / 3), {}},
+        {"only a header", with_header(3, "jpg", {}), {}},
+        {"three bytes", QByteArray("\x03\0\0", 3), {}},
+    };
+    for (const Case &c : cases) {
+        const QImage image = decode_cover_blob(c.blob);
+        if (c.size.isValid()) {
+            EXPECT_EQ(image.size(), c.size) << c.what;
+        } else if (QByteArray(c.what) == "truncated JPEG") {
+            // libjpeg fills a cut-off picture with grey; either way nothing beyond the blob
+            // is read and the result has at most the cover's size
+            EXPECT_TRUE(image.isNull() || image.size() == QSize(110, 150)) << c.what;
+        } else {
+            EXPECT_TRUE(image.isNull()) << c.what;
+        }
+    }
+}
+
+TEST(CoverBlob, RefusesPicturesFarLargerThanACover)
+{
+    // A tiny PNG whose header claims 60000 x 60000 pixels would need gigabytes when decoded.
+    QByteArray png = encode({4, 4}, "PNG");
+    const int ihdr = png.indexOf("IHDR");
+    ASSERT_GT(ihdr, 0);
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    put32(ihdr + 4, 60000);
+    put32(ihdr + 8, 60000);
+    EXPECT_TRUE(decode_cover_blob(png).isNull());
+    EXPECT_TRUE(decode_cover_blob(encode({kMaxCoverSide + 1, 8}, "PNG")).isNull());
+    EXPECT_FALSE(decode_cover_blob(encode({kMaxCoverSide, 8}, "PNG")).isNull());
+}
+
+TEST(GalleryShape, ColumnsAndRows)
+{
+    struct Case {
+        int width, covers, columns, rows;
+    };
+    const Case cases[] = {
+        {520, 12, 4, 4},  // the last row stays empty
+        {520, 13, 4, 4},  // 13 covers: 4 rows
+        {520, 3, 3, 2},   // never more columns than covers
+        {129, 12, 0, 1},  // narrower than one cover column
+        {520, 0, 0, 1},   // no covers
+        {1300, 123, 10, 13},
+        {0, 5, 0, 1},
+    };
+    for (const Case &c : cases) {
+        const GalleryShape shape = gallery_shape(c.width, c.covers);
+        EXPECT_EQ(shape.columns, c.columns) << c.width << " " << c.covers;
+        EXPECT_EQ(shape.rows, c.rows) << c.width << " " << c.covers;
+    }
+}
+
+TEST(IndexInfoCaption, HashBecomesNewestNumberFromNineCoversOn)
+{
+    const QString caption = "Index van:\n    -    Zemlo Special 1...3\n    -    Zemlo  1...#";
+    EXPECT_EQ(index_info_caption(caption, "Zemlo 123", 8), caption);
+    EXPECT_TRUE(index_info_caption(caption, "Zemlo 123", 9).endsWith("1...123"));
+    EXPECT_EQ(index_info_caption(caption, "Zemlo 123", 0), caption);
+    EXPECT_TRUE(index_info_caption(caption, "Zemlo", 9).endsWith("1...")) << "short name";
+}
+
+TEST(SortedList, SortsIgnoringCaseAndDropsDuplicates)
+{
+    QStringList list;
+    for (const char *v : {"zon", "Avond", "avond", "Mens en dier", "bos", "ZON", "Bos"})
+        add_sorted_unique(list, QString::fromUtf8(v));
+    EXPECT_EQ(list, QStringList({"Avond", "bos", "Mens en dier", "zon"}));
+}
+
+} // namespace

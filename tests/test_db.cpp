@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include "db/db.h"
+#include "db/sql_lines.h"
+#include "qt_print.h"
+
+using namespace zemlo;
+
+namespace {
+
+// A small database written with the plain C API, so the wrapper under test is not used to make it.
+class DbFixture : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("test.db"));
+        exec("CREATE TABLE zemlo_inhoud (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, zemlo_naam "
+             "TEXT, zemlo_nr INTEGER, zemlo_van INTEGER, zemlo_tot INTEGER, zemlo_sub TEXT, "
+             "zemlo_titel TEXT, zemlo_desc TEXT, zemlo_tag TEXT, zemlo_auteur TEXT);"
+             "INSERT INTO zemlo_inhoud VALUES (1,'001','Zemlo 1',1,3,5,'a','t1','d','&x&','&y&');"
+             "INSERT INTO zemlo_inhoud VALUES (2,'002','Zemlo''s 2',2,7,NULL,'b','t2',NULL,'','');"
+             "INSERT INTO zemlo_inhoud VALUES (3,'002','Zemlo''s 2',3,9,0,'c','t3','e','','');"
+             "CREATE TABLE zemlo_forum (zemlo_nr INTEGER, zemlo_persoon TEXT, zemlo_nick TEXT);"
+             "INSERT INTO zemlo_forum VALUES (1,'Piet','pp'),(99,'Niemand','nn');");
+        connection.DatabaseName = path;
+    }
+
+    void exec(const char *sql)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+
+    QStringList column(DbQuery &query, const QString &name)
+    {
+        QStringList values;
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next())
+            values << query.asText(name);
+        query.Close();
+        return values;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    DbConnection connection;
+};
+
+TEST_F(DbFixture, LinesAreJoinedAndReplaceableByPosition)
+{
+    DbQuery query(connection);
+    query.SQL = sql::zemlo_lines();
+    EXPECT_EQ(column(query, "zemlo_nr"), QStringList({"2", "3", "1"}));
+    query.SQL[2] = sql::kOrderAsc;
+    EXPECT_EQ(column(query, "zemlo_nr"), QStringList({"1", "2", "3"}));
+    // a replaced line keeps its text: the next open uses it again
+    EXPECT_EQ(column(query, "zemlo_nr"), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(DbFixture, NaamIsBoundAsTextSoAnApostropheIsHarmless)
+{
+    DbQuery query(connection);
+    query.SQL = sql::index_lines();
+    query.SQL[1] = sql::kWhereNaam;
+    query.setParam(sql::kParamNaam, QStringLiteral("Zemlo's 2"));
+    EXPECT_EQ(column(query, "zemlo_nr"), QStringList({"2", "3"}));
+    query.setParam(sql::kParamNaam, QStringLiteral("Zemlo 1' OR '1'='1"));
+    query.Open();
+    EXPECT_FALSE(query.hasRows());
+}
+
+TEST_F(DbFixture, NullReadsAsEmptyTextAndZero)
+{
+    DbQuery query(connection);
+    query.SQL = {QStringLiteral("SELECT * FROM zemlo_inhoud WHERE zemlo_nr = 2")};
+    query.Open();
+    ASSERT_TRUE(query.hasRows());
+    EXPECT_EQ(query.asText("zemlo_tot"), QString());
+    EXPECT_EQ(query.asInt("zemlo_tot"), 0);
+    EXPECT_EQ(query.asText("zemlo_desc"), QString());
+    EXPECT_TRUE(query.asBlob("zemlo_desc").isEmpty());
+    EXPECT_EQ(query.asInt("zemlo_van"), 7);
+    EXPECT_EQ(query.asText("ZEMLO_VAN"), QStringLiteral("7")) << "names are case-insensitive";
+}
+
+TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage)
+{
+    struct Case {
+        QStringList lines;
+        const char *message;
+    };
+    const Case cases[] = {
+        {sql::cover_lines(), "no such table: zemlo_cover"},
+        {{"SELECT * FROM zemlo_inhoud", "WHERE nope = 1"}, "no such column: nope"},
+        {{"SELECT * FROM zemlo_inhoud", " WHERE (("}, "incomplete input"},
+    };
+    for (const Case &c : cases) {
+        DbQuery query(connection);
+        query.SQL = c.lines;
+        try {
+            query.Open();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const DbError &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST_F(DbFixture, MissingResultColumnIsAnError)
+{
+    DbQuery query(connection);
+    query.SQL = sql::forum_lines();
+    query.Open();
+    ASSERT_TRUE(query.hasRows());
+    EXPECT_THROW(query.asText("zemlo_day_nick"), DbError);
+    EXPECT_EQ(query.fieldIndex("zemlo_day_nick"), -1);
+}
+
+TEST_F(DbFixture, InnerJoinDropsMentionsWithoutEntry)
+{
+    DbQuery query(connection);
+    query.SQL = sql::forum_lines();
+    EXPECT_EQ(column(query, "zemlo_persoon"), QStringList({"Piet"}));
+}
+
+TEST_F(DbFixture, WritesAreRefusedAndLeaveTheFileUnchanged)
+{
+    const char *writes[] = {
+        "DELETE FROM zemlo_inhoud",
+        "UPDATE zemlo_inhoud SET zemlo_sub = 'x'",
+        "DROP TABLE zemlo_inhoud",
+        "INSERT INTO zemlo_forum VALUES (5,'a','b')",
+        "CREATE TABLE evil (x)",
+        "ATTACH DATABASE 'other.db' AS other",
+        "PRAGMA writable_schema = 1",
+        "BEGIN",
+    };
+    for (const char *statement : writes) {
+        DbQuery query(connection);
+        query.SQL = {QString::fromUtf8(statement)};
+        EXPECT_THROW(query.Open(), DbError) << statement;
+    }
+    // a write smuggled behind a WHERE line never runs: only the first statement is compiled
+    DbQuery query(connection);
+    query.SQL = {"SELECT * FROM zemlo_inhoud", "WHERE 1; DELETE FROM zemlo_inhoud"};
+    EXPECT_NO_THROW(query.Open());
+    query.Close();
+    connection.Close();
+    DbQuery count(connection);
+    count.SQL = {"SELECT count(*) AS n FROM zemlo_inhoud"};
+    count.Open();
+    EXPECT_EQ(count.asInt("n"), 3);
+    EXPECT_FALSE(QDir(dir.path()).exists("other.db"));
+}
+
+TEST_F(DbFixture, FirstRewindsAndCloseOfConnectionClosesQueries)
+{
+    DbQuery query(connection);
+    query.SQL = sql::zemlo_lines();
+    query.Open();
+    query.Next();
+    query.Next();
+    EXPECT_EQ(query.asText("zemlo_nr"), "1");
+    query.First();
+    EXPECT_EQ(query.asText("zemlo_nr"), "2");
+    connection.Close();
+    EXPECT_FALSE(query.Active());
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_THROW(query.asText("zemlo_nr"), DbError);
+}
+
+TEST(DbFiles, MissingFileIsCreatedEmptyAndMissingFolderFails)
+{
+    QTemporaryDir dir;
+    DbConnection connection;
+    connection.DatabaseName = dir.filePath("zemlo_db/zemlo_db.db");
+    EXPECT_THROW(connection.Open(), DbError) << "no folder: cannot open";
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("zemlo_db"));
+    DbQuery query(connection);
+    query.SQL = sql::cover_lines();
+    try {
+        query.Open();
+        ADD_FAILURE();
+    } catch (const DbError &e) {
+        EXPECT_STREQ(e.what(), "no such table: zemlo_cover");
+    }
+    EXPECT_TRUE(QFile::exists(connection.DatabaseName));
+}
+
+TEST(DbFiles, NotADatabase)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("x.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    DbConnection connection;
+    connection.DatabaseName = file.fileName();
+    DbQuery query(connection);
+    query.SQL = sql::cover_lines();
+    try {
+        query.Open();
+        ADD_FAILURE();
+    } catch (const DbError &e) {
+        EXPECT_STREQ(e.what(), "file is not a database");
+    }
+}
+
+} // namespace

@@ -1,0 +1,534 @@
+#include "db/db.h"
+#include "demo_data.h"
+#include "pdf/pdf_names.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zemlo;
+
+namespace {
+
+// Runs one SELECT through the program's own read-only connection and calls back per row.
+void each_row(const QString &database, const QString &sql,
+              const std::function<void(const DbQuery &)> &row) {
+    DbConnection connection;
+    connection.DatabaseName = database;
+    DbQuery query(connection);
+    query.SQL = QStringList{sql};
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        row(query);
+    query.Close();
+    connection.Close();
+}
+
+qint64 scalar(const QString &database, const QString &sql) {
+    qint64 value = -1;
+    each_row(database, sql, [&](const DbQuery &q) { value = q.asInt(0); });
+    return value;
+}
+
+QStringList texts(const QString &database, const QString &sql) {
+    QStringList out;
+    each_row(database, sql, [&](const DbQuery &q) { out.append(q.asText(0)); });
+    return out;
+}
+
+struct Table {
+    const char *name;
+    const char *columns;
+};
+
+const Table kTables[] = {
+    {"zemlo_cover", "id_nr, zemlo_id, zemlo_cover, zemlo_naam"},
+    {"zemlo_inhoud", "id_nr, zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, zemlo_sub, "
+                     "zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur"},
+    {"zemlo_auteur", "id_nr, zemlo_auteur"},
+    {"zemlo_tag", "id_nr, zemlo_tag"},
+    {"zemlo_forum", "zemlo_nr, zemlo_persoon, zemlo_nick"},
+    {"zemlo_day", "zemlo_nr, zemlo_sd, zemlo_day_titel, zemlo_day_persoon, zemlo_day_nick"},
+};
+
+// Every row of every table as SQL literals (quote() tells NULL from '' and shows blobs).
+QStringList dump(const QString &database) {
+    QStringList out;
+    for (const Table &t : kTables) {
+        QString select = QString(t.columns).replace(", ", ") || '|' || quote(");
+        select = QString("SELECT quote(%1) FROM %2 ORDER BY rowid").arg(select, t.name);
+        out.append(QString("-- %1").arg(t.name));
+        out += texts(database, select);
+    }
+    return out;
+}
+
+QStringList list_items(const QString &value) {
+    return value.mid(1, value.size() - 2).split(u'&');
+}
+
+int pdf_page_count(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    // Page objects are "/Type /Page" not followed by "s" (that is the page tree).
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+class DemoTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "test_tools";
+            static char *argv[] = {name, nullptr};
+            new QGuiApplication(argc, argv); // lives for the whole binary
+        }
+        dir_ = new QTemporaryDir;
+        ASSERT_TRUE(dir_->isValid());
+        demo_ = new demo::DemoResult(demo::write_demo(dir_->filePath("demo")));
+    }
+    static void TearDownTestSuite() {
+        delete demo_;
+        demo_ = nullptr;
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static const demo::DemoResult &demo() { return *demo_; }
+    static QString db() { return demo_->database_path; }
+    static QString folder(const QString &name) { return dir_->filePath(name); }
+
+  private:
+    static inline QTemporaryDir *dir_ = nullptr;
+    static inline demo::DemoResult *demo_ = nullptr;
+};
+
+TEST_F(DemoTest, WritesTheFoldersAndReportsAbsolutePaths) {
+    const QString root = QFileInfo(folder("demo")).absoluteFilePath();
+    EXPECT_EQ(demo().database_path, root + "/zemlo_db/zemlo_db.db");
+    EXPECT_EQ(demo().pdf_folder, root + "/pdf/");
+    EXPECT_TRUE(QFileInfo(demo().database_path).isFile());
+    EXPECT_TRUE(QFileInfo(demo().pdf_folder).isDir());
+    const QDir par(root + "/par");
+    EXPECT_TRUE(par.exists());
+    EXPECT_TRUE(par.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(demo().database_path + ".building"));
+}
+
+TEST_F(DemoTest, DefaultDemoHasTheExpectedCounts) {
+    EXPECT_EQ(demo().issue_count, 123);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_cover"), 123);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_inhoud"), demo().entry_count);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_tag"), 60);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_auteur"), 30);
+    EXPECT_EQ(scalar(db(), "SELECT count(DISTINCT zemlo_nr) FROM zemlo_inhoud"),
+              demo().entry_count);
+    EXPECT_EQ(scalar(db(), "SELECT min(c) FROM (SELECT count(*) c FROM zemlo_inhoud "
+                           "GROUP BY zemlo_naam)"),
+              15);
+    EXPECT_EQ(scalar(db(), "SELECT max(c) FROM (SELECT count(*) c FROM zemlo_inhoud "
+                           "GROUP BY zemlo_naam)"),
+              35);
+    const qint64 forum = scalar(db(), "SELECT count(*) FROM zemlo_forum");
+    EXPECT_GE(forum, 75);
+    EXPECT_LE(forum, 90);
+    const qint64 days = scalar(db(), "SELECT count(*) FROM zemlo_day");
+    EXPECT_GE(days, 50);
+    EXPECT_LE(days, 80);
+}
+
+TEST_F(DemoTest, IssuesAreNamedAndSortInPublicationOrder) {
+    const QStringList names =
+        texts(db(), "SELECT zemlo_naam FROM zemlo_cover ORDER BY zemlo_id DESC");
+    ASSERT_EQ(names.size(), 123);
+    EXPECT_EQ(names.first(), "Zemlo 120");
+    EXPECT_EQ(names.last(), "Zemlo 1");
+    // Regular issues newest first, with the three specials somewhere between them.
+    QStringList regular, special;
+    for (const QString &n : names)
+        (n.startsWith("Special ") ? special : regular).append(n);
+    ASSERT_EQ(regular.size(), 120);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(regular[i], QString("Zemlo %1").arg(120 - i));
+    EXPECT_EQ(special, QStringList({"Special 3", "Special 2", "Special 1"}));
+    EXPECT_GT(names.indexOf("Special 1"), names.indexOf("Zemlo 100"));
+    EXPECT_LT(names.indexOf("Special 3"), names.indexOf("Zemlo 60"));
+
+    EXPECT_EQ(scalar(db(), "SELECT count(DISTINCT zemlo_id) FROM zemlo_cover"), 123);
+    // Entries carry exactly their issue's id and name.
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_inhoud i LEFT JOIN zemlo_cover c "
+                           "ON c.zemlo_id = i.zemlo_id AND c.zemlo_naam = i.zemlo_naam "
+                           "WHERE c.id_nr IS NULL"),
+              0);
+    EXPECT_EQ(scalar(db(), "SELECT count(DISTINCT zemlo_naam) FROM zemlo_inhoud"), 123);
+}
+
+TEST_F(DemoTest, ColumnsHoldTheirDeclaredKinds) {
+    struct Case {
+        const char *table;
+        const char *column;
+        const char *type; // the only storage class besides NULL
+        bool nulls_expected;
+    };
+    const Case cases[] = {
+        {"zemlo_cover", "zemlo_id", "text", false},
+        {"zemlo_cover", "zemlo_cover", "blob", false},
+        {"zemlo_cover", "zemlo_naam", "text", false},
+        {"zemlo_inhoud", "zemlo_nr", "integer", false},
+        {"zemlo_inhoud", "zemlo_van", "integer", false},
+        {"zemlo_inhoud", "zemlo_tot", "integer", true},
+        {"zemlo_inhoud", "zemlo_sub", "text", false},
+        {"zemlo_inhoud", "zemlo_titel", "text", false},
+        {"zemlo_inhoud", "zemlo_desc", "text", true},
+        {"zemlo_inhoud", "zemlo_tag", "text", true},
+        {"zemlo_inhoud", "zemlo_auteur", "text", false},
+        {"zemlo_forum", "zemlo_nr", "integer", false},
+        {"zemlo_day", "zemlo_nr", "integer", false},
+        {"zemlo_day", "zemlo_sd", "text", false},
+        {"zemlo_day", "zemlo_day_titel", "text", false},
+        {"zemlo_day", "zemlo_day_persoon", "text", false},
+        {"zemlo_day", "zemlo_day_nick", "text", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        EXPECT_EQ(scalar(db(), QString("SELECT count(*) FROM %1 WHERE typeof(%2) NOT IN ('%3', "
+                                       "'null')")
+                                   .arg(c.table, c.column, c.type)),
+                  0);
+        const qint64 nulls = scalar(
+            db(), QString("SELECT count(*) FROM %1 WHERE %2 IS NULL").arg(c.table, c.column));
+        if (c.nulls_expected) {
+            EXPECT_GT(nulls, 0) << "a few NULLs belong in the demo";
+            EXPECT_LT(nulls, 100) << "but only a few";
+        } else {
+            EXPECT_EQ(nulls, 0);
+        }
+    }
+}
+
+TEST_F(DemoTest, PagesIncreaseThroughEachIssue) {
+    QString issue;
+    int last_end = 0, rows = 0, single = 0, ranges = 0, zero = 0;
+    each_row(db(), "SELECT zemlo_naam, zemlo_van, zemlo_tot FROM zemlo_inhoud ORDER BY id_nr",
+             [&](const DbQuery &q) {
+                 const QString name = q.asText(0);
+                 const int van = int(q.asInt(1));
+                 const int tot = int(q.asInt(2)); // NULL reads as 0
+                 if (name != issue) {
+                     issue = name;
+                     last_end = 0;
+                 }
+                 ASSERT_GT(van, last_end) << name.toStdString() << " page " << van;
+                 if (tot == 0) {
+                     ++single;
+                     zero += q.asText(2) == "0";
+                 } else {
+                     ASSERT_GT(tot, van) << name.toStdString() << " page " << van;
+                     ++ranges;
+                 }
+                 last_end = tot > 0 ? tot : van;
+                 ++rows;
+             });
+    EXPECT_EQ(rows, demo().entry_count);
+    EXPECT_GT(single, 0);
+    EXPECT_GT(ranges, 0);
+    EXPECT_GT(zero, 0) << "single pages are stored as 0";
+}
+
+TEST_F(DemoTest, ListsUseTheAmpersandFormWithVocabularyItems) {
+    const QStringList keywords = texts(db(), "SELECT zemlo_tag FROM zemlo_tag");
+    const QStringList authors = texts(db(), "SELECT zemlo_auteur FROM zemlo_auteur");
+    EXPECT_EQ(keywords, demo::keyword_vocabulary());
+    EXPECT_EQ(authors, demo::author_vocabulary());
+    EXPECT_TRUE(keywords.contains("Mens en dier"));
+    EXPECT_TRUE(keywords.contains("Foto's van de maand"));
+
+    struct Case {
+        const char *column;
+        QStringList vocabulary;
+    };
+    const Case cases[] = {{"zemlo_tag", keywords}, {"zemlo_auteur", authors}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QSet<QString> known(c.vocabulary.begin(), c.vocabulary.end());
+        EXPECT_EQ(known.size(), c.vocabulary.size()) << "vocabulary items are unique";
+        for (const QString &item : c.vocabulary)
+            EXPECT_FALSE(item.contains('&') || item.trimmed() != item || item.isEmpty())
+                << item.toStdString();
+        QSet<QString> used;
+        int multi = 0;
+        each_row(db(), QString("SELECT %1 FROM zemlo_inhoud WHERE %1 IS NOT NULL").arg(c.column),
+                 [&](const DbQuery &q) {
+                     const QString value = q.asText(0);
+                     ASSERT_TRUE(value.size() >= 3 && value.startsWith('&') && value.endsWith('&'))
+                         << value.toStdString();
+                     const QStringList items = list_items(value);
+                     multi += items.size() > 1;
+                     for (const QString &item : items) {
+                         EXPECT_TRUE(known.contains(item)) << value.toStdString();
+                         used.insert(item);
+                     }
+                     EXPECT_EQ(QSet<QString>(items.begin(), items.end()).size(), items.size())
+                         << "no item twice in " << value.toStdString();
+                 });
+        EXPECT_GT(multi, 0) << "some entries have more than one item";
+        EXPECT_GT(used.size(), c.vocabulary.size() / 2) << "the lists draw on the whole vocabulary";
+    }
+}
+
+TEST_F(DemoTest, TextsVaryInLengthAndLayout) {
+    const QStringList descriptions =
+        texts(db(), "SELECT zemlo_desc FROM zemlo_inhoud WHERE zemlo_desc IS NOT NULL");
+    int with_break = 0, with_double_space = 0, long_ones = 0, short_ones = 0;
+    for (const QString &d : descriptions) {
+        with_break += d.contains('\n');
+        with_double_space += d.contains("  ");
+        long_ones += d.size() >= 300;
+        short_ones += d.size() < 40;
+        EXPECT_LE(d.size(), 600);
+    }
+    EXPECT_GT(with_break, 0);
+    EXPECT_GT(with_double_space, 0);
+    EXPECT_GT(long_ones, 0);
+    EXPECT_GT(short_ones, 0);
+    EXPECT_GT(scalar(db(), "SELECT count(DISTINCT zemlo_sub) FROM zemlo_inhoud"), 10);
+    EXPECT_GT(scalar(db(), "SELECT count(DISTINCT zemlo_titel) FROM zemlo_inhoud"), 100);
+}
+
+TEST_F(DemoTest, ForumAndDayRowsReferToEntriesExceptOneOrphan) {
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_forum WHERE zemlo_nr NOT IN "
+                           "(SELECT zemlo_nr FROM zemlo_inhoud)"),
+              1);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_day WHERE zemlo_nr NOT IN "
+                           "(SELECT zemlo_nr FROM zemlo_inhoud)"),
+              0);
+    // The program's own joins work: no ambiguous column, every joined row listed.
+    const qint64 forum = scalar(db(), "SELECT count(*) FROM zemlo_forum");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM (SELECT zemlo_id, zemlo_naam, zemlo_nr, "
+                           "zemlo_van, zemlo_tot, zemlo_titel, zemlo_persoon, zemlo_nick FROM "
+                           "zemlo_forum INNER JOIN zemlo_inhoud USING (zemlo_nr))"),
+              forum - 1);
+    const qint64 days = scalar(db(), "SELECT count(*) FROM zemlo_day");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM (SELECT zemlo_id, zemlo_naam, zemlo_nr, "
+                           "zemlo_van, zemlo_tot, zemlo_titel, zemlo_day_persoon, "
+                           "zemlo_day_nick, zemlo_sd, zemlo_day_titel FROM zemlo_day INNER JOIN "
+                           "zemlo_inhoud USING (zemlo_nr))"),
+              days);
+    // Shooting days are reported by entries about them.
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM zemlo_day JOIN zemlo_inhoud USING (zemlo_nr) "
+                           "WHERE zemlo_sub <> 'Shooting Day'"),
+              0);
+    EXPECT_GT(scalar(db(), "SELECT count(DISTINCT zemlo_nr) FROM zemlo_day"), 4);
+}
+
+TEST_F(DemoTest, CoversDecodeInTheirStoredForms) {
+    int bare_jpeg = 0, headed_jpeg = 0, png = 0;
+    each_row(db(), "SELECT zemlo_naam, zemlo_cover FROM zemlo_cover", [&](const DbQuery &q) {
+        const QString name = q.asText(0);
+        QByteArray blob = q.asBlob(1);
+        SCOPED_TRACE(name.toStdString());
+        const char *format = nullptr;
+        if (blob.startsWith(QByteArray("\x03\0\0\0jpg", 7))) {
+            blob.remove(0, 7);
+            ASSERT_TRUE(blob.startsWith("\xFF\xD8"));
+            format = "JPG";
+            ++headed_jpeg;
+        } else if (blob.startsWith("\x89PNG")) {
+            format = "PNG";
+            ++png;
+        } else {
+            ASSERT_TRUE(blob.startsWith("\xFF\xD8")) << "a bare JPEG";
+            ++bare_jpeg;
+        }
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(blob, format));
+        EXPECT_EQ(image.size(), QSize(110, 150));
+        // Not a blank picture: the title band and the background differ.
+        EXPECT_NE(image.pixel(55, 5), image.pixel(5, 80));
+    });
+    EXPECT_EQ(png, 1);
+    EXPECT_EQ(headed_jpeg, 3);
+    EXPECT_EQ(bare_jpeg, 123 - 4);
+    // Backgrounds differ from issue to issue.
+    EXPECT_GT(scalar(db(), "SELECT count(DISTINCT zemlo_cover) FROM zemlo_cover"), 120);
+}
+
+TEST_F(DemoTest, PdfFilesMatchTheIssuesWithPdf) {
+    const QStringList with_pdf = demo().issues_with_pdf;
+    const QStringList all = texts(db(), "SELECT zemlo_naam FROM zemlo_cover ORDER BY zemlo_id");
+    ASSERT_EQ(all.size(), 123);
+    EXPECT_TRUE(with_pdf.contains("Zemlo 120")) << "the newest issue has its PDF";
+    EXPECT_GT(with_pdf.size(), all.size() * 8 / 10);
+    EXPECT_LT(with_pdf.size(), all.size()) << "some PDFs are missing, so the marks show";
+
+    QSet<QString> expected;
+    for (const QString &name : all) {
+        const QString file = demo().pdf_folder + pdf_file_name(name);
+        EXPECT_EQ(QFileInfo::exists(file), with_pdf.contains(name)) << name.toStdString();
+        if (with_pdf.contains(name)) expected.insert(pdf_file_name(name));
+    }
+    const QStringList present = QDir(demo().pdf_folder).entryList(QDir::Files);
+    EXPECT_EQ(QSet<QString>(present.begin(), present.end()), expected) << "no stray files";
+    // In publication order, as the list says.
+    QStringList ordered;
+    for (const QString &name : all)
+        if (with_pdf.contains(name)) ordered.append(name);
+    EXPECT_EQ(with_pdf, ordered);
+}
+
+TEST_F(DemoTest, PdfHasOnePagePerIssuePage) {
+    for (const QString &name : {QString("Zemlo 120"), demo().issues_with_pdf.first()}) {
+        SCOPED_TRACE(name.toStdString());
+        const qint64 last = scalar(
+            db(), QString("SELECT max(max(zemlo_van, ifnull(zemlo_tot, 0))) FROM zemlo_inhoud "
+                          "WHERE zemlo_naam = '%1'")
+                      .arg(name));
+        const QString path = demo().pdf_folder + pdf_file_name(name);
+        const QByteArray head = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
+        }();
+        EXPECT_EQ(head, "%PDF-");
+        EXPECT_EQ(pdf_page_count(path), std::min<qint64>(last, 60));
+        EXPECT_LT(QFileInfo(path).size(), 200 * 1024) << "small: text only";
+    }
+}
+
+TEST_F(DemoTest, SameSeedGivesTheSameDatabaseAndAnotherSeedDoesNot) {
+    const QStringList first = dump(db());
+    ASSERT_GT(first.size(), demo().entry_count + 123);
+
+    // PDFs off must not shift anything in the database.
+    demo::DemoOptions same;
+    same.pdfs = false;
+    const demo::DemoResult again = demo::write_demo(folder("again"), same);
+    EXPECT_TRUE(first == dump(again.database_path)) << "same seed, different database";
+    EXPECT_FALSE(QFileInfo::exists(again.pdf_folder));
+    EXPECT_TRUE(again.issues_with_pdf.isEmpty());
+
+    demo::DemoOptions other = same;
+    other.seed = 26;
+    const demo::DemoResult different = demo::write_demo(folder("other"), other);
+    EXPECT_FALSE(first == dump(different.database_path));
+}
+
+TEST_F(DemoTest, WritingAgainReplacesTheDatabase) {
+    demo::DemoOptions small;
+    small.issues = 5;
+    small.specials = 0;
+    small.pdfs = false;
+    const QString where = folder("replace");
+    demo::write_demo(where, small);
+    small.issues = 7;
+    const demo::DemoResult second = demo::write_demo(where, small);
+    EXPECT_EQ(scalar(second.database_path, "SELECT count(*) FROM zemlo_cover"), 7);
+}
+
+TEST_F(DemoTest, EntriesOptionSpreadsTheTotalOverAllIssues) {
+    struct Case {
+        int issues, specials, entries;
+    };
+    const Case cases[] = {{10, 2, 1000}, {10, 0, 7}, {1, 0, 1}, {50, 3, 5003}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.issues << " issues, " << c.specials << " specials, "
+                                        << c.entries << " entries");
+        demo::DemoOptions options;
+        options.issues = c.issues;
+        options.specials = c.specials;
+        options.entries = c.entries;
+        options.pdfs = false;
+        const demo::DemoResult r = demo::write_demo(
+            folder(QString("scale_%1_%2_%3").arg(c.issues).arg(c.specials).arg(c.entries)),
+            options);
+        EXPECT_EQ(r.issue_count, c.issues + c.specials);
+        EXPECT_EQ(r.entry_count, c.entries);
+        EXPECT_EQ(scalar(r.database_path, "SELECT count(*) FROM zemlo_inhoud"), c.entries);
+        EXPECT_EQ(scalar(r.database_path, "SELECT count(*) FROM zemlo_cover"),
+                  c.issues + c.specials);
+        EXPECT_EQ(scalar(r.database_path, "SELECT count(DISTINCT zemlo_nr) FROM zemlo_inhoud"),
+                  c.entries);
+        // Evenly spread, and the newest issue is never left empty.
+        const qint64 most = scalar(r.database_path, "SELECT max(c) FROM (SELECT count(*) c FROM "
+                                                    "zemlo_inhoud GROUP BY zemlo_naam)");
+        EXPECT_EQ(most, (c.entries + c.issues + c.specials - 1) / (c.issues + c.specials));
+        EXPECT_EQ(texts(r.database_path, "SELECT zemlo_naam FROM zemlo_inhoud ORDER BY "
+                                         "zemlo_id DESC LIMIT 1"),
+                  QStringList{QString("Zemlo %1").arg(c.issues)});
+        EXPECT_EQ(scalar(r.database_path, "SELECT count(*) FROM zemlo_forum WHERE zemlo_nr "
+                                          "NOT IN (SELECT zemlo_nr FROM zemlo_inhoud)"),
+                  1);
+    }
+}
+
+TEST_F(DemoTest, RefusesOptionsOutOfRange) {
+    struct Case {
+        int issues, specials, entries;
+    };
+    const Case cases[] = {
+        {0, 3, 0}, {-1, 3, 0}, {demo::kMaxIssues + 1, 0, 0}, {5, -1, 0}, {5, 0, -1}};
+    for (const Case &c : cases) {
+        demo::DemoOptions options;
+        options.issues = c.issues;
+        options.specials = c.specials;
+        options.entries = c.entries;
+        options.pdfs = false;
+        const QString where = folder("refused");
+        EXPECT_THROW(demo::write_demo(where, options), std::runtime_error)
+            << c.issues << " " << c.specials << " " << c.entries;
+        EXPECT_FALSE(QFileInfo::exists(where)) << "nothing written";
+    }
+}
+
+TEST_F(DemoTest, SetupFilePointsAtThePdfFolder) {
+    struct Case {
+        QString given;
+        QString expected_folder;
+    };
+    const QString pdf = folder("demo/pdf");
+    const Case cases[] = {
+        {pdf + "/", pdf + "/"},
+        {pdf, pdf + "/"},
+        {pdf + "//", pdf + "/"},
+    };
+    const QString settings = folder("settings/par");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        demo::write_setup_file(settings, "zemlo_index", c.given);
+        QFile file(settings + "/zemlo_indexzemlo_parameters.def");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(text, "Setup-data PDF-zemlo-bestanden\n"
+                        "plaats 1:" +
+                            c.expected_folder +
+                            "\n"
+                            "pdf-lezer:\n"
+                            "parameter 1:\n"
+                            "parameter 2:\n"
+                            "pdf_ok:on\n");
+    }
+    // A relative folder becomes absolute.
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder("demo")));
+    demo::write_setup_file(settings, "x", "pdf");
+    QDir::setCurrent(old);
+    QFile file(settings + "/xzemlo_parameters.def");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines[1], "plaats 1:" + QFileInfo(folder("demo/pdf")).absoluteFilePath() + "/");
+}
+
+} // namespace

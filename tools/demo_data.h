@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Deterministic demo data: an index database with covers, vocabularies, forum mentions and
+// shooting days, a folder of small PDFs, and the setup file that points the program at them.
+namespace zemlo::demo {
+
+struct DemoOptions {
+    int issues = 120; // regular issues Zemlo 1 .. Zemlo N
+    int specials = 3; // Special 1 .. Special K
+    int entries = 0;  // 0: 15..35 entries per issue; otherwise this total spread over all issues
+    bool pdfs = true; // write small real PDFs for about 9 issues in 10
+    quint32 seed = 25;
+};
+
+struct DemoResult {
+    QString database_path; // absolute
+    QString pdf_folder;    // absolute, ends with '/'; only created when pdfs is on
+    int issue_count = 0;   // regular issues plus specials
+    int entry_count = 0;
+    QStringList issues_with_pdf; // issue names whose PDF file exists, in publication order
+};
+
+// Limits that keep zemlo_id sortable as text (four-digit years) and runs finite.
+inline constexpr int kMaxIssues = 9999;
+inline constexpr int kMaxSpecials = 999;
+inline constexpr int kMaxEntries = 10'000'000;
+
+// Writes <folder>/zemlo_db/zemlo_db.db (replacing an existing one), <folder>/pdf/ (when pdfs),
+// <folder>/par/ (empty). The database depends only on the seed and the counts, never on pdfs.
+// Needs a QGuiApplication (fonts for covers and PDFs). Throws std::runtime_error on failure
+// or on options out of range.
+DemoResult write_demo(const QString &folder, const DemoOptions &options = {});
+
+// Writes the setup file <settings_folder>/<program_name>zemlo_parameters.def with the PDF folder
+// (made absolute, ending with '/'), no reader, empty templates and PDFs marked available.
+// Creates settings_folder when missing. Throws std::runtime_error on failure.
+void write_setup_file(const QString &settings_folder, const QString &program_name,
+                      const QString &pdf_folder);
+
+// The vocabularies stored in zemlo_tag and zemlo_auteur; every list item comes from them.
+QStringList keyword_vocabulary();
+QStringList author_vocabulary();
+
+} // namespace zemlo::demo
