@@ -22,8 +22,7 @@ namespace {
 // Each test runs in its own program folder (bin/ with par/) that is also the working directory.
 class MainWindowTest : public testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         old_cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -34,8 +33,7 @@ class MainWindowTest : public testing::Test {
         pdf_folder.clear();
         pdf_reader_path.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         window.reset();
         set_error_sink({});
         set_message_sink({});
@@ -43,8 +41,7 @@ class MainWindowTest : public testing::Test {
         QDir::setCurrent(old_cwd);
     }
 
-    Tzemlo_index_input &start()
-    {
+    Tzemlo_index_input &start() {
         window = std::make_unique<Tzemlo_index_input>();
         window->show();
         QCoreApplication::processEvents();
@@ -52,8 +49,7 @@ class MainWindowTest : public testing::Test {
     }
 
     // Issues oldest first; the last one is the newest.
-    void makeIssues(const QStringList &names, bool with_entries = false)
-    {
+    void makeIssues(const QStringList &names, bool with_entries = false) {
         fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
         db.exec(fixture::kSchema);
         for (int i = 0; i < names.size(); ++i) {
@@ -67,21 +63,18 @@ class MainWindowTest : public testing::Test {
         }
     }
 
-    void touch(const QString &name)
-    {
+    void touch(const QString &name) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    void moveTo(QWidget *viewport, QPoint pos)
-    {
+    void moveTo(QWidget *viewport, QPoint pos) {
         QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &move);
     }
 
-    QPoint cellCenter(int col, int row)
-    {
+    QPoint cellCenter(int col, int row) {
         return window->zemlogrid->visualRect(window->zemlogrid->model()->index(row, col)).center();
     }
 
@@ -91,8 +84,7 @@ class MainWindowTest : public testing::Test {
     std::unique_ptr<Tzemlo_index_input> window;
 };
 
-TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst)
-{
+TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     demo::DemoOptions options;
     options.pdfs = false;
     const demo::DemoResult demo = demo::write_demo(dir.path(), options);
@@ -100,8 +92,8 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(w.windowTitle(), "Zemlo Index Build 0025");
     EXPECT_EQ(w.pagina->currentWidget(), w.tab_cover);
-    const QStringList captions = {"Cover_view", "Zemlo-index (filter)", "Zemlo_index",
-                                  "Tramvelde", "Setup"};
+    const QStringList captions = {"Cover_view", "Zemlo-index (filter)", "Zemlo_index", "Tramvelde",
+                                  "Setup"};
     ASSERT_EQ(w.pagina->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(w.pagina->tabText(i), captions[i]);
@@ -139,8 +131,7 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(MainWindowTest, IndexCaptionKeepsHashUpToEightCovers)
-{
+TEST_F(MainWindowTest, IndexCaptionKeepsHashUpToEightCovers) {
     for (int count : {8, 9}) {
         QDir(dir.filePath("zemlo_db")).removeRecursively();
         QStringList names;
@@ -153,8 +144,7 @@ TEST_F(MainWindowTest, IndexCaptionKeepsHashUpToEightCovers)
     }
 }
 
-TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder)
-{
+TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
     makeIssues({"Zemlo 12", "Zemlo 13", "Zemlo 14", "Zemlo 15", "Zemlo"});
     touch("Zemlo 12.pdf");
     touch("Zemlo013.pdf");
@@ -171,8 +161,7 @@ TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder)
                                   "      Zemlo 13", "      Zemlo 12"}));
 }
 
-TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens)
-{
+TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
     struct Case {
         const char *what;
         std::function<void()> prepare;
@@ -223,8 +212,7 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens)
     EXPECT_TRUE(QFile::exists(dir.filePath("zemlo_db/zemlo_db.db")));
 }
 
-TEST_F(MainWindowTest, CoverClickShowsIndexOrSaysThereIsNone)
-{
+TEST_F(MainWindowTest, CoverClickShowsIndexOrSaysThereIsNone) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, true); // only Zemlo 2 has entries
     Tzemlo_index_input &w = start();
     TIndex_overzicht overview;
@@ -255,8 +243,7 @@ TEST_F(MainWindowTest, CoverClickShowsIndexOrSaysThereIsNone)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(MainWindowTest, PointerShowsWhereACoverOpensItsPdf)
-{
+TEST_F(MainWindowTest, PointerShowsWhereACoverOpensItsPdf) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"});
     touch("Zemlo003.pdf");
     Tzemlo_index_input &w = start();
@@ -278,8 +265,7 @@ TEST_F(MainWindowTest, PointerShowsWhereACoverOpensItsPdf)
     }
 }
 
-TEST_F(MainWindowTest, CoverIsDrawnCentredWithItsCaptionBelow)
-{
+TEST_F(MainWindowTest, CoverIsDrawnCentredWithItsCaptionBelow) {
     makeIssues({"Zemlo 1"});
     Tzemlo_index_input &w = start();
     const QRect cell = w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, 0));
@@ -302,8 +288,7 @@ TEST_F(MainWindowTest, CoverIsDrawnCentredWithItsCaptionBelow)
     EXPECT_TRUE(caption);
 }
 
-TEST_F(MainWindowTest, PdfChoiceShowsAndHidesThePdfControls)
-{
+TEST_F(MainWindowTest, PdfChoiceShowsAndHidesThePdfControls) {
     makeIssues({"Zemlo 1"});
     Tzemlo_index_input &w = start();
     w.pdfplaats->setText("keep me");
@@ -312,17 +297,16 @@ TEST_F(MainWindowTest, PdfChoiceShowsAndHidesThePdfControls)
     w.pagina->setCurrentWidget(w.tab_setup);
     for (QWidget *c : controls)
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
-    QTest::mouseClick(w.pdf_nok, Qt::LeftButton);
+    w.pdf_nok->click();
     for (QWidget *c : controls)
         EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
-    QTest::mouseClick(w.pdf_ok, Qt::LeftButton);
+    w.pdf_ok->click();
     for (QWidget *c : controls)
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
     EXPECT_EQ(w.pdfplaats->text(), "keep me");
 }
 
-TEST(ProgramPaths, DerivedFromTheExecutable)
-{
+TEST(ProgramPaths, DerivedFromTheExecutable) {
     const ProgramPaths paths = derive_paths("/opt/zemlo/zemlo_index");
     EXPECT_EQ(paths.program_folder, "/opt/zemlo/");
     EXPECT_EQ(paths.settings_folder, "/opt/zemlo/par/");
@@ -330,8 +314,7 @@ TEST(ProgramPaths, DerivedFromTheExecutable)
     EXPECT_EQ(derive_paths("/opt/zemlo/andere_naam").program_name, "andere_naam");
 }
 
-TEST(ErrorReport, AddsAFullStopOnlyWhenMissing)
-{
+TEST(ErrorReport, AddsAFullStopOnlyWhenMissing) {
     EXPECT_EQ(error_report_text("no such table: zemlo_cover"), "no such table: zemlo_cover.");
     EXPECT_EQ(error_report_text("Klaar."), "Klaar.");
     EXPECT_EQ(error_report_text(""), "");

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -107,6 +107,8 @@ class DemoTest : public testing::Test {
         delete dir_;
         dir_ = nullptr;
     }
+    // Every test reads the shared demo; a failed set-up fails them instead of crashing.
+    void SetUp() override { ASSERT_NE(demo_, nullptr) << "the shared demo was not written"; }
     static const demo::DemoResult &demo() { return *demo_; }
     static QString db() { return demo_->database_path; }
     static QString folder(const QString &name) { return dir_->filePath(name); }
@@ -390,19 +392,27 @@ TEST_F(DemoTest, PdfFilesMatchTheIssuesWithPdf) {
 }
 
 TEST_F(DemoTest, PdfHasOnePagePerIssuePage) {
-    for (const QString &name : {QString("Zemlo 120"), demo().issues_with_pdf.first()}) {
+    // The newest issue, and the thinnest issue with a PDF, which stays under the 60-page cap.
+    QHash<QString, int> last_page;
+    each_row(db(),
+             "SELECT zemlo_naam, max(max(zemlo_van, ifnull(zemlo_tot, 0))) FROM zemlo_inhoud "
+             "GROUP BY zemlo_naam",
+             [&](const DbQuery &q) { last_page.insert(q.asText(0), int(q.asInt(1))); });
+    QString thinnest = demo().issues_with_pdf.first();
+    for (const QString &name : demo().issues_with_pdf)
+        if (last_page.value(name) < last_page.value(thinnest)) thinnest = name;
+    ASSERT_LT(last_page.value(thinnest), 60);
+    ASSERT_GT(last_page.value("Zemlo 120"), 0);
+
+    for (const QString &name : {QString("Zemlo 120"), thinnest}) {
         SCOPED_TRACE(name.toStdString());
-        const qint64 last = scalar(
-            db(), QString("SELECT max(max(zemlo_van, ifnull(zemlo_tot, 0))) FROM zemlo_inhoud "
-                          "WHERE zemlo_naam = '%1'")
-                      .arg(name));
         const QString path = demo().pdf_folder + pdf_file_name(name);
         const QByteArray head = [&] {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
         }();
         EXPECT_EQ(head, "%PDF-");
-        EXPECT_EQ(pdf_page_count(path), std::min<qint64>(last, 60));
+        EXPECT_EQ(pdf_page_count(path), std::min(last_page.value(name), 60));
         EXPECT_LT(QFileInfo(path).size(), 200 * 1024) << "small: text only";
     }
 }
@@ -425,16 +435,29 @@ TEST_F(DemoTest, SameSeedGivesTheSameDatabaseAndAnotherSeedDoesNot) {
     EXPECT_FALSE(first == dump(different.database_path));
 }
 
-TEST_F(DemoTest, WritingAgainReplacesTheDatabase) {
+TEST_F(DemoTest, WritingAgainReplacesTheDatabaseAndThePdfs) {
     demo::DemoOptions small;
-    small.issues = 5;
+    small.issues = 22;
     small.specials = 0;
-    small.pdfs = false;
+    small.entries = 200; // thin issues keep the PDFs short
+    small.seed = 3;
     const QString where = folder("replace");
-    demo::write_demo(where, small);
-    small.issues = 7;
+    const demo::DemoResult first = demo::write_demo(where, small);
+    small.issues = 21;
+    small.seed = 2;
     const demo::DemoResult second = demo::write_demo(where, small);
-    EXPECT_EQ(scalar(second.database_path, "SELECT count(*) FROM zemlo_cover"), 7);
+    EXPECT_EQ(scalar(second.database_path, "SELECT count(*) FROM zemlo_cover"), 21);
+    // The seeds are picked so that the second run leaves out issues the first one had.
+    QStringList dropped;
+    for (const QString &name : first.issues_with_pdf)
+        if (!second.issues_with_pdf.contains(name) && name != "Zemlo 22") dropped.append(name);
+    ASSERT_FALSE(dropped.isEmpty());
+    for (int i = 1; i <= 21; ++i) {
+        const QString name = QString("Zemlo %1").arg(i);
+        EXPECT_EQ(QFileInfo::exists(second.pdf_folder + pdf_file_name(name)),
+                  second.issues_with_pdf.contains(name))
+            << name.toStdString();
+    }
 }
 
 TEST_F(DemoTest, EntriesOptionSpreadsTheTotalOverAllIssues) {

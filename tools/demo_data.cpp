@@ -65,175 +65,58 @@ enum Stream : quint64 { kLayout = 1, kEntries, kCovers, kForum, kDays, kPdfs };
 
 // --- vocabularies and text pieces -----------------------------------------------------------
 
+// Word lists are written as "a|b|c" to keep them compact.
+QStringList split(const char *items) {
+    return QString::fromUtf8(items).split(u'|');
+}
+
 const QStringList &keywords() {
-    static const QStringList list = {
-        "Landschap",
-        "Portret",
-        "Macro",
-        "Natuur",
-        "Architectuur",
-        "Straatfotografie",
-        "Zwart-wit",
-        "Nachtfotografie",
-        "Sport",
-        "Reportage",
-        "Dieren",
-        "Vogels",
-        "Bloemen",
-        "Stilleven",
-        "Reizen",
-        "Mode",
-        "Kinderen",
-        "Mens en dier",
-        "Foto's van de maand",
-        "Lenzen",
-        "Flitsen",
-        "Studio",
-        "Licht",
-        "Compositie",
-        "Nabewerking",
-        "Photoshop",
-        "Lightroom",
-        "RAW",
-        "Belichting",
-        "Scherptediepte",
-        "Statief",
-        "Filters",
-        "Panorama",
-        "HDR",
-        "Infrarood",
-        "Analoog",
-        "Doka",
-        "Printen",
-        "Kleur",
-        "Abstract",
-        "Water",
-        "Zee en strand",
-        "Bos",
-        "Stad",
-        "Industrie",
-        "Herfst",
-        "Winter",
-        "Lente",
-        "Zomer",
-        "Bruiloft",
-        "Ruïnes",
-        "Concert",
-        "Theater",
-        "Wedstrijd",
-        "Workshop",
-        "Techniek",
-        "Beeldbespreking",
-        "Tentoonstelling",
-        "Fotoboeken",
-        "Smartphone",
-    };
+    static const QStringList list = split(
+        "Landschap|Portret|Macro|Natuur|Architectuur|Straatfotografie|Zwart-wit|Nachtfotografie|"
+        "Sport|Reportage|Dieren|Vogels|Bloemen|Stilleven|Reizen|Mode|Kinderen|Mens en dier|"
+        "Foto's van de maand|Lenzen|Flitsen|Studio|Licht|Compositie|Nabewerking|Photoshop|"
+        "Lightroom|RAW|Belichting|Scherptediepte|Statief|Filters|Panorama|HDR|Infrarood|Analoog|"
+        "Doka|Printen|Kleur|Abstract|Water|Zee en strand|Bos|Stad|Industrie|Herfst|Winter|Lente|"
+        "Zomer|Bruiloft|Ruïnes|Concert|Theater|Wedstrijd|Workshop|Techniek|Beeldbespreking|"
+        "Tentoonstelling|Fotoboeken|Smartphone");
     return list;
 }
 
 const QStringList &authors() {
-    static const QStringList list = {
-        "Jan de Vries",
-        "Marieke Jansen",
-        "Pieter van den Berg",
-        "Els Bakker",
-        "Kees Visser",
-        "Anneke Smit",
-        "Henk Meijer",
-        "Ingrid de Boer",
-        "Wim Mulder",
-        "Sanne de Groot",
-        "Joost Bos",
-        "Femke Vos",
-        "Bart Peters",
-        "Lotte Hendriks",
-        "Ruud van Leeuwen",
-        "Marloes Dekker",
-        "Gert-Jan Brouwer",
-        "Ria 't Hart",
-        "Thijs Dijkstra",
-        "Noor Smits",
-        "Arjen de Graaf",
-        "Hanneke van der Meer",
-        "Maarten van der Linden",
-        "Eva Kok",
-        "Frank Jacobs",
-        "Yvonne de Haan",
-        "Rob Vermeulen",
-        "Chloë de Jong",
-        "Dirk Schouten",
-        "Wendy van Beek",
-    };
+    static const QStringList list = split(
+        "Jan de Vries|Marieke Jansen|Pieter van den Berg|Els Bakker|Kees Visser|Anneke Smit|"
+        "Henk Meijer|Ingrid de Boer|Wim Mulder|Sanne de Groot|Joost Bos|Femke Vos|Bart Peters|"
+        "Lotte Hendriks|Ruud van Leeuwen|Marloes Dekker|Gert-Jan Brouwer|Ria 't Hart|"
+        "Thijs Dijkstra|Noor Smits|Arjen de Graaf|Hanneke van der Meer|Maarten van der Linden|"
+        "Eva Kok|Frank Jacobs|Yvonne de Haan|Rob Vermeulen|Chloë de Jong|Dirk Schouten|"
+        "Wendy van Beek");
     return list;
 }
 
-const QStringList kSubjects = {
-    "Techniek",     "Portfolio", "Interview",      "Workshop",        "Reisverslag",  "Test",
-    "Column",       "Nieuws",    "Boekbespreking", "Beeldbespreking", "Lezersfoto's", "Wedstrijd",
-    "Tips & trucs", "Software",  "Historie",       "Agenda",          "Forum",
-};
+const QStringList kSubjects =
+    split("Techniek|Portfolio|Interview|Workshop|Reisverslag|Test|Column|Nieuws|Boekbespreking|"
+          "Beeldbespreking|Lezersfoto's|Wedstrijd|Tips & trucs|Software|Historie|Agenda|Forum");
 
-const QStringList kTopics = {
-    "macrofotografie",
-    "het gouden uur",
-    "landschappen bij tegenlicht",
-    "portretten bij daglicht",
-    "straatfotografie",
-    "vogels in vlucht",
-    "nachtelijke stadsgezichten",
-    "de groothoeklens",
-    "het histogram",
-    "zwart-witconversie",
-    "panorama's",
-    "sterrensporen",
-    "de losse flitser",
-    "ijs en sneeuw",
-    "lange sluitertijden",
-    "bewegingsonscherpte",
-    "huisdieren",
-    "kinderportretten",
-    "architectuur",
-    "industriële gebouwen",
-    "mist en nevel",
-    "de telelens",
-    "beeldcompositie",
-    "kleurbeheer",
-    "het fotoboek",
-    "analoge camera's",
-    "infraroodfotografie",
-    "bloemen in de tuin",
-    "waterdruppels",
-    "concertfotografie",
-    "sportfotografie",
-    "luchtfotografie met een drone",
-    "de smartphonecamera",
-};
+const QStringList kTopics = split(
+    "macrofotografie|het gouden uur|landschappen bij tegenlicht|portretten bij daglicht|"
+    "straatfotografie|vogels in vlucht|nachtelijke stadsgezichten|de groothoeklens|het histogram|"
+    "zwart-witconversie|panorama's|sterrensporen|de losse flitser|ijs en sneeuw|"
+    "lange sluitertijden|bewegingsonscherpte|huisdieren|kinderportretten|architectuur|"
+    "industriële gebouwen|mist en nevel|de telelens|beeldcompositie|kleurbeheer|het fotoboek|"
+    "analoge camera's|infraroodfotografie|bloemen in de tuin|waterdruppels|concertfotografie|"
+    "sportfotografie|luchtfotografie met een drone|de smartphonecamera");
 
-const QStringList kTitleTemplates = {
-    "%1 in de praktijk",
-    "Aan de slag met %1",
-    "Alles over %1",
-    "Tien tips voor %1",
-    "De kunst van %1",
-    "Beter fotograferen: %1",
-    "%1 voor gevorderden",
-    "Op pad: %1",
-    "Mijn passie: %1",
-    "Veelgemaakte fouten bij %1",
-    "Werken met %1",
-    "Nieuw licht op %1",
-    "%1",
-};
+const QStringList kTitleTemplates =
+    split("%1 in de praktijk|Aan de slag met %1|Alles over %1|Tien tips voor %1|De kunst van %1|"
+          "Beter fotograferen: %1|%1 voor gevorderden|Op pad: %1|Mijn passie: %1|"
+          "Veelgemaakte fouten bij %1|Werken met %1|Nieuw licht op %1|%1");
 
-const QStringList kProducts = {
-    "Nikon Z6 II",           "Canon EOS R6",          "Sony A7 IV",
-    "Fujifilm X-T4",         "Olympus OM-D E-M1",     "Sigma 35mm f/1.4 Art",
-    "Tamron 70-200mm f/2.8", "Manfrotto 190 statief", "Lowepro rugzak",
-    "Godox V1 flitser",
-};
+const QStringList kProducts = split(
+    "Nikon Z6 II|Canon EOS R6|Sony A7 IV|Fujifilm X-T4|Olympus OM-D E-M1|Sigma 35mm f/1.4 Art|"
+    "Tamron 70-200mm f/2.8|Manfrotto 190 statief|Lowepro rugzak|Godox V1 flitser");
 
-const QStringList kColumns = {"Gezien door de zoeker", "Scherp gesteld", "Buiten het kader",
-                              "Tegenlicht", "Met de neus op de feiten"};
+const QStringList kColumns = split(
+    "Gezien door de zoeker|Scherp gesteld|Buiten het kader|Tegenlicht|Met de neus op de feiten");
 
 const QStringList kSentences = {
     "Een praktische handleiding over %1, met voorbeelden uit de eigen praktijk.",
@@ -261,26 +144,22 @@ const QStringList kSentences = {
     "Voor beginners en gevorderden.",
     "Met een opdracht voor de volgende maand.",
     "Een idee voor de volgende excursie: café's, kerken en musea.",
-    "Ook de ideeën van lezers over %1 komen aan bod.",
-};
+    "Ook de ideeën van lezers over %1 komen aan bod."};
 
-const QStringList kShortNotes = {"Vaste rubriek.", "Met foto's.", "Vervolg van vorige maand.",
-                                 "Kort nieuws.", "Zie ook het forum."};
+const QStringList kShortNotes =
+    split("Vaste rubriek.|Met foto's.|Vervolg van vorige maand.|Kort nieuws.|Zie ook het forum.");
 
-const QStringList kLocations = {
-    "Kinderdijk",   "Zaanse Schans",   "Keukenhof",   "Oostvaardersplassen",
-    "Kop van Zuid", "Amsterdamse Bos", "Veluwe",      "Texel",
-    "Maasvlakte",   "Giethoorn",       "Hoge Veluwe", "Scheveningen",
-    "Biesbosch",    "Deventer",        "Marken",
-};
+const QStringList kLocations = split(
+    "Kinderdijk|Zaanse Schans|Keukenhof|Oostvaardersplassen|Kop van Zuid|Amsterdamse Bos|Veluwe|"
+    "Texel|Maasvlakte|Giethoorn|Hoge Veluwe|Scheveningen|Biesbosch|Deventer|Marken");
 
-const QStringList kPhotoAdjectives = {"Stille", "Gouden",   "Vroege",  "Late",   "Koude",
-                                      "Blauwe", "Verloren", "Eenzame", "Zachte", "Heldere"};
-const QStringList kPhotoNouns = {"ochtend", "molen",  "reflectie", "horizon", "schaduw",
-                                 "lijnen",  "wolken", "brug",      "boom",    "haven"};
+const QStringList kPhotoAdjectives =
+    split("Stille|Gouden|Vroege|Late|Koude|Blauwe|Verloren|Eenzame|Zachte|Heldere");
+const QStringList kPhotoNouns =
+    split("ochtend|molen|reflectie|horizon|schaduw|lijnen|wolken|brug|boom|haven");
 
-const QStringList kMonths = {"januari", "februari", "maart",     "april",   "mei",      "juni",
-                             "juli",    "augustus", "september", "oktober", "november", "december"};
+const QStringList kMonths = split(
+    "januari|februari|maart|april|mei|juni|juli|augustus|september|oktober|november|december");
 
 struct Member {
     QString name;
@@ -289,16 +168,14 @@ struct Member {
 
 const std::vector<Member> &members() {
     static const std::vector<Member> list = [] {
-        const QStringList first = {"Johan",   "Marieke", "Pieter", "Els",   "Kees",
-                                   "Anouk",   "Henk",    "Ingrid", "Wim",   "Sanne",
-                                   "Joost",   "Femke",   "Bart",   "Lotte", "Ruud",
-                                   "Marloes", "Gerrit",  "Ria",    "Thijs", "Noor"};
-        const QStringList last = {"Kramer",     "Hoekstra",  "Willems",  "Prins",    "Blom",
-                                  "Huisman",    "Peeters",   "Kuipers",  "Veenstra", "Post",
-                                  "Koster",     "Verhoeven", "van Wijk", "Maas",     "de Ruiter",
-                                  "Timmermans", "Groen",     "Jonker",   "Boer",     "Vink"};
-        const QStringList prefix = {"pixel", "flits",     "lens",   "sluiter",  "zoom",
-                                    "focus", "diafragma", "kiekje", "negatief", "statief"};
+        const QStringList first = split(
+            "Johan|Marieke|Pieter|Els|Kees|Anouk|Henk|Ingrid|Wim|Sanne|Joost|Femke|Bart|Lotte|"
+            "Ruud|Marloes|Gerrit|Ria|Thijs|Noor");
+        const QStringList last =
+            split("Kramer|Hoekstra|Willems|Prins|Blom|Huisman|Peeters|Kuipers|Veenstra|Post|Koster|"
+                  "Verhoeven|van Wijk|Maas|de Ruiter|Timmermans|Groen|Jonker|Boer|Vink");
+        const QStringList prefix =
+            split("pixel|flits|lens|sluiter|zoom|focus|diafragma|kiekje|negatief|statief");
         std::vector<Member> out;
         for (int i = 0; i < 40; ++i) {
             // 7 is coprime with 90, so every number (and so every nick) differs.
@@ -633,6 +510,11 @@ std::vector<CoverForm> plan_cover_forms(int total, Rng &rng) {
     return forms;
 }
 
+void remove_file(const QString &path) {
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        fail(QStringLiteral("cannot replace %1").arg(path));
+}
+
 // --- PDFs -----------------------------------------------------------------------------------
 
 constexpr int kMaxPdfPages = 60;
@@ -673,6 +555,8 @@ QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issu
         decided.insert(file, wanted);
         if (wanted)
             write_pdf(pdf_folder + file, is.name, std::clamp(is.last_page, 1, kMaxPdfPages));
+        else
+            remove_file(pdf_folder + file); // left by an earlier run; its absence is the point
     }
     QStringList with_pdf;
     for (const Issue &is : issues) {
@@ -683,11 +567,6 @@ QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issu
 
 QString with_slash(QString path) {
     return path.endsWith(u'/') ? path : path + u'/';
-}
-
-void remove_file(const QString &path) {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        fail(QStringLiteral("cannot replace %1").arg(path));
 }
 
 void check_options(const DemoOptions &o) {

@@ -5,49 +5,39 @@
 
 namespace zemlo {
 
-static QByteArray header_type(const QByteArray &blob)
-{
-    if (blob.size() < 5)
-        return {};
+static QByteArray header_type(const QByteArray &blob) {
+    if (blob.size() < 5) return {};
     const auto *b = reinterpret_cast<const unsigned char *>(blob.constData());
-    const quint32 length = quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 |
-                           quint32(b[3]) << 24;
-    if (length == 0 || length > 16 || qint64(length) + 4 > blob.size())
-        return {};
+    const quint32 length =
+        quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    if (length == 0 || length > 16 || qint64(length) + 4 > blob.size()) return {};
     QByteArray type = blob.mid(4, int(length)).toLower();
     for (char c : type)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return {};
-    if (!QImageReader::supportedImageFormats().contains(type))
-        return {};
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return {};
+    static const QList<QByteArray> known = QImageReader::supportedImageFormats();
+    if (!known.contains(type)) return {};
     return type;
 }
 
-static QImage read_image(const QByteArray &bytes, const QByteArray &format)
-{
+static QImage read_image(const QByteArray &bytes, const QByteArray &format) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(format.isEmpty());
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxCoverSide || size.height() > kMaxCoverSide)
-        return {};
+    if (!size.isValid() || size.width() > kMaxCoverSide || size.height() > kMaxCoverSide) return {};
     QImage image;
-    if (!reader.read(&image))
-        return {};
+    if (!reader.read(&image)) return {};
     return image;
 }
 
-QImage decode_cover_blob(const QByteArray &blob)
-{
-    if (blob.isEmpty())
-        return {};
+QImage decode_cover_blob(const QByteArray &blob) {
+    if (blob.isEmpty()) return {};
     const QByteArray type = header_type(blob);
     if (!type.isEmpty()) {
         QImage image = read_image(blob.mid(4 + type.size()), type);
-        if (!image.isNull())
-            return image;
+        if (!image.isNull()) return image;
     }
     return read_image(blob, {});
 }

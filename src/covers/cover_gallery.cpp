@@ -7,8 +7,8 @@
 #include <QStyledItemDelegate>
 
 #include "app/error_report.h"
-#include "app/globals.h"
 #include "app/form_support.h"
+#include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "covers/cover_blob.h"
 #include "covers/gallery_logic.h"
@@ -25,8 +25,7 @@ class CoverDelegate : public QStyledItemDelegate {
   public:
     explicit CoverDelegate(CoverGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
+               const QModelIndex &index) const override {
         if (grid_->drawCell) {
             painter->save();
             grid_->drawCell(index.column(), index.row(), option.rect, *painter);
@@ -38,26 +37,22 @@ class CoverDelegate : public QStyledItemDelegate {
     CoverGrid *grid_;
 };
 
-QVector<QPixmap> &pixmap_cache()
-{
+QVector<QPixmap> &pixmap_cache() {
     static QVector<QPixmap> cache;
     return cache;
 }
 
 } // namespace
 
-void CoverGridModel::setShape(int cols, int rows)
-{
-    if (cols == cols_ && rows == rows_)
-        return;
+void CoverGridModel::setShape(int cols, int rows) {
+    if (cols == cols_ && rows == rows_) return;
     beginResetModel();
     cols_ = cols;
     rows_ = rows;
     endResetModel();
 }
 
-CoverGrid::CoverGrid(QWidget *parent) : QTableView(parent)
-{
+CoverGrid::CoverGrid(QWidget *parent) : QTableView(parent) {
     setModel(&model_);
     setItemDelegate(new CoverDelegate(this));
     horizontalHeader()->hide();
@@ -78,38 +73,35 @@ CoverGrid::CoverGrid(QWidget *parent) : QTableView(parent)
     connect(this, &QAbstractItemView::clicked, this, [this] { emit cellClicked(); });
 }
 
-bool CoverGrid::viewportEvent(QEvent *event)
-{
+bool CoverGrid::viewportEvent(QEvent *event) {
     if (event->type() == QEvent::MouseMove) {
         const QModelIndex index = indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        emit pointerMoved(index.isValid() ? index.column() : -1, index.isValid() ? index.row() : -1);
+        emit pointerMoved(index.isValid() ? index.column() : -1,
+                          index.isValid() ? index.row() : -1);
     }
     return QTableView::viewportEvent(event);
 }
 
-void CoverGrid::resizeEvent(QResizeEvent *event)
-{
+void CoverGrid::resizeEvent(QResizeEvent *event) {
     QTableView::resizeEvent(event);
     emit resized();
 }
 
-const QPixmap &zemlo::cover_pixmap(int index)
-{
+const QPixmap &zemlo::cover_pixmap(int index) {
     static const QPixmap none;
     auto &cache = pixmap_cache();
-    if (index < 0 || index >= cover_pictures.size())
-        return none;
-    if (cache.size() != cover_pictures.size())
-        cache.resize(cover_pictures.size());
+    if (index < 0 || index >= cover_pictures.size()) return none;
+    if (cache.size() != cover_pictures.size()) cache.resize(cover_pictures.size());
     if (cache[index].isNull() && !cover_pictures[index].isNull())
         cache[index] = QPixmap::fromImage(cover_pictures[index]);
     return cache[index];
 }
 
-void zemlo::reset_cover_pixmaps() { pixmap_cache().clear(); }
+void zemlo::reset_cover_pixmaps() {
+    pixmap_cache().clear();
+}
 
-void Tzemlo_index_input::wire_gallery()
-{
+void Tzemlo_index_input::wire_gallery() {
     zemlogrid->drawCell = [this](int col, int row, const QRect &rect, QPainter &painter) {
         zemlogridDrawCell(col, row, rect, painter);
     };
@@ -119,8 +111,7 @@ void Tzemlo_index_input::wire_gallery()
     connect(zemlogrid, &CoverGrid::resized, this, guarded([this] { FormResize(); }));
 }
 
-void Tzemlo_index_input::init_coverlist()
-{
+void Tzemlo_index_input::init_coverlist() {
     author_list.clear();
     tag_list.clear();
     issue_names.clear();
@@ -128,6 +119,7 @@ void Tzemlo_index_input::init_coverlist()
     pdf_available.clear();
     cover_count = 0;
     reset_cover_pixmaps();
+    const ConnectionScope scope(DBconnect);
     DBconnect.Open();
 
     cover_Query.Close();
@@ -176,23 +168,19 @@ void Tzemlo_index_input::init_coverlist()
     calc_fotogrid();
 }
 
-void Tzemlo_index_input::calc_fotogrid()
-{
+void Tzemlo_index_input::calc_fotogrid() {
     const GalleryShape shape = gallery_shape(zemlogrid->viewport()->width(), cover_count);
     zemlogrid->setShape(shape.columns, shape.rows);
 }
 
-void Tzemlo_index_input::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter &painter)
-{
+void Tzemlo_index_input::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter &painter) {
     const int index = row * zemlogrid->colCount() + col;
-    if (cover_count == 0 || index < 0 || index >= cover_count)
-        return;
+    if (cover_count == 0 || index < 0 || index >= cover_count) return;
     const QPixmap &picture = cover_pixmap(index);
     const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
     const QRect picture_rect(rect.left() + (rect.width() - size.width()) / 2, rect.top() + 3,
                              size.width(), size.height());
-    if (!picture.isNull())
-        painter.drawPixmap(picture_rect.topLeft(), picture);
+    if (!picture.isNull()) painter.drawPixmap(picture_rect.topLeft(), picture);
     const QRect caption_rect(picture_rect.left(), picture_rect.bottom() + 1, size.width(),
                              rect.bottom() - 4 - picture_rect.bottom());
     const QString caption =
@@ -203,8 +191,7 @@ void Tzemlo_index_input::zemlogridDrawCell(int col, int row, const QRect &rect, 
     painter.drawText(caption_rect, Qt::AlignCenter | Qt::TextDontClip, caption);
 }
 
-void Tzemlo_index_input::zemlogridMouseMove(int col, int row)
-{
+void Tzemlo_index_input::zemlogridMouseMove(int col, int row) {
     if (col < 0 || row < 0) {
         zemlogrid->viewport()->unsetCursor();
         return;
@@ -218,21 +205,19 @@ void Tzemlo_index_input::zemlogridMouseMove(int col, int row)
     }
 }
 
-void Tzemlo_index_input::zemlogridClick()
-{
+void Tzemlo_index_input::zemlogridClick() {
     const int col = zemlogrid->currentCol();
     const int row = zemlogrid->currentRow();
-    if (col < 0 || row < 0)
-        return;
+    if (col < 0 || row < 0) return;
     const int index = row * zemlogrid->colCount() + col;
-    if (index >= cover_count)
-        return;
+    if (index >= cover_count) return;
     selected_cover = index;
     const QString name = issue_names[index];
     if (open_cover_type_index() == 0 && pdf_available.value(index)) {
         get_pdf(name, QStringLiteral("0"));
         return;
     }
+    const ConnectionScope scope(DBconnect);
     DBconnect.Open();
     index_Query.Close();
     index_Query.SQL[1] = sql::kWhereNaam;

@@ -43,6 +43,18 @@ class DbConnection {
     QSet<DbQuery *> open_queries_;
 };
 
+// Closes the connection when an operation ends, also when it ends with an error.
+class ConnectionScope {
+  public:
+    explicit ConnectionScope(DbConnection &connection) : connection_(connection) {}
+    ~ConnectionScope() { connection_.Close(); }
+    ConnectionScope(const ConnectionScope &) = delete;
+    ConnectionScope &operator=(const ConnectionScope &) = delete;
+
+  private:
+    DbConnection &connection_;
+};
+
 // Nothing is ever written, so commit only has work when a transaction was left open.
 class DbTransaction {
   public:

@@ -1,0 +1,97 @@
+// Times loading the Issue list (init_coverlist) against the least work it has to do: reading the
+// same rows with bare SQLite and decoding the same pictures with bare QImage.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/globals.h"
+#include "app/zemlo_index_01.h"
+#include "demo_data.h"
+
+namespace {
+
+double seconds(const std::function<void()> &work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Bare floor: the same rows through the C API, every blob decoded by QImage directly.
+int bare_load(const QString &database) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM zemlo_cover ORDER BY zemlo_id DESC", -1, &stmt, nullptr);
+    const int blob_col = 2, name_col = 3;
+    int decoded = 0;
+    QStringList names;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto *data = static_cast<const uchar *>(sqlite3_column_blob(stmt, blob_col));
+        const int size = sqlite3_column_bytes(stmt, blob_col);
+        names << QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, name_col)));
+        QImage image = QImage::fromData(data, size);
+        if (image.isNull() && size > 7) // stored with a 3-letter type header
+            image = QImage::fromData(data + 7, size - 7);
+        decoded += image.isNull() ? 0 : 1;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return decoded;
+}
+
+double measure(const QString &folder, int issues, const char *name) {
+    zemlo::demo::DemoOptions options;
+    options.issues = issues;
+    options.pdfs = false;
+    options.entries = issues * 2; // entries do not matter here; keep the file small
+    zemlo::demo::write_demo(folder, options);
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(folder);
+    double ratio = 0;
+    {
+        Tzemlo_index_input window; // runs the start-up once, loading the list
+        int bare_count = 0;
+        // Alternate the two so that load from elsewhere on the machine hits both alike.
+        std::vector<double> bare_times, program_times;
+        for (int run = 0; run < 15; ++run) {
+            bare_times.push_back(seconds(
+                [&] { bare_count = bare_load(folder + QStringLiteral("/zemlo_db/zemlo_db.db")); }));
+            program_times.push_back(seconds([&] { window.init_coverlist(); }));
+        }
+        const double bare = median(bare_times);
+        const double program = median(program_times);
+        ratio = program / bare;
+        std::printf("%s: %d covers, init_coverlist %.2f ms, floor %.2f ms (%d decoded)\n", name,
+                    zemlo::cover_count, program * 1e3, bare * 1e3, bare_count);
+    }
+    QDir::setCurrent(old);
+    return ratio;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zemlo::set_error_sink(
+        [](const QString &m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+    QTemporaryDir dir;
+    const double demo = measure(dir.filePath(QStringLiteral("demo")), 120, "demo");
+    const double large = measure(dir.filePath(QStringLiteral("large")), 1000, "1000 issues");
+    std::printf("ratio cover_load_demo: %.3f\n", demo);
+    std::printf("ratio cover_load_1000: %.3f\n", large);
+    return 0;
+}

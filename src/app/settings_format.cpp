@@ -1,0 +1,153 @@
+#include "app/settings_format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace zemlo {
+
+SettingsError::SettingsError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+QString settings_line(const QStringList &lines, int index) {
+    if (index < 0 || index >= lines.size())
+        throw SettingsError(
+            QStringLiteral("Instellingenbestand is onvolledig: regel %1 ontbreekt").arg(index + 1));
+    return lines[index];
+}
+
+QString settings_field(const QStringList &lines, int index, int position, int length) {
+    return settings_line(lines, index).mid(position - 1, length);
+}
+
+int settings_int(const QString &text, int index) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw SettingsError(QStringLiteral("Instellingenbestand, regel %1: \"%2\" is geen geheel "
+                                           "getal")
+                                .arg(index + 1)
+                                .arg(text));
+    return value;
+}
+
+int settings_int_line(const QStringList &lines, int index) {
+    return settings_int(settings_line(lines, index).trimmed(), index);
+}
+
+int settings_width(const QStringList &lines, int index) {
+    return settings_int(settings_field(lines, index, 7, 5).trimmed(), index);
+}
+
+int index_grid_min_width(int column, int width) {
+    static const int threshold[] = {80, 50, 45, 50, 50, 50, 50, 50};
+    static const int replacement[] = {80, 50, 45, 150, 150, 150, 50, 50};
+    if (column < 0 || column > 7 || width >= threshold[column]) return width;
+    return replacement[column];
+}
+
+QStringList setup_file_lines(const SetupValues &values) {
+    return {QStringLiteral("Setup-data PDF-zemlo-bestanden"),
+            QStringLiteral("plaats 1:") + values.folder,
+            QStringLiteral("pdf-lezer:") + values.reader,
+            QStringLiteral("parameter 1:") + values.without_page,
+            QStringLiteral("parameter 2:") + values.with_page,
+            values.pdf_available ? QStringLiteral("pdf_ok:on") : QStringLiteral("pdf_ok:off")};
+}
+
+QString setup_folder(const QStringList &lines) {
+    return native_separators(settings_field(lines, 1, 10, 250).trimmed());
+}
+
+QString setup_reader(const QStringList &lines) {
+    return native_separators(settings_field(lines, 2, 11, 250).trimmed());
+}
+
+QString setup_without_page(const QStringList &lines) {
+    return settings_field(lines, 3, 13, 50);
+}
+QString setup_with_page(const QStringList &lines) {
+    return settings_field(lines, 4, 13, 50);
+}
+bool setup_pdf_available(const QStringList &lines) {
+    return settings_field(lines, 5, 8, 5) == QStringLiteral("on");
+}
+
+QString native_separators(const QString &path) {
+    QString result = path;
+#ifdef Q_OS_WIN
+    result.replace(u'/', u'\\');
+#else
+    result.replace(u'\\', u'/');
+#endif
+    return result;
+}
+
+QString normalise_folder_text(const QString &text) {
+    QString folder = text.trimmed();
+    if (folder.isEmpty()) return folder;
+    folder = native_separators(folder);
+    if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+    return folder;
+}
+
+QString normalise_reader_text(const QString &text, const QString &program_folder) {
+    QString reader = native_separators(text.trimmed());
+    if (reader.isEmpty()) return reader;
+    if (!program_folder.isEmpty())
+        reader.remove(native_separators(program_folder), Qt::CaseInsensitive);
+    return reader.trimmed();
+}
+
+QString column_width_line(int column, int width) {
+    return QStringLiteral("col %1:%2").arg(column).arg(width);
+}
+
+QStringList main_layout_lines(const MainLayout &layout) {
+    QStringList lines = {QString::number(layout.top),
+                         QString::number(layout.left),
+                         QString::number(layout.width),
+                         QString::number(layout.height),
+                         QString::number(layout.cover_type),
+                         QStringLiteral("fontsize:") + QString::number(layout.font_size)};
+    for (const QVector<int> *widths :
+         {&layout.data_widths, &layout.data1_widths, &layout.data3_widths, &layout.data4_widths})
+        for (int col = 0; col < widths->size(); ++col)
+            lines << column_width_line(col, (*widths)[col]);
+    return lines;
+}
+
+int on_screen_position(int value) {
+    return value < 0 ? 10 : value;
+}
+
+QStringList read_settings_file(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsError(QStringLiteral("Kan %1 niet lezen: %2").arg(path, file.errorString()));
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) // the line break that ends the last line
+        lines.removeLast();
+    return lines;
+}
+
+void write_settings_file(const QString &path, const QStringList &lines) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw SettingsError(
+            QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+#ifdef Q_OS_WIN
+    const QString eol = QStringLiteral("\r\n");
+#else
+    const QString eol = QStringLiteral("\n");
+#endif
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += (line + eol).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw SettingsError(
+            QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+}
+
+} // namespace zemlo

@@ -1,0 +1,76 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <stdexcept>
+
+// Line formats of the settings files: the setup file and the three window-layout files.
+// Readers take values from fixed character positions, as the files have always been read.
+namespace zemlo {
+
+// A damaged settings file: a line missing or not a number where one is expected.
+class SettingsError : public std::runtime_error {
+  public:
+    explicit SettingsError(const QString &message);
+};
+
+inline const QString kSetupFileEnding = QStringLiteral("zemlo_parameters.def");
+inline const QString kMainLayoutEnding = QStringLiteral("_win.def");
+inline const QString kInfoLayoutEnding = QStringLiteral("_win_info.def");
+inline const QString kFilterLayoutEnding = QStringLiteral("_win_filter.def");
+
+// Line `index` of a file, or SettingsError naming the line when the file is too short.
+QString settings_line(const QStringList &lines, int index);
+// The characters from 1-based `position`, at most `length` of them.
+QString settings_field(const QStringList &lines, int index, int position, int length);
+// A whole number; SettingsError when the text is not one.
+int settings_int(const QString &text, int index);
+// Line `index` trimmed, as a whole number.
+int settings_int_line(const QStringList &lines, int index);
+// A column width line "col N:W": the width from position 7, at most 5 characters, trimmed.
+int settings_width(const QStringList &lines, int index);
+
+// The index grids refuse to come back narrower than readable.
+int index_grid_min_width(int column, int width);
+
+struct SetupValues {
+    QString folder;       // as typed in the folder field
+    QString reader;       // as typed in the reader field
+    QString without_page; // template without page
+    QString with_page;    // template with page
+    bool pdf_available = true;
+};
+QStringList setup_file_lines(const SetupValues &values);
+// Reads line by line; `apply` of each value happens in the caller, so a bad line stops there.
+QString setup_folder(const QStringList &lines);
+QString setup_reader(const QStringList &lines);
+QString setup_without_page(const QStringList &lines);
+QString setup_with_page(const QStringList &lines);
+bool setup_pdf_available(const QStringList &lines);
+
+// Stored paths use the native separator; both separators are accepted when read or stored, so a
+// file written on one platform reads on the other.
+QString native_separators(const QString &path);
+// "Bewaar Setup": folder trimmed, ending with a separator, native separators; empty stays empty.
+QString normalise_folder_text(const QString &text);
+// Reader trimmed, native separators, the program folder removed (ignoring case) so a reader
+// inside it is stored relative to it.
+QString normalise_reader_text(const QString &text, const QString &program_folder);
+
+struct MainLayout {
+    int top = 0, left = 0, width = 0, height = 0;
+    int cover_type = 0;
+    int font_size = 8;
+    QVector<int> data_widths, data1_widths, data3_widths, data4_widths;
+};
+QStringList main_layout_lines(const MainLayout &layout);
+QString column_width_line(int column, int width);
+
+// Negative positions come back at 10, so a window never reopens off screen.
+int on_screen_position(int value);
+
+QStringList read_settings_file(const QString &path);
+// Replaces the file only once the new one is complete; throws SettingsError when it cannot.
+void write_settings_file(const QString &path, const QStringList &lines);
+
+} // namespace zemlo
