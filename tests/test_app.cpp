@@ -10,79 +10,14 @@
 #include "app/paths.h"
 #include "app/zemlo_index_01.h"
 #include "demo_data.h"
-#include "fixture_db.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
+#include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
 
 using namespace zemlo;
 
 namespace {
-
-// Each test runs in its own program folder (bin/ with par/) that is also the working directory.
-class MainWindowTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        old_cwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QDir(dir.path()).mkpath("bin/par");
-        set_executable_path(dir.filePath("bin/zemlo_index"));
-        set_error_sink([this](const QString &m) { errors << m; });
-        set_message_sink([this](const QString &m) { messages << m; });
-        pdf_folder.clear();
-        pdf_reader_path.clear();
-    }
-    void TearDown() override {
-        window.reset();
-        set_error_sink({});
-        set_message_sink({});
-        set_executable_path({});
-        QDir::setCurrent(old_cwd);
-    }
-
-    Tzemlo_index_input &start() {
-        window = std::make_unique<Tzemlo_index_input>();
-        window->show();
-        QCoreApplication::processEvents();
-        return *window;
-    }
-
-    // Issues oldest first; the last one is the newest.
-    void makeIssues(const QStringList &names, bool with_entries = false) {
-        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
-        db.exec(fixture::kSchema);
-        for (int i = 0; i < names.size(); ++i) {
-            const QString id = QString::asprintf("%03d", i + 1);
-            db.addCover(id, names[i], fixture::jpeg());
-            if (with_entries && i % 2 == 1)
-                db.exec(QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
-                                       "zemlo_van, zemlo_tot) VALUES ('%1', '%2', %3, 3, 0)")
-                            .arg(id, names[i])
-                            .arg(i));
-        }
-    }
-
-    void touch(const QString &name) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-
-    void moveTo(QWidget *viewport, QPoint pos) {
-        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &move);
-    }
-
-    QPoint cellCenter(int col, int row) {
-        return window->zemlogrid->visualRect(window->zemlogrid->model()->index(row, col)).center();
-    }
-
-    QTemporaryDir dir;
-    QString old_cwd;
-    QStringList errors, messages;
-    std::unique_ptr<Tzemlo_index_input> window;
-};
 
 TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     demo::DemoOptions options;

@@ -1,6 +1,13 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "pdf/copy_names.h"
 #include "pdf/pdf_names.h"
+#include "pdf/reader_command.h"
+#include "pdf/setup_paths.h"
 #include "qt_print.h"
 
 using zemlo::pdf_file_name;
@@ -12,8 +19,7 @@ struct NameCase {
 
 class PdfFileName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(PdfFileName, MapsIssueToFile)
-{
+TEST_P(PdfFileName, MapsIssueToFile) {
     EXPECT_EQ(pdf_file_name(QString::fromUtf8(GetParam().issue)),
               QString::fromUtf8(GetParam().file));
 }
@@ -35,3 +41,331 @@ INSTANTIATE_TEST_SUITE_P(
                     // the remainder is cut to 30 characters while the prefix grows, so a digit
                     // beyond the 31st character of the expanded name is never reached
                     NameCase{"Abcdefghijklmnopqrstuvwxyzabcdefghij 9", ""}));
+
+// ---------------------------------------------------------------------------------------------
+// The reader's command line
+
+namespace {
+
+const QString kAcrobatWithout = QStringLiteral("  /A   \"view=fith\"");
+const QString kAcrobatWith = QStringLiteral("  /A   \"page=####&view=fith\"");
+const QString kSumatraWith = QStringLiteral("  -page ####");
+const QString kWindowsPdf = QStringLiteral("D:\\bladen\\Zemlo012.pdf");
+const QString kLinuxPdf = QStringLiteral("/home/lezer/bladen/Zemlo012.pdf");
+
+struct CommandCase {
+    const char *what;
+    QString without_page, with_page, page;
+    QStringList words;     // the template words
+    QStringList arguments; // what a reader receives here, before the path
+    QString windows;       // the command line after "C:\Program Files\Lezer\lezer.exe"
+};
+
+} // namespace
+
+TEST(ReaderCommand, WordsArgumentsAndWindowsCommandLine) {
+    const QString a98(98, u'a'), y120(120, u'y');
+    const CommandCase cases[] = {
+        {"Acrobat with page 12",
+         kAcrobatWithout,
+         kAcrobatWith,
+         "12",
+         {"/A", "\"page=12&view=fith\""},
+         {"/A", "page=12&view=fith"},
+         R"( /A "page=12&view=fith" "D:\bladen\Zemlo012.pdf")"},
+        {"Acrobat without page",
+         kAcrobatWithout,
+         kAcrobatWith,
+         "0",
+         {"/A", "\"view=fith\""},
+         {"/A", "view=fith"},
+         R"( /A "view=fith" "D:\bladen\Zemlo012.pdf")"},
+        {"Sumatra with page 12",
+         "",
+         kSumatraWith,
+         "12",
+         {"-page", "12"},
+         {"-page", "12"},
+         R"( -page 12 "D:\bladen\Zemlo012.pdf")"},
+        {"empty template, page 0: an empty word shows as a second space",
+         "",
+         kSumatraWith,
+         "0",
+         {""},
+         {},
+         R"(  "D:\bladen\Zemlo012.pdf")"},
+        {"#### alone", "", "####", "12", {"12"}, {"12"}, R"( 12 "D:\bladen\Zemlo012.pdf")"},
+        {"sixteen # give the page twice",
+         "",
+         QString(16, u'#'),
+         "12",
+         {"1212"},
+         {"1212"},
+         R"( 1212 "D:\bladen\Zemlo012.pdf")"},
+        {"eight # give it once",
+         "",
+         "-p " + QString(8, u'#'),
+         "7",
+         {"-p", "7"},
+         {"-p", "7"},
+         R"( -p 7 "D:\bladen\Zemlo012.pdf")"},
+        {"several spaces between words",
+         "",
+         "-a   -b        -c  #",
+         "3",
+         {"-a", "-b", "-c", "3"},
+         {"-a", "-b", "-c", "3"},
+         R"( -a -b -c 3 "D:\bladen\Zemlo012.pdf")"},
+        {"nine spaces leave no empty word",
+         "",
+         "-a         -b",
+         "3",
+         {"-a", "-b"},
+         {"-a", "-b"},
+         R"( -a -b "D:\bladen\Zemlo012.pdf")"},
+        {"text after a space is cut to 100 characters",
+         "",
+         "-x " + y120,
+         "3",
+         {"-x", QString(100, u'y')},
+         {"-x", QString(100, u'y')},
+         " -x " + QString(100, u'y') + R"( "D:\bladen\Zemlo012.pdf")"},
+        {"the cut falls inside a later word",
+         "",
+         "-x " + a98 + " bb",
+         "3",
+         {"-x", a98, "b"},
+         {"-x", a98, "b"},
+         " -x " + a98 + R"( b "D:\bladen\Zemlo012.pdf")"},
+        {"page with a space between its digits",
+         "",
+         kSumatraWith,
+         "1 2",
+         {"-page", "12"},
+         {"-page", "12"},
+         R"( -page 12 "D:\bladen\Zemlo012.pdf")"},
+        {"page 0 with spaces around selects the without-page template",
+         kAcrobatWithout,
+         kAcrobatWith,
+         " 0 ",
+         {"/A", "\"view=fith\""},
+         {"/A", "view=fith"},
+         R"( /A "view=fith" "D:\bladen\Zemlo012.pdf")"},
+        {"a quote or tab in a page cannot split or quote an argument",
+         kAcrobatWithout,
+         kAcrobatWith,
+         "12\" \"/x\t\\",
+         {"/A", "\"page=12/x&view=fith\""},
+         {"/A", "page=12/x&view=fith"},
+         R"( /A "page=12/x&view=fith" "D:\bladen\Zemlo012.pdf")"},
+        {"quotes that do not enclose a word stay",
+         "",
+         "\"-a -b\" \"\" #",
+         "5",
+         {"\"-a", "-b\"", "\"\"", "5"},
+         {"\"-a", "-b\"", "", "5"},
+         R"( "-a -b" "" 5 "D:\bladen\Zemlo012.pdf")"},
+        {"shell characters are plain text",
+         "",
+         "$(id);`x` | & > #",
+         "4",
+         {"$(id);`x`", "|", "&", ">", "4"},
+         {"$(id);`x`", "|", "&", ">", "4"},
+         R"( $(id);`x` | & > 4 "D:\bladen\Zemlo012.pdf")"},
+    };
+    const QString exe = QStringLiteral("C:\\Program Files\\Lezer\\lezer.exe");
+    for (const CommandCase &c : cases) {
+        const QStringList words = zemlo::reader_words(c.without_page, c.with_page, c.page);
+        EXPECT_EQ(words, c.words) << c.what;
+        EXPECT_EQ(zemlo::reader_arguments(words, kLinuxPdf), QStringList(c.arguments) << kLinuxPdf)
+            << c.what;
+        EXPECT_EQ(zemlo::windows_command_line(exe, words, kWindowsPdf), '"' + exe + '"' + c.windows)
+            << c.what;
+    }
+    // an executable without a space is not quoted
+    EXPECT_EQ(
+        zemlo::windows_command_line("C:\\Sumatra\\SumatraPDF.exe", {"-page", "12"}, kWindowsPdf),
+        R"(C:\Sumatra\SumatraPDF.exe -page 12 "D:\bladen\Zemlo012.pdf")");
+}
+
+TEST(ReaderCommand, BatchFilesAreRecognisedAsWindowsWouldRunThem) {
+    const std::pair<const char *, bool> cases[] = {
+        {"C:\\Lezers\\open.bat", true},
+        {"C:\\Lezers\\OPEN.CMD", true},
+        {"C:\\Lezers\\open.Bat", true},
+        {"C:\\Lezers\\open.bat.", true},
+        {"C:\\Lezers\\open.cmd . ", true},
+        {"C:\\Lezers\\SumatraPDF.exe", false},
+        {"C:\\bat\\reader.exe", false},
+        {"C:\\Lezers\\batch", false},
+        {"", false},
+    };
+    for (const auto &[path, batch] : cases)
+        EXPECT_EQ(zemlo::is_batch_reader(path), batch) << path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy names
+
+TEST(CopyNames, TargetNameOfACopiedPdf) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"Zemlo 12.pdf", "Zemlo012.pdf"},
+        {"ZEMLO_7_maart.pdf", "Zemlo007.pdf"},
+        {"Zemlo_special_3.pdf", "Special003.pdf"},
+        {"zemlo2019-05.pdf", "Zemlo019.pdf"},
+        {"cover.pdf", ""},
+        {"ZEMLO12.PDF", "Zemlo012.pdf"},
+        {"speciale editie 1.pdf", "Special001.pdf"},
+        {"Special 2.pdf", "Special002.pdf"},
+        {"zemlo 123.pdf", "Zemlo123.pdf"},
+        {"zemlo 1234.pdf", "Zemlo234.pdf"},
+        {"zemlo 12345.pdf", "Zemlo234.pdf"}, // at most four digits are taken
+        {"oude zemlo nr 0.pdf", "Zemlo000.pdf"},
+        {"special zemlo 9.pdf", "Special009.pdf"}, // both words: special
+        {"zemlo special.pdf", ""},                 // a keyword but no digit after it
+        {"Zemlo.pdf", ""},
+        {"12 zemlo.pdf", ""}, // digits before the keyword do not count
+        {"zem12.pdf", ""},
+        // the keyword's first three letters are dropped, the rest is searched
+        {"zemlo-lo5.pdf", "Zemlo005.pdf"},
+    };
+    for (const auto &[file, target] : cases)
+        EXPECT_EQ(zemlo::copy_target_name(file), QString(target)) << file;
+
+    // only A to Z are lowered: a name that lowers differently is not a keyword
+    EXPECT_EQ(zemlo::copy_target_name(QString::fromUtf8("ZEMLÖ 5.pdf")), QString());
+    // the rest ("lo" onwards) is taken up to 255 characters
+    EXPECT_EQ(zemlo::copy_target_name("zemlo" + QString(253, u'x') + "5.pdf"), QString());
+    EXPECT_EQ(zemlo::copy_target_name("zemlo" + QString(252, u'x') + "5.pdf"), "Zemlo005.pdf");
+}
+
+class CopyFile : public testing::Test {
+  protected:
+    QString write(const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QByteArray read(const QString &name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CopyFile, CopiesInChunksAndNeverReplacesAFile) {
+    QByteArray big(3 * 1024 * 1024 + 17, 'z');
+    big[5] = 'a';
+    const QString source = write("bron.pdf", big);
+    int chunks = 0;
+    EXPECT_TRUE(
+        zemlo::copy_file_no_overwrite(source, dir.filePath("Zemlo012.pdf"), [&] { ++chunks; }));
+    EXPECT_EQ(read("Zemlo012.pdf"), big);
+    EXPECT_EQ(chunks, 4) << "the window gets its events between the chunks";
+    EXPECT_EQ(read("bron.pdf"), big) << "the source stays";
+
+    write("Zemlo007.pdf", "oud");
+    EXPECT_FALSE(zemlo::copy_file_no_overwrite(source, dir.filePath("Zemlo007.pdf")));
+    EXPECT_EQ(read("Zemlo007.pdf"), "oud");
+
+    // a missing target folder is not created; a missing source leaves no target
+    EXPECT_FALSE(zemlo::copy_file_no_overwrite(source, dir.filePath("nieuw/Zemlo001.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nieuw")));
+    EXPECT_FALSE(zemlo::copy_file_no_overwrite(dir.filePath("weg.pdf"), dir.filePath("Z.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Z.pdf")));
+    // an empty file copies as an empty file
+    EXPECT_TRUE(zemlo::copy_file_no_overwrite(write("leeg.pdf", {}), dir.filePath("L.pdf")));
+    EXPECT_EQ(read("L.pdf"), QByteArray());
+}
+
+// ---------------------------------------------------------------------------------------------
+// PDF folder and reader, relative to the program folder
+
+class SetupPaths : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir root(dir.path());
+        root.mkpath("bin/zemlo_pdf");
+        root.mkpath("bin/lezers");
+        root.mkpath("elders/pdf");
+        // a folder outside whose path contains the program folder's path again
+        root.mkpath("kopie" + dir.path() + "/bin/zemlo_pdf");
+        for (const char *file : {"bin/lezers/lezer", "bin/Zemlo001.pdf", "bin/zemlo_pdf/Z.pdf",
+                                 "elders/lezer", "elders/pdf/Zemlo002.pdf"}) {
+            QFile f(root.filePath(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        program_folder = native(dir.path() + "/bin/");
+    }
+    QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+    QString at(const QString &relative) { return native(dir.path() + '/' + relative); }
+
+    QTemporaryDir dir;
+    QString program_folder;
+};
+
+TEST_F(SetupPaths, ResolvedAgainstTheProgramFolderWhenTheyExistThere) {
+    using zemlo::resolve_pdf_folder;
+    using zemlo::resolve_reader;
+    const QString pf = program_folder;
+    EXPECT_EQ(resolve_pdf_folder(pf, native("zemlo_pdf/")), pf + native("zemlo_pdf/"));
+    EXPECT_EQ(resolve_pdf_folder(pf, ""), pf) << "an empty folder text is the program folder";
+    EXPECT_EQ(resolve_pdf_folder(pf, native("ontbreekt/")), native("ontbreekt/"));
+    EXPECT_EQ(resolve_pdf_folder(pf, at("elders/pdf/")), at("elders/pdf/"));
+    EXPECT_EQ(resolve_pdf_folder(pf, native("lezers/lezer")), native("lezers/lezer"))
+        << "a file is no folder";
+
+    EXPECT_EQ(resolve_reader(pf, native("lezers/lezer")), pf + native("lezers/lezer"));
+    EXPECT_EQ(resolve_reader(pf, at("elders/lezer")), at("elders/lezer"));
+    EXPECT_EQ(resolve_reader(pf, "lezer"), "lezer");
+    EXPECT_EQ(resolve_reader(pf, native("zemlo_pdf/")), native("zemlo_pdf/"))
+        << "a folder is no reader";
+    EXPECT_EQ(resolve_reader(pf, ""), "") << "no reader stays no reader";
+}
+
+TEST_F(SetupPaths, OnlyALeadingProgramFolderIsStripped) {
+    using zemlo::strip_program_folder;
+    const QString pf = QStringLiteral("/opt/zemlo/");
+    EXPECT_EQ(strip_program_folder(pf, "/opt/zemlo/lezers/lezer "), "lezers/lezer");
+    EXPECT_EQ(strip_program_folder(pf, "/opt/zemlo/"), "");
+    EXPECT_EQ(strip_program_folder(pf, "/usr/bin/okular"), "/usr/bin/okular");
+    EXPECT_EQ(strip_program_folder(pf, "/home/u/opt/zemlo/lezer"), "/home/u/opt/zemlo/lezer");
+    EXPECT_EQ(strip_program_folder(pf, "/OPT/Zemlo/lezer", Qt::CaseSensitive), "/OPT/Zemlo/lezer");
+    EXPECT_EQ(strip_program_folder("C:\\Zemlo\\", "c:\\zemlo\\Sumatra\\SumatraPDF.exe",
+                                   Qt::CaseInsensitive),
+              "Sumatra\\SumatraPDF.exe");
+}
+
+TEST_F(SetupPaths, PickedFolderAndReader) {
+    struct Case {
+        const char *picked;
+        QString field, resolved;
+    };
+    const QString pf = program_folder;
+    const QString copy = "kopie" + dir.path() + "/bin/zemlo_pdf/";
+    const Case folders[] = {
+        {"bin/zemlo_pdf/Z.pdf", native("zemlo_pdf/"), pf + native("zemlo_pdf/")},
+        {"bin/Zemlo001.pdf", "", pf},
+        {"elders/pdf/Zemlo002.pdf", at("elders/pdf/"), at("elders/pdf/")},
+        {"elders/pdf/nog_niet.pdf", at("elders/pdf/"), at("elders/pdf/")},
+        {qPrintable(copy + "Z.pdf"), at(copy), at(copy)},
+    };
+    for (const Case &c : folders) {
+        const zemlo::PathChoice choice = zemlo::choose_pdf_folder(pf, dir.filePath(c.picked));
+        EXPECT_EQ(choice.field, c.field) << c.picked;
+        EXPECT_EQ(choice.resolved, c.resolved) << c.picked;
+    }
+    const Case readers[] = {
+        {"bin/lezers/lezer", native("lezers/lezer"), pf + native("lezers/lezer")},
+        {"elders/lezer", at("elders/lezer"), at("elders/lezer")},
+        // a reader that does not exist is taken as given
+        {"bin/weg", "weg", "weg"},
+    };
+    for (const Case &c : readers) {
+        const zemlo::PathChoice choice = zemlo::choose_reader(pf, dir.filePath(c.picked));
+        EXPECT_EQ(choice.field, c.field) << c.picked;
+        EXPECT_EQ(choice.resolved, c.resolved) << c.picked;
+    }
+}

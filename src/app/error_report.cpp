@@ -6,34 +6,30 @@
 
 namespace zemlo {
 
-static std::function<void(const QString &)> &error_sink()
-{
+static std::function<void(const QString &)> &error_sink() {
     static std::function<void(const QString &)> sink;
     return sink;
 }
 
-static std::function<void(const QString &)> &message_sink()
-{
+static std::function<void(const QString &)> &message_sink() {
     static std::function<void(const QString &)> sink;
     return sink;
 }
 
-void set_error_sink(std::function<void(const QString &)> sink) { error_sink() = std::move(sink); }
-void set_message_sink(std::function<void(const QString &)> sink)
-{
+void set_error_sink(std::function<void(const QString &)> sink) {
+    error_sink() = std::move(sink);
+}
+void set_message_sink(std::function<void(const QString &)> sink) {
     message_sink() = std::move(sink);
 }
 
-QString error_report_text(const QString &message)
-{
+QString error_report_text(const QString &message) {
     const QString text = message.trimmed();
-    if (text.isEmpty() || text.endsWith(u'.'))
-        return text;
+    if (text.isEmpty() || text.endsWith(u'.')) return text;
     return text + u'.';
 }
 
-void report_error(const QString &message)
-{
+void report_error(const QString &message) {
     const QString text = error_report_text(message);
     if (error_sink()) {
         error_sink()(text);
@@ -46,14 +42,14 @@ void report_error(const QString &message)
     box.addButton(QStringLiteral("Stoppen"), QMessageBox::DestructiveRole);
     box.setDefaultButton(go_on);
     box.exec();
-    if (box.clickedButton() != go_on)
-        std::exit(1);
+    if (box.clickedButton() != go_on) std::exit(1);
 }
 
-void report_error(const std::exception &error) { report_error(QString::fromUtf8(error.what())); }
+void report_error(const std::exception &error) {
+    report_error(QString::fromUtf8(error.what()));
+}
 
-void show_message(const QString &text)
-{
+void show_message(const QString &text) {
     if (message_sink()) {
         message_sink()(text);
         return;

@@ -22,8 +22,7 @@ void set_message_sink(std::function<void(const QString &)> sink);
 
 // Qt lets no exception cross a slot, so every handler is connected through this wrapper: an error
 // stops the handler where it was raised, reaches the report, and the program goes on.
-template <class F> auto guarded(F handler)
-{
+template <class F> auto guarded(F handler) {
     return [handler = std::move(handler)](auto &&...args) {
         try {
             // Handlers that need none of a signal's arguments take none.

@@ -4,11 +4,14 @@
 
 namespace zemlo {
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
-QFont narrow_font(int pixel_size, bool bold)
-{
+QFont narrow_font(int pixel_size, bool bold) {
     QFont font;
     font.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")});
     font.setPixelSize(pixel_size);
@@ -18,8 +21,7 @@ QFont narrow_font(int pixel_size, bool bold)
 
 } // namespace zemlo
 
-void DblClickLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
-{
+void DblClickLineEdit::mouseDoubleClickEvent(QMouseEvent *event) {
     QLineEdit::mouseDoubleClickEvent(event);
     emit doubleClicked();
 }

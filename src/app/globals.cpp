@@ -19,8 +19,7 @@ QString settings_folder;
 QString program_name;
 QVector<int> row_issue;
 
-bool issue_pdf_available(const QString &name)
-{
+bool issue_pdf_available(const QString &name) {
     const int index = int(issue_names.lastIndexOf(name));
     return index >= 0 && index < pdf_available.size() && pdf_available[index];
 }
@@ -35,18 +34,18 @@ Tzemlo_index_input *zemlo_index_input = nullptr;
 TIndex_overzicht *Index_overzicht = nullptr;
 Tfilterform *filterform = nullptr;
 
-static QString &executable_override()
-{
+static QString &executable_override() {
     static QString path;
     return path;
 }
 
-QString executable_path()
-{
+QString executable_path() {
     return executable_override().isEmpty() ? QCoreApplication::applicationFilePath()
                                            : executable_override();
 }
 
-void set_executable_path(const QString &path) { executable_override() = path; }
+void set_executable_path(const QString &path) {
+    executable_override() = path;
+}
 
 } // namespace zemlo

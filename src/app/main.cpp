@@ -5,8 +5,7 @@
 #include "filter/zemlo_index_03.h"
 #include "overview/zemlo_index_02.h"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zemlo Index"));
     Tzemlo_index_input main_window;

@@ -5,8 +5,7 @@
 
 namespace zemlo {
 
-ProgramPaths derive_paths(const QString &executable_path)
-{
+ProgramPaths derive_paths(const QString &executable_path) {
     const QFileInfo info(executable_path);
     ProgramPaths paths;
     paths.program_folder = QDir::toNativeSeparators(info.absolutePath());

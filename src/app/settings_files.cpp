@@ -1,6 +1,203 @@
-#include "app/zemlo_index_01.h"
+#include "app/settings_files.h"
 
-// Window layout and setup files: read at start-up, written at close.
-void Tzemlo_index_input::apply_main_layout_file() {}
-void Tzemlo_index_input::apply_setup_file() {}
-void Tzemlo_index_input::write_layout_files() {}
+#include <QFileInfo>
+
+#include "app/error_report.h"
+#include "app/globals.h"
+#include "app/settings_format.h"
+#include "app/zemlo_index_01.h"
+#include "filter/zemlo_index_03.h"
+#include "grids/index_grid.h"
+#include "pdf/setup_paths.h"
+
+using namespace zemlo;
+
+QString zemlo::settings_file(const QString &ending) {
+    return settings_folder + program_name + ending;
+}
+
+void zemlo::read_info_layout_file() {
+    const QString path = settings_file(kInfoLayoutEnding);
+    if (!QFileInfo::exists(path)) return;
+    const QStringList lines = read_settings_file(path);
+    if (info_layout.size() != kInfoLayoutSize) info_layout = QVector<int>(kInfoLayoutSize, 0);
+    const int n = settings_int_line(lines, 0);
+    info_layout[0] = n;
+    for (int i = 1; i <= 4; ++i)
+        info_layout[i] = settings_int_line(lines, i);
+    // Widths beyond the table's room are read past; the font size is the line after the last one.
+    for (int j = 0; j < n; ++j) {
+        const int width = settings_int(settings_line(lines, 5 + j), 5 + j);
+        if (5 + j < kInfoLayoutSize) info_layout[5 + j] = width;
+    }
+    const int font = settings_int(settings_line(lines, 5 + qMax(n, 0)), 5 + qMax(n, 0));
+    if (5 + n < kInfoLayoutSize && n >= 0) info_layout[5 + n] = font;
+}
+
+void Tzemlo_index_input::wire_settings() {
+    connect(fontgrootte, &QSlider::valueChanged, this,
+            guarded([this] { fontgrootteChange(fontgrootte); }));
+    connect(fontgrootte1, &QSlider::valueChanged, this,
+            guarded([this] { fontgrootteChange(fontgrootte1); }));
+    connect(bewaarsetup, &QPushButton::clicked, this, guarded([this] { bewaarsetupClick(); }));
+}
+
+static void apply_widths(const QStringList &lines, int first, int count,
+                         const std::function<void(int col, int width)> &set) {
+    for (int col = 0; col < count; ++col)
+        set(col, settings_width(lines, first + col));
+}
+
+void Tzemlo_index_input::apply_main_layout_file() {
+    const QString path = settings_file(kMainLayoutEnding);
+    if (!QFileInfo::exists(path)) return;
+    const QStringList lines = read_settings_file(path);
+    move(x(), settings_int_line(lines, 0));
+    move(settings_int_line(lines, 1), y());
+    resize(settings_int_line(lines, 2), height());
+    resize(width(), settings_int_line(lines, 3));
+    set_open_cover_type_index(settings_int_line(lines, 4));
+
+    const QString font_text = settings_field(lines, 5, 10, 5);
+    edit_font->setText(font_text);
+    edit_font1->setText(font_text);
+    fontgrootte->setValue(settings_int(font_text.trimmed(), 5));
+    fontgrootte1->setValue(fontgrootte->value());
+    set_grid_font_size(fontgrootte->value());
+
+    int line = 6;
+    for (IndexGrid *grid : {data, data1}) {
+        apply_widths(lines, line, grid->colCount(), [grid](int col, int width) {
+            grid->setColWidth(col, index_grid_min_width(col, width));
+        });
+        line += grid->colCount();
+    }
+    for (QTableWidget *list :
+         {static_cast<QTableWidget *>(data3), static_cast<QTableWidget *>(data4)}) {
+        apply_widths(lines, line, list->columnCount(),
+                     [list](int col, int width) { list->setColumnWidth(col, width); });
+        line += list->columnCount();
+    }
+}
+
+void Tzemlo_index_input::apply_setup_file() {
+    const QString path = settings_file(kSetupFileEnding);
+    if (!QFileInfo::exists(path)) return;
+    const QStringList lines = read_settings_file(path);
+    pdfplaats->setText(setup_folder(lines));
+    pdf_folder = resolve_pdf_folder(program_folder, pdfplaats->text());
+    lezer->setText(setup_reader(lines));
+    pdf_reader_path = resolve_reader(program_folder, lezer->text());
+    pdf_zonder_pagina->setText(setup_without_page(lines));
+    pdf_met_pagina->setText(setup_with_page(lines));
+    if (setup_pdf_available(lines)) {
+        pdf_ok->setChecked(true);
+    } else {
+        pdf_nok->setChecked(true);
+        set_open_cover_type_index(1);
+    }
+}
+
+void Tzemlo_index_input::bewaarsetupClick() {
+    if (!pdfplaats->text().trimmed().isEmpty())
+        pdfplaats->setText(normalise_folder_text(pdfplaats->text()));
+    if (!lezer->text().trimmed().isEmpty())
+        lezer->setText(normalise_reader_text(lezer->text(), program_folder));
+    SetupValues values;
+    values.folder = pdfplaats->text();
+    values.reader = lezer->text();
+    values.without_page = pdf_zonder_pagina->text();
+    values.with_page = pdf_met_pagina->text();
+    values.pdf_available = pdf_ok->isChecked();
+    write_settings_file(settings_file(kSetupFileEnding), setup_file_lines(values));
+    show_message(QStringLiteral("Setup is bewaard"));
+}
+
+void Tzemlo_index_input::set_grid_font_size(int size) {
+    for (IndexGrid *grid : {data, data1}) {
+        QFont font = grid->font();
+        font.setPointSize(size);
+        grid->setFont(font);
+    }
+    for (QTableWidget *list :
+         {static_cast<QTableWidget *>(data3), static_cast<QTableWidget *>(data4)}) {
+        QFont font = data1->font();
+        font.setPointSize(size);
+        list->setFont(font);
+    }
+}
+
+void Tzemlo_index_input::fontgrootteChange(QSlider *sender) {
+    const int size = sender->value();
+    edit_font->setText(QString::number(size));
+    edit_font1->setText(QString::number(size));
+    set_grid_font_size(size);
+    for (IndexGrid *grid : {data, data1}) {
+        resize_data(grid);
+        for (int col : {1, 6, 7}) {
+            grid->autoSizeCol(col);
+            grid->setColWidth(col, grid->colWidth(col) + 10);
+        }
+    }
+    // The other track bar follows without running this handler a second time.
+    const QSignalBlocker quiet(fontgrootte), quiet1(fontgrootte1);
+    fontgrootte->setValue(size);
+    fontgrootte1->setValue(size);
+}
+
+static void write_or_skip(const QString &path, const QStringList &lines) {
+    // Each file on its own: one that cannot be written does not cost the others.
+    try {
+        write_settings_file(path, lines);
+    } catch (const SettingsError &) {
+    }
+}
+
+void Tzemlo_index_input::write_layout_files() {
+    if (y() < 0) move(x(), 10);
+    if (x() < 0) move(10, y());
+    MainLayout layout;
+    layout.top = y();
+    layout.left = x();
+    layout.width = width();
+    layout.height = height();
+    layout.cover_type = qMax(0, open_cover_type_index());
+    layout.font_size = fontgrootte->value();
+    const auto widths = [](auto *grid, int count, auto width_of) {
+        QVector<int> result;
+        for (int col = 0; col < count; ++col)
+            result << width_of(grid, col);
+        return result;
+    };
+    const auto grid_width = [](IndexGrid *g, int col) { return g->colWidth(col); };
+    const auto list_width = [](QTableWidget *l, int col) { return l->columnWidth(col); };
+    layout.data_widths = widths(data, data->colCount(), grid_width);
+    layout.data1_widths = widths(data1, data1->colCount(), grid_width);
+    layout.data3_widths =
+        widths(static_cast<QTableWidget *>(data3), data3->columnCount(), list_width);
+    layout.data4_widths =
+        widths(static_cast<QTableWidget *>(data4), data4->columnCount(), list_width);
+    write_or_skip(settings_file(kMainLayoutEnding), main_layout_lines(layout));
+
+    if (info_layout.size() == kInfoLayoutSize) {
+        info_layout[1] = on_screen_position(info_layout[1]);
+        info_layout[2] = on_screen_position(info_layout[2]);
+        QStringList lines;
+        for (int value : info_layout)
+            lines << QString::number(value);
+        write_or_skip(settings_file(kInfoLayoutEnding), lines);
+    }
+
+    if (filterform) {
+        QList<int> values = filterform->layout_values();
+        if (values.size() == 4) {
+            values[0] = on_screen_position(values[0]);
+            values[1] = on_screen_position(values[1]);
+            filterform->apply_layout_values(values);
+            QStringList lines;
+            for (int value : values)
+                lines << QString::number(value);
+            write_or_skip(settings_file(kFilterLayoutEnding), lines);
+        }
+    }
+}

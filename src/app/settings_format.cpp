@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "pdf/setup_paths.h"
+
 namespace zemlo {
 
 SettingsError::SettingsError(const QString &message) : std::runtime_error(message.toStdString()) {}

@@ -53,7 +53,7 @@ bool setup_pdf_available(const QStringList &lines);
 QString native_separators(const QString &path);
 // "Bewaar Setup": folder trimmed, ending with a separator, native separators; empty stays empty.
 QString normalise_folder_text(const QString &text);
-// Reader trimmed, native separators, the program folder removed (ignoring case) so a reader
+// Reader trimmed, native separators, a leading program folder removed (ignoring case) so a reader
 // inside it is stored relative to it.
 QString normalise_reader_text(const QString &text, const QString &program_folder);
 

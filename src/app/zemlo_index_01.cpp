@@ -11,28 +11,28 @@
 
 using namespace zemlo;
 
-Tzemlo_index_input::Tzemlo_index_input(QWidget *parent) : QMainWindow(parent)
-{
+Tzemlo_index_input::Tzemlo_index_input(QWidget *parent) : QMainWindow(parent) {
     setupUi(this);
+    move(382, 102); // the form only carries the size
     zemlo_Query.SQL = sql::zemlo_lines();
     index_Query.SQL = sql::index_lines();
     forum_query.SQL = sql::forum_lines();
     day_query.SQL = sql::day_lines();
     wire_pages();
+    wire_settings();
+    wire_forum();
     wire_gallery();
     wire_grids();
+    wire_pdf();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();
 }
 
-Tzemlo_index_input::~Tzemlo_index_input()
-{
-    if (zemlo_index_input == this)
-        zemlo_index_input = nullptr;
+Tzemlo_index_input::~Tzemlo_index_input() {
+    if (zemlo_index_input == this) zemlo_index_input = nullptr;
 }
 
-void Tzemlo_index_input::wire_pages()
-{
+void Tzemlo_index_input::wire_pages() {
     connect(pagina, &QTabWidget::currentChanged, this, guarded([this](int) { paginaChange(); }));
     connect(pagina_digital, &QTabWidget::currentChanged, this,
             guarded([this](int) { pagina_digitalChange(); }));
@@ -40,8 +40,7 @@ void Tzemlo_index_input::wire_pages()
     connect(pdf_nok, &QRadioButton::clicked, this, guarded([this] { pdf_okClick(); }));
 }
 
-void Tzemlo_index_input::FormCreate()
-{
+void Tzemlo_index_input::FormCreate() {
     zemlo_index_input = this;
     DBconnect.DatabaseName = sql::kDatabaseName;
     {
@@ -52,45 +51,45 @@ void Tzemlo_index_input::FormCreate()
     hover_issue_name.clear();
     hover_cursor = Qt::ArrowCursor;
     info_layout = QVector<int>(kInfoLayoutSize, 0);
+    pdf_folder.clear();
+    pdf_reader_path.clear();
 
     const ProgramPaths paths = derive_paths(executable_path());
     program_folder = paths.program_folder;
     settings_folder = paths.settings_folder;
     program_name = paths.program_name;
 
-    apply_main_layout_file();
-    apply_setup_file();
+    // A damaged settings file costs only its own step, not the covers.
+    guarded([this] { apply_main_layout_file(); })();
+    guarded([this] { apply_setup_file(); })();
     init_coverlist();
     pdf_okClick();
     write_grid_captions();
 }
 
-bool Tzemlo_index_input::pdf_choice_available() const { return pdf_ok->isChecked(); }
+bool Tzemlo_index_input::pdf_choice_available() const {
+    return pdf_ok->isChecked();
+}
 
-int Tzemlo_index_input::open_cover_type_index() const
-{
-    if (open_cover_type_0->isChecked())
-        return 0;
+int Tzemlo_index_input::open_cover_type_index() const {
+    if (open_cover_type_0->isChecked()) return 0;
     return open_cover_type_1->isChecked() ? 1 : -1;
 }
 
-void Tzemlo_index_input::set_open_cover_type_index(int index)
-{
+void Tzemlo_index_input::set_open_cover_type_index(int index) {
     (index == 0 ? open_cover_type_0 : open_cover_type_1)->setChecked(true);
 }
 
-void Tzemlo_index_input::pdf_okClick()
-{
+void Tzemlo_index_input::pdf_okClick() {
     const bool available = pdf_choice_available();
-    for (QWidget *w : {static_cast<QWidget *>(setup_panel), static_cast<QWidget *>(aanpas),
-                       static_cast<QWidget *>(test_pdf_reader),
-                       static_cast<QWidget *>(test_pdf_reader_pagina),
-                       static_cast<QWidget *>(open_cover_type)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(setup_panel), static_cast<QWidget *>(aanpas),
+          static_cast<QWidget *>(test_pdf_reader), static_cast<QWidget *>(test_pdf_reader_pagina),
+          static_cast<QWidget *>(open_cover_type)})
         w->setVisible(available);
 }
 
-void Tzemlo_index_input::paginaChange()
-{
+void Tzemlo_index_input::paginaChange() {
     hover_issue_name.clear();
     hover_cursor = Qt::ArrowCursor;
     lijst_update->clear();
@@ -111,21 +110,20 @@ void Tzemlo_index_input::paginaChange()
     }
 }
 
-void Tzemlo_index_input::pagina_digitalChange()
-{
+void Tzemlo_index_input::pagina_digitalChange() {
     data3->setRowCount(0);
 }
 
-void Tzemlo_index_input::FormResize() { calc_fotogrid(); }
+void Tzemlo_index_input::FormResize() {
+    calc_fotogrid();
+}
 
-void Tzemlo_index_input::resizeEvent(QResizeEvent *event)
-{
+void Tzemlo_index_input::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
     guarded([this] { FormResize(); })();
 }
 
-void Tzemlo_index_input::FormClose()
-{
+void Tzemlo_index_input::FormClose() {
     if (DBconnect.Connected()) {
         cover_Transaction.Commit();
         cover_Query.Close();
@@ -138,8 +136,7 @@ void Tzemlo_index_input::FormClose()
     }
 }
 
-void Tzemlo_index_input::closeEvent(QCloseEvent *event)
-{
+void Tzemlo_index_input::closeEvent(QCloseEvent *event) {
     if (!closed_) {
         closed_ = true;
         guarded([this] { FormClose(); })();

@@ -42,6 +42,9 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     void apply_main_layout_file();
     void apply_setup_file();
     void write_layout_files();
+    void bewaarsetupClick();
+    void fontgrootteChange(QSlider *sender);
+    void set_grid_font_size(int size);
 
     // Cover gallery (covers/)
     void init_coverlist();
@@ -55,9 +58,42 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     void clear_index_grids();
     void fill_filter_page();
     void fill_index_page();
+    void init_data(IndexGrid *grid);
+    void resize_data(IndexGrid *grid);
+    void calc_row_height(IndexGrid *grid, int row);
+    int cell_text_height(IndexGrid *grid, int col, int row);
+    QString wrap_cell_text(const QString &text, int column_width);
+    void fit_list_columns(IndexGrid *grid); // columns 6 and 7 to their content, plus 10
+    static void prepare_cell(IndexGrid *grid, int col, int row);
+    void dataDrawCell(IndexGrid *grid, int col, int row, const QRect &rect, int state,
+                      QPainter &painter);
+    QSize dataMeasureCell(IndexGrid *grid, int col, int row, const QRect &rect, int state);
+    void dataMouseDblClickCell(IndexGrid *grid, int col, int row);
+    void dataMouseMove(IndexGrid *grid, const QPoint &pos);
+    void dataColWidthsChanged();
+    void data1ColWidthsChanged();
+    void bt_refreshClick();
+    void bt_refresh1Click();
+    void Wis_filterClick();
+    void rdknop_ascClick();
+    void Maak_filterClick();
+    void lijst_updateDblClick();
 
     // PDFs (pdf/)
     void get_pdf(const QString &issue_name, const QString &page);
+    void test_pdf_readerClick();
+    void test_pdf_reader_paginaClick();
+    void waarplaats();
+    void lezerDblClick();
+    void Edit1DblClick();
+    void Edit2DblClick();
+    void Edit3DblClick();
+    void Edit4DblClick();
+    void Edit5DblClick();
+    void Edit6DblClick();
+    void Edit7DblClick();
+    void Edit8DblClick();
+    void aanpasClick();
 
     // Index overview window (overview/)
     void show_index_overview();
@@ -68,7 +104,10 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
 
   private:
     void wire_pages();
+    void wire_settings();
+    void wire_forum();
     void wire_gallery();
     void wire_grids();
+    void wire_pdf();
     bool closed_ = false;
 };

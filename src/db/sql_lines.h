@@ -15,47 +15,39 @@ inline const QString kParamNaam = QStringLiteral("NAAM");
 inline const QString kOrderDesc = QStringLiteral("ORDER BY zemlo_id DESC, zemlo_van ASC");
 inline const QString kOrderAsc = QStringLiteral("ORDER BY zemlo_id ASC, zemlo_van ASC");
 
-inline QStringList cover_lines()
-{
+inline QStringList cover_lines() {
     return {QStringLiteral("SELECT * FROM zemlo_cover "), QStringLiteral("ORDER BY zemlo_id DESC")};
 }
-inline QStringList auteur_lines()
-{
+inline QStringList auteur_lines() {
     return {QStringLiteral("SELECT * FROM zemlo_auteur "),
             QStringLiteral("ORDER BY zemlo_auteur ASC")};
 }
-inline QStringList tag_lines()
-{
+inline QStringList tag_lines() {
     return {QStringLiteral("SELECT * FROM zemlo_tag"), QStringLiteral("ORDER BY zemlo_tag ASC")};
 }
-inline QStringList zemlo_lines()
-{
+inline QStringList zemlo_lines() {
     return {QStringLiteral("SELECT * FROM zemlo_inhoud"), kWhereAll, kOrderDesc};
 }
-inline QStringList index_lines()
-{
+inline QStringList index_lines() {
     return {QStringLiteral("SELECT * FROM zemlo_inhoud"), kWhereAll,
             QStringLiteral("ORDER BY zemlo_van ASC")};
 }
-inline QStringList forum_lines()
-{
+inline QStringList forum_lines() {
     return {QStringLiteral("SELECT zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot,"),
             QStringLiteral("zemlo_titel, zemlo_persoon, zemlo_nick"),
             QStringLiteral(" FROM zemlo_forum"),
             QStringLiteral("INNER JOIN zemlo_inhoud USING (zemlo_nr)"),
             QStringLiteral("ORDER BY zemlo_id DESC")};
 }
-inline QStringList day_lines()
-{
-    return {QStringLiteral("SELECT zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot,"),
-            QStringLiteral(
-                "zemlo_titel, zemlo_day_persoon, zemlo_day_nick, zemlo_sd, zemlo_day_titel"),
-            QStringLiteral(" FROM zemlo_day"),
-            QStringLiteral("INNER JOIN zemlo_inhoud USING (zemlo_nr)"),
-            QStringLiteral("ORDER BY zemlo_id DESC")};
+inline QStringList day_lines() {
+    return {
+        QStringLiteral("SELECT zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot,"),
+        QStringLiteral("zemlo_titel, zemlo_day_persoon, zemlo_day_nick, zemlo_sd, zemlo_day_titel"),
+        QStringLiteral(" FROM zemlo_day"),
+        QStringLiteral("INNER JOIN zemlo_inhoud USING (zemlo_nr)"),
+        QStringLiteral("ORDER BY zemlo_id DESC")};
 }
-inline QStringList test_lines()
-{
+inline QStringList test_lines() {
     return {QStringLiteral("SELECT * FROM zemlo_inhoud"), kWhereAll};
 }
 

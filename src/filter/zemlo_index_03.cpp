@@ -1,15 +1,326 @@
 #include "filter/zemlo_index_03.h"
 
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <algorithm>
+
 #include "app/error_report.h"
+#include "app/form_support.h"
 #include "app/globals.h"
+#include "app/settings_format.h"
+#include "app/zemlo_index_01.h"
+#include "db/sql_lines.h"
+#include "filter/filter_logic.h"
+#include "grids/index_grid.h"
 
 using namespace zemlo;
 
-Tfilterform::Tfilterform(QWidget *parent) : QWidget(parent, Qt::Window)
-{
+namespace {
+
+// The grid's Tag while it shows a filter result: plain mode, no covers.
+constexpr int kPlainMode = 10;
+
+void set_layout_value(QWidget *w, int index, int value) {
+    switch (index) {
+    case 0:
+        w->move(w->x(), value);
+        break;
+    case 1:
+        w->move(value, w->y());
+        break;
+    case 2:
+        w->resize(value, w->height());
+        break;
+    case 3:
+        w->resize(w->width(), value);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+// No title-bar buttons: "Sluit  filter" and "Pas  filter  toe" are the ways out.
+Tfilterform::Tfilterform(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setupUi(this);
     setObjectName(QStringLiteral("filterform"));
-    setWindowTitle(QStringLiteral("Zemlo-index Filter"));
+    // Closing this window hides it; only the main window ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    wire();
     guarded([this] { FormCreate(); })();
 }
 
-void Tfilterform::FormCreate() { filterform = this; }
+Tfilterform::~Tfilterform() {
+    if (filterform == this) filterform = nullptr;
+}
+
+void Tfilterform::wire() {
+    connect(uitvoer_filter, &QPushButton::clicked, this,
+            guarded([this] { uitvoer_filterClick(); }));
+    connect(wis_filter, &QPushButton::clicked, this, guarded([this] { wis_filterClick(); }));
+    connect(sluit_filter, &QPushButton::clicked, this, guarded([this] { sluit_filterClick(); }));
+    connect(test_sql, &QPushButton::clicked, this, guarded([this] { test_sqlClick(); }));
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
+            guarded([this] { ListBox1DblClick(); }));
+    connect(ListBox2, &QListWidget::itemDoubleClicked, this,
+            guarded([this] { ListBox2DblClick(); }));
+    connect(voegwoordtoe, &QPushButton::clicked, this, guarded([this] { voegwoordtoeClick(); }));
+    connect(wis_woord, &QPushButton::clicked, this, guarded([this] { memo_woordDblClick(); }));
+    connect(wis_tag, &QPushButton::clicked, this, guarded([this] { memo_tagDblClick(); }));
+    connect(wis_auteur, &QPushButton::clicked, this, guarded([this] { memo_auteurDblClick(); }));
+    connect(memo_woord, &QPlainTextEdit::textChanged, this,
+            guarded([this] { memo_woordChange(); }));
+    for (QRadioButton *r : {rb0_of, rb0_en, rb1_of, rb1_en})
+        connect(r, &QRadioButton::clicked, this, guarded([this] { memo_woordChange(); }));
+    // The memos have no click signals of their own.
+    for (QPlainTextEdit *memo : {memo_woord, memo_tag, memo_auteur})
+        memo->viewport()->installEventFilter(this);
+}
+
+bool Tfilterform::eventFilter(QObject *watched, QEvent *event) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonDblClick) {
+        if (watched == memo_woord->viewport())
+            guarded([this] { memo_woordDblClick(); })();
+        else if (watched == memo_tag->viewport())
+            guarded([this] { memo_tagDblClick(); })();
+        else if (watched == memo_auteur->viewport())
+            guarded([this] { memo_auteurDblClick(); })();
+    } else if (type == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+               (watched == memo_tag->viewport() || watched == memo_auteur->viewport())) {
+        guarded([this] { memo_woordChange(); })();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tfilterform::FormCreate() {
+    filterform = this;
+    sql_haakjes->setText(filter::kHint);
+    move(423, 119);
+    // One tab stop at 90 dialog units, a unit being a quarter of the average character width.
+    Memo_filter->setTabStopDistance(90.0 * QFontMetricsF(Memo_filter->font()).averageCharWidth() /
+                                    4.0);
+    apply_layout_file();
+    ListBox1->clear();
+    ListBox1->addItems(tag_list);
+    ListBox2->clear();
+    ListBox2->addItems(author_list);
+    panel_tag->setFixedWidth(calc_listwidth(ListBox1, 50) + 20);
+    panel_auteur->setFixedWidth(calc_listwidth(ListBox2, 50) + 20);
+    Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
+    filter_sql.clear();
+    if (zemlo_index_input) trial_query();
+}
+
+void Tfilterform::apply_layout_values(const QList<int> &values) {
+    for (int i = 0; i < std::min<int>(4, int(values.size())); ++i)
+        set_layout_value(this, i, values[i]);
+}
+
+QList<int> Tfilterform::layout_values() const {
+    return {y(), x(), width(), height()};
+}
+
+// A damaged file stops at its first bad line; what was read before it stays applied.
+void Tfilterform::apply_layout_file() {
+    const QString path = settings_folder + program_name + kFilterLayoutEnding;
+    if (!QFileInfo::exists(path)) return;
+    const QStringList lines = read_settings_file(path);
+    for (int i = 0; i < 4; ++i)
+        set_layout_value(this, i, settings_int_line(lines, i));
+}
+
+int Tfilterform::calc_listwidth(QListWidget *list, int margin) {
+    memo_tag->clear();
+    memo_auteur->clear();
+    memo_woord->clear();
+    if (list->count() == 0) return list->width();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(list->item(i)->text()));
+    return widest + margin;
+}
+
+void Tfilterform::FormShow() {
+    if (zemlo_index_input) zemlo_index_input->setEnabled(false);
+}
+
+void Tfilterform::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    guarded([this] { FormShow(); })();
+}
+
+// However the window goes away, the main window must not stay disabled.
+void Tfilterform::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && zemlo_index_input) zemlo_index_input->setEnabled(true);
+}
+
+void Tfilterform::add_to_group(QPlainTextEdit *memo, const QString &item, bool with_en) {
+    memo->setPlainText(filter::add_item(memo->toPlainText(), item, with_en));
+}
+
+void Tfilterform::ListBox1DblClick() {
+    QListWidgetItem *item = ListBox1->currentItem();
+    if (!item || !item->isSelected()) return;
+    wis_tag->setVisible(true);
+    add_to_group(memo_tag, item->text(), r_tag_en->isChecked());
+    update_samenvatting();
+}
+
+void Tfilterform::ListBox2DblClick() {
+    QListWidgetItem *item = ListBox2->currentItem();
+    if (!item || !item->isSelected()) return;
+    wis_auteur->setVisible(true);
+    add_to_group(memo_auteur, item->text(), r_auteur_en->isChecked());
+    update_samenvatting();
+}
+
+void Tfilterform::voegwoordtoeClick() {
+    woord->setText(filter::trim_ctl(woord->text()));
+    const std::optional<QString> item = filter::clean_word_part(woord->text());
+    if (!item) return;
+    woord->setText(*item);
+    wis_woord->setVisible(true);
+    add_to_group(memo_woord, *item, r_woord_en->isChecked());
+    woord->clear();
+    update_samenvatting();
+}
+
+void Tfilterform::memo_woordDblClick() {
+    memo_woord->clear();
+    wis_woord->setVisible(false);
+    update_samenvatting();
+}
+
+void Tfilterform::memo_tagDblClick() {
+    memo_tag->clear();
+    wis_tag->setVisible(false);
+    update_samenvatting();
+}
+
+void Tfilterform::memo_auteurDblClick() {
+    memo_auteur->clear();
+    wis_auteur->setVisible(false);
+    update_samenvatting();
+}
+
+void Tfilterform::memo_woordChange() {
+    update_samenvatting();
+}
+
+void Tfilterform::update_samenvatting() {
+    const filter::Summary s =
+        filter::build_summary(memo_woord->toPlainText(), memo_tag->toPlainText(),
+                              memo_auteur->toPlainText(), rb0_en->isChecked(), rb1_en->isChecked());
+    Memo_filter->setPlainText(s.lines.join(u'\n'));
+    memo_sql->setPlainText(s.expression);
+    grp_woord->setVisible(s.show_grp_woord);
+    grp_tag->setVisible(s.show_grp_tag);
+    sql_haakjes->setVisible(s.show_hint);
+    memo_sql->setReadOnly(!s.show_hint);
+}
+
+void Tfilterform::wis_filterClick() {
+    for (QRadioButton *r : {r_tag_of, r_auteur_of, r_woord_of, rb0_of, rb1_of})
+        r->setChecked(true);
+    woord->clear();
+    memo_tag->clear();
+    memo_auteur->clear();
+    memo_woord->clear();
+    Memo_filter->clear();
+    memo_sql->clear();
+    memo_sql->setReadOnly(true);
+    sql_haakjes->setVisible(false);
+    // Nothing is left for the between-group choices and the clear buttons to act on.
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{grp_woord, grp_tag, wis_woord, wis_tag, wis_auteur})
+        w->setVisible(false);
+    if (zemlo_index_input) zemlo_index_input->data->Tag = 0;
+    Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
+    Memo_filter->viewport()->update();
+}
+
+void Tfilterform::sluit_filterClick() {
+    if (Tzemlo_index_input *main = zemlo_index_input) {
+        main->data->Tag = 0;
+        main->setEnabled(true);
+        main->activateWindow();
+    }
+    close();
+}
+
+DbQuery &Tfilterform::trial_query() {
+    if (!zemlo_index_input) throw DbError(QStringLiteral("no main window"));
+    DbConnection *connection = &zemlo_index_input->DBconnect;
+    if (!test_Query || trial_connection_ != connection) {
+        test_Query = std::make_unique<DbQuery>(*connection);
+        test_Query->SQL = sql::test_lines();
+        trial_connection_ = connection;
+    }
+    return *test_Query;
+}
+
+bool Tfilterform::test_filter(bool quiet) {
+    filter_sql = memo_sql->toPlainText();
+    const filter::WhereResult where = filter::build_where_line(
+        filter_sql, memo_woord->toPlainText(), memo_tag->toPlainText(), memo_auteur->toPlainText());
+    if (!where.message.isEmpty()) {
+        show_message(where.message);
+        return false;
+    }
+    filter_sql = where.line;
+
+    DbQuery &query = trial_query();
+    DbConnection &connection = zemlo_index_input->DBconnect;
+    bool found = false;
+    QString message;
+    try {
+        const WaitCursor wait;
+        connection.Open();
+        query.Close();
+        query.SQL[1] = filter_sql;
+        query.Open();
+        found = query.hasRows();
+        if (!found)
+            message = filter::kMsgNotFound;
+        else if (!quiet)
+            message = filter::kMsgFound;
+        query.Close();
+        query.SQL[1] = sql::kWhereAll;
+    } catch (const std::exception &error) {
+        found = false;
+        message =
+            QStringLiteral("Error ") + QString::fromStdString(error.what()) + u'\n' + filter_sql;
+    }
+    connection.Close();
+    if (!message.isEmpty()) show_message(message);
+    return found;
+}
+
+void Tfilterform::test_sqlClick() {
+    test_filter(false);
+}
+
+void Tfilterform::uitvoer_filterClick() {
+    if (!test_filter(true)) {
+        show_message(filter::kMsgNotApplied);
+        return;
+    }
+    Tzemlo_index_input *main = zemlo_index_input;
+    main->zemlo_Query.SQL[1] = filter_sql;
+    main->data->Tag = kPlainMode;
+    main->setEnabled(true);
+    main->Wis_filter->setVisible(true);
+    main->activateWindow();
+    main->init_data(main->data);
+    main->resize_data(main->data);
+    close();
+}

@@ -1,39 +1,365 @@
+#include <QHash>
+#include <QPainter>
+#include <QScopeGuard>
+
+#include "app/error_report.h"
+#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
+#include "covers/cover_gallery.h"
+#include "db/sql_lines.h"
+#include "filter/zemlo_index_03.h"
+#include "grids/cell_text.h"
 #include "grids/index_grid.h"
 
 using namespace zemlo;
 
-static const QStringList kCaptions = {
-    QStringLiteral("Cover"), QStringLiteral("deel"),         QStringLiteral("Pag."),
-    QStringLiteral("Onderwerp"), QStringLiteral("Titel"),    QStringLiteral("Beschrijving"),
-    QStringLiteral("Tag(s)"),    QStringLiteral("Auteur(s)")};
+namespace {
 
-void Tzemlo_index_input::wire_grids() {}
+const QStringList kCaptions = {QStringLiteral("Cover"),  QStringLiteral("deel"),
+                               QStringLiteral("Pag."),   QStringLiteral("Onderwerp"),
+                               QStringLiteral("Titel"),  QStringLiteral("Beschrijving"),
+                               QStringLiteral("Tag(s)"), QStringLiteral("Auteur(s)")};
 
-void Tzemlo_index_input::write_grid_captions()
-{
-    for (IndexGrid *grid : {data, data1})
+// Until the captions are fitted or a layout file says otherwise.
+const int kDesignedWidths[] = {80, 55, 45, 120, 160, 250, 80, 90};
+
+std::function<void(const QString &, const QString &)> &entry_open_sink() {
+    static std::function<void(const QString &, const QString &)> sink;
+    return sink;
+}
+
+// The line breaker of one fill or re-measure: the advances of the grid's font.
+const CharAdvances *wrap_box = nullptr;
+
+class WrapBox {
+  public:
+    explicit WrapBox(IndexGrid *grid) : previous_(wrap_box), advances_(grid->advances()) {
+        wrap_box = &advances_;
+    }
+    ~WrapBox() { wrap_box = previous_; }
+    WrapBox(const WrapBox &) = delete;
+    WrapBox &operator=(const WrapBox &) = delete;
+    const CharAdvances &operator*() const { return advances_; }
+
+  private:
+    const CharAdvances *previous_;
+    const CharAdvances &advances_;
+};
+
+void set_sql_line(DbQuery &query, int line, const QString &text) {
+    while (query.SQL.size() <= line)
+        query.SQL.append(QString());
+    query.SQL[line] = text;
+}
+
+// A block of two or more rows shares one cover cell, in cover mode only.
+void close_block(IndexGrid *grid, int first, int last) {
+    if (grid->Tag == 0 && last - first + 1 >= 2) grid->setCellSpan(0, first, 1, last - first + 1);
+}
+
+} // namespace
+
+void zemlo::set_entry_open_sink(std::function<void(const QString &, const QString &)> sink) {
+    entry_open_sink() = std::move(sink);
+}
+
+void Tzemlo_index_input::wire_grids() {
+    for (IndexGrid *grid : {data, data1}) {
+        for (int col = 0; col < grid->colCount(); ++col)
+            grid->setColWidth(col, kDesignedWidths[col]);
+        grid->onDrawCell = [this](IndexGrid *g, int col, int row, const QRect &rect, int state,
+                                  QPainter &painter) {
+            dataDrawCell(g, col, row, rect, state, painter);
+        };
+        grid->onMeasureCell = [this](IndexGrid *g, int col, int row, const QRect &rect, int state) {
+            return dataMeasureCell(g, col, row, rect, state);
+        };
+        connect(grid, &IndexGrid::cellDoubleClicked, this,
+                guarded([this, grid](int col, int row) { dataMouseDblClickCell(grid, col, row); }));
+        connect(grid, &IndexGrid::mouseMoved, this,
+                guarded([this, grid](const QPoint &pos) { dataMouseMove(grid, pos); }));
+    }
+    connect(data, &IndexGrid::colWidthsChanged, this, guarded([this] { dataColWidthsChanged(); }));
+    connect(data1, &IndexGrid::colWidthsChanged, this,
+            guarded([this] { data1ColWidthsChanged(); }));
+    connect(bt_refresh, &QPushButton::clicked, this, guarded([this] { bt_refreshClick(); }));
+    connect(bt_refresh1, &QPushButton::clicked, this, guarded([this] { bt_refresh1Click(); }));
+    connect(Wis_filter, &QPushButton::clicked, this, guarded([this] { Wis_filterClick(); }));
+    connect(Maak_filter, &QPushButton::clicked, this, guarded([this] { Maak_filterClick(); }));
+    connect(rdknop_asc, &QRadioButton::clicked, this, guarded([this] { rdknop_ascClick(); }));
+    connect(rdknop_desc, &QRadioButton::clicked, this, guarded([this] { rdknop_ascClick(); }));
+    connect(lijst_update, &QListWidget::itemDoubleClicked, this,
+            guarded([this] { lijst_updateDblClick(); }));
+}
+
+// --- pages -----------------------------------------------------------------------------------
+
+void Tzemlo_index_input::write_grid_captions() {
+    for (IndexGrid *grid : {data, data1}) {
+        const IndexGrid::UpdateLock lock(grid);
         for (int col = 0; col < kCaptions.size(); ++col) {
             grid->setCell(col, 0, kCaptions[col]);
             grid->setCell(col, 1, QStringLiteral("-"));
         }
+    }
 }
 
-void Tzemlo_index_input::clear_index_grids()
-{
+void Tzemlo_index_input::clear_index_grids() {
     data->setRowCount(2);
     data1->setRowCount(2);
 }
 
-void Tzemlo_index_input::fill_filter_page() { bt_refresh->hide(); }
+void Tzemlo_index_input::fill_filter_page() {
+    init_data(data);
+    bt_refresh->hide();
+    const QString first = data->cell(1, 2);
+    const QString last = data->cell(1, data->rowCount() - 1);
+    rdknop_asc->setText(order_caption(last, first));
+    rdknop_desc->setText(order_caption(first, last));
+}
 
-void Tzemlo_index_input::fill_index_page()
-{
+void Tzemlo_index_input::fill_index_page() {
     bt_refresh1->hide();
     lijst_update->addItem(QStringLiteral("      ALLES"));
     for (int i = 0; i < issue_names.size(); ++i)
-        lijst_update->addItem((pdf_available.value(i) ? QStringLiteral("      ")
-                                                      : QStringLiteral("  *  ")) +
-                              issue_names[i]);
+        lijst_update->addItem(issue_list_item(issue_names[i], pdf_available.value(i)));
+}
+
+// --- filling ---------------------------------------------------------------------------------
+
+QString Tzemlo_index_input::wrap_cell_text(const QString &text, int column_width) {
+    return zemlo::wrap_cell_text(text, column_width, wrap_box ? *wrap_box : data->advances());
+}
+
+int Tzemlo_index_input::cell_text_height(IndexGrid *grid, int col, int row) {
+    return zemlo::cell_text_height(grid->cell(col, row), grid->advances().lineHeight(),
+                                   grid->defaultRowHeight());
+}
+
+void Tzemlo_index_input::calc_row_height(IndexGrid *grid, int row) {
+    int needed = 0;
+    for (int col = 2; col < grid->colCount(); ++col)
+        needed = qMax(needed, cell_text_height(grid, col, row));
+    grid->setRowHeight(row, grown_row_height(grid->rowHeight(row), needed));
+}
+
+void Tzemlo_index_input::init_data(IndexGrid *grid) {
+    const WaitCursor wait;
+    const WrapBox box(grid);
+    // One model reset for the whole fill; an error leaves the rows filled so far in view.
+    const IndexGrid::UpdateLock lock(grid);
+    grid->setRowCount(2);
+    grid->clearCellSpans();
+    row_issue.clear();
+    if (!cover_pictures.isEmpty())
+        grid->setColWidth(0, cover_pictures.first().width() + kCoverColumnExtra);
+
+    const auto close = qScopeGuard([this] {
+        zemlo_Query.Close();
+        DBconnect.Close();
+    });
+    DBconnect.Open();
+    zemlo_Query.Open();
+    if (!zemlo_Query.hasRows()) return;
+
+    const DbQuery &q = zemlo_Query;
+    const int f_id = q.requireField(QStringLiteral("zemlo_id"));
+    const int f_naam = q.requireField(QStringLiteral("zemlo_naam"));
+    const int f_van = q.requireField(QStringLiteral("zemlo_van"));
+    const int f_tot = q.requireField(QStringLiteral("zemlo_tot"));
+    const int f_sub = q.requireField(QStringLiteral("zemlo_sub"));
+    const int f_titel = q.requireField(QStringLiteral("zemlo_titel"));
+    const int f_desc = q.requireField(QStringLiteral("zemlo_desc"));
+    const int f_tag = q.requireField(QStringLiteral("zemlo_tag"));
+    const int f_auteur = q.requireField(QStringLiteral("zemlo_auteur"));
+
+    QHash<QString, int> issue_index; // the first entry of each name
+    for (int i = int(issue_names.size()) - 1; i >= 0; --i)
+        issue_index.insert(issue_names[i], i);
+
+    const int width3 = grid->colWidth(3), width4 = grid->colWidth(4), width5 = grid->colWidth(5);
+    row_issue = {-1, -1};
+    QString previous_id, previous_naam;
+    bool first = true;
+    int block_start = 2;
+    for (zemlo_Query.First(); !zemlo_Query.Eof(); zemlo_Query.Next()) {
+        const int r = grid->rowCount();
+        grid->setRowCount(r + 1);
+        row_issue.resize(r + 1);
+        row_issue[r] = -1;
+        grid->setCell(6, r, list_cell_text(q.asText(f_tag)));
+        grid->setCell(7, r, list_cell_text(q.asText(f_auteur)));
+        grid->setCell(5, r, zemlo::wrap_cell_text(q.asText(f_desc), width5, *box));
+        grid->setCell(4, r, zemlo::wrap_cell_text(q.asText(f_titel), width4, *box));
+        grid->setCell(3, r, zemlo::wrap_cell_text(q.asText(f_sub), width3, *box));
+
+        const QString id = q.asText(f_id);
+        QString naam = q.asText(f_naam);
+        if (naam == previous_naam)
+            naam = previous_naam; // one copy per issue
+        else
+            previous_naam = naam;
+        if (first || id != previous_id) {
+            if (!first) close_block(grid, block_start, r - 1);
+            row_issue[r] = issue_index.value(naam, -1);
+            block_start = r;
+            previous_id = id;
+            first = false;
+        }
+        grid->setCell(1, r, naam);
+        grid->setCell(2, r, page_range_text(q.asText(f_van), q.asInt(f_tot)));
+        calc_row_height(grid, r);
+    }
+    close_block(grid, block_start, grid->rowCount() - 1);
+    fit_list_columns(grid);
+}
+
+void Tzemlo_index_input::resize_data(IndexGrid *grid) {
+    const WaitCursor wait;
+    const WrapBox box(grid);
+    const IndexGrid::UpdateLock lock(grid);
+    for (int row = 2; row < grid->rowCount(); ++row) {
+        for (int col = 3; col <= 5; ++col)
+            grid->setCell(col, row,
+                          zemlo::wrap_cell_text(grid->cell(col, row), grid->colWidth(col), *box));
+        calc_row_height(grid, row);
+    }
+}
+
+void Tzemlo_index_input::fit_list_columns(IndexGrid *grid) {
+    for (int col : {6, 7}) {
+        grid->autoSizeCol(col);
+        grid->setColWidth(col, grid->colWidth(col) + kListColumnExtra);
+    }
+}
+
+// --- drawing and measuring -------------------------------------------------------------------
+
+void Tzemlo_index_input::prepare_cell(IndexGrid *grid, int col, int row) {
+    GridCellPainter &painter = grid->cellPainter();
+    painter.Text = grid->cell(col, row);
+    painter.Attributes = GridCellPainter::EndEllipsis;
+    if (row == 0 || col == 0) return;
+    painter.Attributes |= GridCellPainter::WordBreak;
+    if (col >= 5) painter.Attributes |= GridCellPainter::LineBreak;
+}
+
+void Tzemlo_index_input::dataDrawCell(IndexGrid *grid, int col, int row, const QRect &rect,
+                                      int state, QPainter &painter) {
+    if (grid->Tag == 0 && col == 0 && row >= 2) {
+        const int issue = row_issue.value(row, -1);
+        if (issue < 0) return;
+        painter.fillRect(rect, grid->palette().color(QPalette::Base));
+        draw_cover_centred(painter, rect, cover_pixmap(issue));
+        return;
+    }
+    prepare_cell(grid, col, row);
+    grid->cellPainter().DefaultDraw(painter, rect, state);
+}
+
+QSize Tzemlo_index_input::dataMeasureCell(IndexGrid *grid, int col, int row, const QRect &, int) {
+    prepare_cell(grid, col, row);
+    return grid->cellPainter().CellTextExtent();
+}
+
+// --- mouse -----------------------------------------------------------------------------------
+
+void Tzemlo_index_input::dataMouseDblClickCell(IndexGrid *grid, int, int row) {
+    // The caption row and the "-" row name no issue.
+    if (row < 2) return;
+    const QString page = page_of_range(grid->cell(2, row));
+    const QString issue_name = grid->cell(1, row);
+    if (entry_open_sink())
+        entry_open_sink()(issue_name, page);
+    else
+        get_pdf(issue_name, page);
+}
+
+void Tzemlo_index_input::dataMouseMove(IndexGrid *grid, const QPoint &pos) {
+    int col = -1, row = -1;
+    if (!grid->cellAt(pos, col, row) || row < 2) {
+        grid->viewport()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    const QString &name = grid->cell(1, row);
+    if (name != hover_issue_name) {
+        hover_issue_name = name;
+        hover_cursor = Qt::ArrowCursor;
+        for (int i = 0; i < issue_names.size(); ++i)
+            if (issue_names[i] == name && pdf_available.value(i)) {
+                hover_cursor = Qt::PointingHandCursor;
+                break;
+            }
+    }
+    grid->viewport()->setCursor(hover_cursor);
+}
+
+// --- buttons ---------------------------------------------------------------------------------
+
+void Tzemlo_index_input::dataColWidthsChanged() {
+    if (data->rowCount() > 2) bt_refresh->show();
+}
+
+void Tzemlo_index_input::data1ColWidthsChanged() {
+    if (data1->rowCount() > 2) bt_refresh1->show();
+}
+
+void Tzemlo_index_input::bt_refreshClick() {
+    resize_data(data);
+    fit_list_columns(data);
+    bt_refresh->hide();
+}
+
+void Tzemlo_index_input::bt_refresh1Click() {
+    resize_data(data1);
+    fit_list_columns(data1);
+    bt_refresh1->hide();
+}
+
+void Tzemlo_index_input::Wis_filterClick() {
+    const WaitCursor wait;
+    DBconnect.Close();
+    zemlo_Query.Close();
+    set_sql_line(zemlo_Query, 1, sql::kWhereAll);
+    data->Tag = 0;
+    init_data(data);
+    bt_refresh->hide();
+}
+
+void Tzemlo_index_input::rdknop_ascClick() {
+    DBconnect.Close();
+    zemlo_Query.Close();
+    set_sql_line(zemlo_Query, 2, rdknop_desc->isChecked() ? sql::kOrderDesc : sql::kOrderAsc);
+    init_data(data);
+    bt_refresh->hide();
+}
+
+void Tzemlo_index_input::Maak_filterClick() {
+    // The filter window disables this window itself while it is shown.
+    if (!filterform) return;
+    filterform->show();
+    filterform->raise();
+    filterform->activateWindow();
+}
+
+void Tzemlo_index_input::lijst_updateDblClick() {
+    const QList<QListWidgetItem *> selected = lijst_update->selectedItems();
+    if (selected.isEmpty()) return;
+    const WaitCursor wait;
+    hover_issue_name.clear();
+    hover_cursor = Qt::ArrowCursor;
+    data1->Tag = 0;
+    DBconnect.Close();
+    zemlo_Query.Close();
+    if (lijst_update->row(selected.first()) == 0) {
+        set_sql_line(zemlo_Query, 1, sql::kWhereAll);
+    } else {
+        set_sql_line(zemlo_Query, 1, sql::kWhereNaam);
+        zemlo_Query.setParam(sql::kParamNaam, issue_of_list_item(selected.first()->text()));
+    }
+    set_sql_line(zemlo_Query, 2, sql::kOrderDesc);
+    init_data(data1);
+    bt_refresh1->hide();
+    data1->setFocus();
 }

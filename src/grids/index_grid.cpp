@@ -1,76 +1,440 @@
 #include "grids/index_grid.h"
 
-#include <QHeaderView>
+#include <QAbstractItemDelegate>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <cmath>
 
-int IndexGridModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : qMax(0, int(rows_.size()) - 1);
+#include "app/form_support.h"
+
+using namespace zemlo;
+
+namespace {
+
+// Every cell goes through the grid's draw and measure handlers.
+class IndexGridDelegate : public QAbstractItemDelegate {
+  public:
+    explicit IndexGridDelegate(IndexGrid *grid) : QAbstractItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        int state = 0;
+        if (option.state & QStyle::State_Selected) state |= IndexGrid::Selected;
+        if (option.state & QStyle::State_HasFocus) state |= IndexGrid::Focused;
+        grid_->paintCell(index.column(), index.row() + 1, option.rect, state, *painter);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override {
+        return grid_->measureCell(index.column(), index.row() + 1);
+    }
+
+  private:
+    IndexGrid *grid_;
+};
+
+// The header is the grid's fixed row 0, painted by the same handlers as the other cells.
+class IndexGridHeader : public QHeaderView {
+  public:
+    explicit IndexGridHeader(IndexGrid *grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {}
+
+  protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        grid_->paintCell(logicalIndex, 0, rect.adjusted(0, 0, -1, -1), IndexGrid::Fixed, *painter);
+        painter->save();
+        painter->setPen(IndexGrid::kLineColor);
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
+    }
+
+  private:
+    IndexGrid *grid_;
+};
+
+} // namespace
+
+// --- model -----------------------------------------------------------------------------------
+
+int IndexGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : qMax(0, row_count_ - 1);
 }
 
-int IndexGridModel::columnCount(const QModelIndex &parent) const
-{
+int IndexGridModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : col_count_;
 }
 
-QVariant IndexGridModel::data(const QModelIndex &index, int role) const
-{
-    if (role != Qt::DisplayRole || !index.isValid())
+QVariant IndexGridModel::data(const QModelIndex &index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() + 1 >= row_count_ ||
+        index.column() >= col_count_)
         return {};
-    return cell(index.column(), index.row() + 1);
+    return cells_[qsizetype(index.row() + 1) * col_count_ + index.column()];
 }
 
-QVariant IndexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+QVariant IndexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= col_count_ || row_count_ == 0)
         return {};
-    return cell(section, 0);
+    return cells_[section];
 }
 
-void IndexGridModel::setGridColCount(int count)
-{
+void IndexGridModel::beginReset() {
     beginResetModel();
-    col_count_ = qMax(0, count);
-    for (QStringList &row : rows_)
-        row.resize(col_count_);
+}
+void IndexGridModel::endReset() {
     endResetModel();
 }
 
-void IndexGridModel::setGridRowCount(int count)
-{
-    beginResetModel();
-    rows_.resize(qMax(0, count));
-    for (QStringList &row : rows_)
-        if (row.size() != col_count_)
-            row.resize(col_count_);
-    endResetModel();
+void IndexGridModel::allChanged() {
+    if (col_count_ == 0) return;
+    if (row_count_ > 1) emit dataChanged(index(0, 0), index(row_count_ - 2, col_count_ - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, col_count_ - 1);
 }
 
-QString IndexGridModel::cell(int col, int row) const
-{
-    if (row < 0 || row >= rows_.size() || col < 0 || col >= col_count_)
-        return {};
-    return rows_[row][col];
-}
+// --- cell painter --------------------------------------------------------------------------
 
-void IndexGridModel::setCell(int col, int row, const QString &text)
-{
-    if (row < 0 || row >= rows_.size() || col < 0 || col >= col_count_)
-        return;
-    rows_[row][col] = text;
-    if (row == 0) {
-        emit headerDataChanged(Qt::Horizontal, col, col);
-    } else {
-        const QModelIndex i = index(row - 1, col);
-        emit dataChanged(i, i);
+void GridCellPainter::DefaultDraw(QPainter &painter, const QRect &rect, int state) const {
+    const bool fixed = state & IndexGrid::Fixed;
+    const bool selected = !fixed && (state & IndexGrid::Selected);
+    painter.fillRect(rect, fixed      ? IndexGrid::kFixedColor
+                           : selected ? IndexGrid::kFocusedColor
+                                      : grid_->palette().color(QPalette::Base));
+    const QRect box = rect.adjusted(HPadding, VPadding, -HPadding, -VPadding);
+    if (Text.isEmpty() || box.width() <= 0 || box.height() <= 0) return;
+    painter.setPen(selected ? QColor(Qt::darkBlue) : QColor(Qt::black));
+    painter.setFont(grid_->font());
+    const QFontMetrics metrics(grid_->font());
+    const CharAdvances &advances = grid_->advances();
+    const QList<QStringView> lines =
+        cell_lines(Text, box.width(), Attributes & WordBreak, Attributes & LineBreak, advances);
+    const int line_height = advances.lineHeight();
+    const int total = line_height * int(lines.size());
+    int y = total <= box.height() ? box.top() + (box.height() - total) / 2 : box.top();
+    for (QStringView line : lines) {
+        if (y > box.bottom()) break;
+        QString shown = line.toString();
+        for (QChar &c : shown)
+            if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+        if ((Attributes & EndEllipsis) && advances.width(shown) > box.width())
+            shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
+        painter.drawText(QPoint(box.left(), y + metrics.ascent()), shown);
+        y += line_height;
     }
 }
 
-IndexGrid::IndexGrid(QWidget *parent) : QTableView(parent)
-{
-    setModel(&model_);
-    verticalHeader()->hide();
-    setColCount(8);
-    setRowCount(2);
+QSize GridCellPainter::CellTextExtent() const {
+    const CharAdvances &advances = grid_->advances();
+    const TextExtent extent = text_extent(Text, Attributes & LineBreak, advances);
+    return {int(std::ceil(extent.width)) + 2 * HPadding,
+            extent.lines * advances.lineHeight() + 2 * VPadding};
 }
 
-void IndexGrid::setRowCount(int count) { model_.setGridRowCount(count); }
+// --- grid ------------------------------------------------------------------------------------
+
+IndexGrid::IndexGrid(QWidget *parent) : QTableView(parent) {
+    setHorizontalHeader(new IndexGridHeader(this));
+    setModel(&model_);
+    setItemDelegate(new IndexGridDelegate(this));
+
+    QHeaderView *columns = horizontalHeader();
+    columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
+    columns->setMinimumSectionSize(0);
+    columns->setDefaultSectionSize(64);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    QHeaderView *rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(0);
+    rows->setDefaultSectionSize(kDefaultRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setShowGrid(true);
+    setStyleSheet(QStringLiteral("IndexGrid { gridline-color: gray; }"));
+    setMouseTracking(true);
+    setFont(narrow_font(11));
+
+    connect(columns, &QHeaderView::sectionResized, this, &IndexGrid::columnResized);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        emit cellDoubleClicked(index.column(), index.row() + 1);
+    });
+
+    setColCount(8);
+    setRowCount(2);
+    updateHeaderHeight();
+}
+
+const CharAdvances &IndexGrid::advances() const {
+    if (!advances_) advances_ = &char_advances(font());
+    return *advances_;
+}
+
+void IndexGrid::beginUpdate() {
+    ++update_depth_;
+}
+
+void IndexGrid::endUpdate() {
+    if (update_depth_ == 0 || --update_depth_ > 0) return;
+    applyToView();
+}
+
+void IndexGrid::beginStructureChange() {
+    if (!in_reset_) {
+        model_.beginReset();
+        in_reset_ = true;
+    }
+}
+
+void IndexGrid::applyToView() {
+    if (in_reset_) {
+        in_reset_ = false;
+        model_.endReset();
+        // The view keeps spans and row heights apart from the model: set them again.
+        applySpans();
+        applyRowHeights();
+    } else {
+        if (cells_dirty_) model_.allChanged();
+        if (spans_dirty_) applySpans();
+        if (heights_dirty_) applyRowHeights();
+    }
+    cells_dirty_ = heights_dirty_ = spans_dirty_ = false;
+}
+
+void IndexGrid::applyRowHeights() {
+    // With updates off and the view not told of each one, setting a section size is constant
+    // time; otherwise every call is linear in the row count.
+    QHeaderView *rows = verticalHeader();
+    {
+        const QSignalBlocker quiet(rows);
+        rows->setUpdatesEnabled(false);
+        for (int r = 1; r < model_.row_count_; ++r) {
+            const int height = model_.heights_[r];
+            if (rows->sectionSize(r - 1) != height) rows->resizeSection(r - 1, height);
+        }
+        rows->setUpdatesEnabled(true);
+    }
+    updateGeometries();
+    viewport()->update();
+}
+
+void IndexGrid::applySpans() {
+    clearSpans();
+    for (auto it = model_.spans_.cbegin(); it != model_.spans_.cend(); ++it) {
+        const int row = int(it.key() >> 32);
+        const int col = int(it.key() & 0xffffffff);
+        const int row_span = qMin(it->height(), model_.row_count_ - row);
+        const int col_span = qMin(it->width(), model_.col_count_ - col);
+        if (row_span > 1 || col_span > 1) setSpan(row - 1, col, row_span, col_span);
+    }
+}
+
+void IndexGrid::setColCount(int count) {
+    count = qMax(0, count);
+    if (count == model_.col_count_) return;
+    UpdateLock lock(this);
+    beginStructureChange();
+    QVector<QString> cells(qsizetype(model_.row_count_) * count);
+    const int kept = qMin(count, model_.col_count_);
+    for (int r = 0; r < model_.row_count_; ++r)
+        for (int c = 0; c < kept; ++c)
+            cells[qsizetype(r) * count + c] =
+                std::move(model_.cells_[qsizetype(r) * model_.col_count_ + c]);
+    model_.cells_ = std::move(cells);
+    model_.col_count_ = count;
+    for (auto it = model_.spans_.begin(); it != model_.spans_.end();)
+        it = int(it.key() & 0xffffffff) >= count ? model_.spans_.erase(it) : std::next(it);
+}
+
+void IndexGrid::setRowCount(int count) {
+    count = qMax(0, count);
+    if (count == model_.row_count_) return;
+    UpdateLock lock(this);
+    beginStructureChange();
+    const int old = model_.row_count_;
+    model_.cells_.resize(qsizetype(count) * model_.col_count_);
+    model_.heights_.resize(count);
+    for (int r = old; r < count; ++r)
+        model_.heights_[r] = r == 0 ? kDefaultRowHeight : defaultRowHeight();
+    model_.row_count_ = count;
+    if (count < old)
+        for (auto it = model_.spans_.begin(); it != model_.spans_.end();)
+            it = int(it.key() >> 32) >= count ? model_.spans_.erase(it) : std::next(it);
+}
+
+const QString &IndexGrid::cell(int col, int row) const {
+    static const QString none;
+    if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return none;
+    return model_.cells_[qsizetype(row) * model_.col_count_ + col];
+}
+
+void IndexGrid::setCell(int col, int row, QString text) {
+    if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return;
+    UpdateLock lock(this);
+    model_.cells_[qsizetype(row) * model_.col_count_ + col] = std::move(text);
+    cells_dirty_ = true;
+}
+
+int IndexGrid::colWidth(int col) const {
+    return horizontalHeader()->sectionSize(col);
+}
+
+void IndexGrid::setColWidth(int col, int width) {
+    if (col < 0 || col >= model_.col_count_) return;
+    ++setting_width_;
+    horizontalHeader()->resizeSection(col, width < kMinimumColWidth ? 0 : width);
+    --setting_width_;
+}
+
+void IndexGrid::columnResized(int col, int, int new_width) {
+    if (setting_width_ > 0) return;
+    if (new_width > 0 && new_width < kMinimumColWidth) setColWidth(col, 0);
+    emit colWidthsChanged();
+}
+
+int IndexGrid::rowHeight(int row) const {
+    return row >= 0 && row < model_.row_count_ ? model_.heights_[row] : 0;
+}
+
+void IndexGrid::setRowHeight(int row, int height) {
+    if (row < 0 || row >= model_.row_count_) return;
+    height = qMax(0, height);
+    if (model_.heights_[row] == height) return;
+    model_.heights_[row] = height;
+    if (row == 0) {
+        horizontalHeader()->setFixedHeight(height);
+        return;
+    }
+    if (update_depth_ > 0)
+        heights_dirty_ = true;
+    else
+        verticalHeader()->resizeSection(row - 1, height);
+}
+
+void IndexGrid::updateHeaderHeight() {
+    setRowHeight(0, qMax(kDefaultRowHeight, advances().lineHeight() + 2 * kCellMargin));
+    horizontalHeader()->setFixedHeight(rowHeight(0));
+}
+
+QSize IndexGrid::cellSpan(int col, int row) const {
+    return model_.spans_.value(spanKey(col, row), QSize(1, 1));
+}
+
+void IndexGrid::setCellSpan(int col, int row, int col_span, int row_span) {
+    // Row 0 is the header: it has no spans.
+    if (row < 1 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return;
+    UpdateLock lock(this);
+    if (col_span <= 1 && row_span <= 1)
+        model_.spans_.remove(spanKey(col, row));
+    else
+        model_.spans_.insert(spanKey(col, row), QSize(qMax(1, col_span), qMax(1, row_span)));
+    spans_dirty_ = true;
+}
+
+void IndexGrid::clearCellSpans() {
+    if (model_.spans_.isEmpty()) return;
+    UpdateLock lock(this);
+    model_.spans_.clear();
+    spans_dirty_ = true;
+}
+
+bool IndexGrid::cellAt(const QPoint &pos, int &col, int &row) const {
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid()) return false;
+    col = index.column();
+    row = index.row() + 1;
+    return true;
+}
+
+QRect IndexGrid::cellRect(int col, int row) const {
+    if (row == 0) {
+        const QHeaderView *header = horizontalHeader();
+        return {header->sectionViewportPosition(col), 0, header->sectionSize(col),
+                header->height()};
+    }
+    return visualRect(model_.index(row - 1, col));
+}
+
+QSize IndexGrid::measureCell(int col, int row) {
+    const QRect rect(0, 0, colWidth(col), rowHeight(row));
+    const int state = row == 0 ? Fixed : 0;
+    if (onMeasureCell) return onMeasureCell(this, col, row, rect, state);
+    painter_.Text = cell(col, row);
+    painter_.Attributes = GridCellPainter::EndEllipsis;
+    return painter_.CellTextExtent();
+}
+
+void IndexGrid::autoSizeCol(int col) {
+    if (col < 0 || col >= model_.col_count_) return;
+    int width = 0;
+    for (int row = 0; row < model_.row_count_; ++row)
+        width = qMax(width, measureCell(col, row).width());
+    setColWidth(col, width);
+}
+
+void IndexGrid::paintCell(int col, int row, const QRect &rect, int state, QPainter &painter) {
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    if (onDrawCell) {
+        onDrawCell(this, col, row, rect, state, painter);
+    } else {
+        painter_.Text = cell(col, row);
+        painter_.Attributes = GridCellPainter::EndEllipsis;
+        painter_.DefaultDraw(painter, rect, state);
+    }
+    painter.restore();
+}
+
+bool IndexGrid::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::MouseMove)
+        emit mouseMoved(static_cast<QMouseEvent *>(event)->position().toPoint());
+    return QTableView::viewportEvent(event);
+}
+
+void IndexGrid::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange) {
+        advances_ = nullptr;
+        updateHeaderHeight();
+    }
+    QTableView::changeEvent(event);
+}
+
+void IndexGrid::keyPressEvent(QKeyEvent *event) {
+    // Enter moves on to the next cell, as Tab does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        const QModelIndex next = moveCursor(MoveNext, event->modifiers());
+        if (next.isValid()) setCurrentIndex(next);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+int IndexGrid::sizeHintForColumn(int column) const {
+    // Fitting a column by the user (a double click on its edge) measures as the program does.
+    auto *self = const_cast<IndexGrid *>(this);
+    int width = 0;
+    for (int row = 0; row < model_.row_count_; ++row)
+        width = qMax(width, self->measureCell(column, row).width());
+    return width;
+}
+
+int IndexGrid::sizeHintForRow(int row) const {
+    return rowHeight(row + 1);
+}
+
+void zemlo::draw_cover_centred(QPainter &painter, const QRect &rect, const QPixmap &cover) {
+    if (cover.isNull()) return;
+    const int right = rect.left() + rect.width();
+    const int bottom = rect.top() + rect.height();
+    painter.drawPixmap((rect.left() + right - cover.width()) / 2,
+                       (rect.top() + bottom - cover.height()) / 2, cover);
+}

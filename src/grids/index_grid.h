@@ -1,11 +1,21 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QStringList>
+#include <QColor>
+#include <QHash>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QString>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
-// Cell texts of an index grid by (column, row) in the program's numbering: row 0 holds the
-// captions (shown as the fixed header), row 1 the "-" row, entries from row 2.
+#include "grids/cell_text.h"
+
+class IndexGrid;
+
+// Cell texts, row heights and cell spans of an index grid by (column, row) in the program's
+// numbering: row 0 holds the captions (shown as the fixed header), row 1 the "-" row, entries
+// from row 2. The view's rows are the program's rows from 1 on.
 class IndexGridModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -16,36 +26,151 @@ class IndexGridModel : public QAbstractTableModel {
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    int gridColCount() const { return col_count_; }
-    int gridRowCount() const { return int(rows_.size()); }
-    void setGridColCount(int count);
-    void setGridRowCount(int count);
-    QString cell(int col, int row) const;
-    void setCell(int col, int row, const QString &text);
-
   private:
+    friend class IndexGrid;
+    void beginReset();
+    void endReset();
+    void allChanged();
+
     int col_count_ = 0;
-    QVector<QStringList> rows_;
+    int row_count_ = 0;
+    QVector<QString> cells_;     // row by row, col_count_ per row
+    QVector<int> heights_;       // per program row; row 0 is the header's
+    QHash<qint64, QSize> spans_; // anchor (row << 32 | col) -> (column span, row span)
 };
 
-// The index grid control: a table view over IndexGridModel whose row 0 stays in view as the
-// horizontal header.
+// The grid's standard cell painter: background by state, then the text with the attributes the
+// draw and measure handlers set.
+class GridCellPainter {
+  public:
+    enum Attribute { EndEllipsis = 1, WordBreak = 2, LineBreak = 4 };
+
+    explicit GridCellPainter(IndexGrid *grid) : grid_(grid) {}
+
+    QString Text;
+    int Attributes = EndEllipsis;
+    int HPadding = 2;
+    int VPadding = 0;
+
+    // Background and text of one cell.
+    void DefaultDraw(QPainter &painter, const QRect &rect, int state) const;
+    // The size the text needs under the current attributes, padding included.
+    QSize CellTextExtent() const;
+
+  private:
+    IndexGrid *grid_;
+};
+
+// The index grid control: a table view whose row 0 stays in view as the horizontal header. Texts,
+// heights and spans are set cell by cell; between beginUpdate() and endUpdate() the view hears of
+// them once, so a fill of 100,000 rows is one model reset.
 class IndexGrid : public QTableView {
     Q_OBJECT
   public:
+    enum CellState { Fixed = 1, Selected = 2, Focused = 4 };
+
     explicit IndexGrid(QWidget *parent = nullptr);
 
     int Tag = 0; // 0: cover mode, other values: plain mode
 
-    int colCount() const { return model_.gridColCount(); }
-    void setColCount(int count) { model_.setGridColCount(count); }
-    int rowCount() const { return model_.gridRowCount(); }
-    void setRowCount(int count);
-    QString cell(int col, int row) const { return model_.cell(col, row); }
-    void setCell(int col, int row, const QString &text) { model_.setCell(col, row, text); }
+    static inline const QColor kFixedColor{251, 253, 168};
+    static inline const QColor kFocusedColor{255, 255, 128};
+    static inline const QColor kLineColor{Qt::gray};
 
-    IndexGridModel &gridModel() { return model_; }
+    int colCount() const { return model_.col_count_; }
+    void setColCount(int count);
+    int rowCount() const { return model_.row_count_; }
+    void setRowCount(int count);
+
+    const QString &cell(int col, int row) const;
+    void setCell(int col, int row, QString text);
+
+    int colWidth(int col) const;
+    // Below the minimum column width the column is hidden (zero wide).
+    void setColWidth(int col, int width);
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int height);
+    int defaultRowHeight() const { return zemlo::kDefaultRowHeight; }
+
+    // (column span, row span) of the cell anchored at (col, row); (1, 1) for a plain cell.
+    QSize cellSpan(int col, int row) const;
+    void setCellSpan(int col, int row, int col_span, int row_span);
+    void clearCellSpans();
+
+    // Batches changes: the view is brought up to date once, by the outermost endUpdate().
+    void beginUpdate();
+    void endUpdate();
+    class UpdateLock {
+      public:
+        explicit UpdateLock(IndexGrid *grid) : grid_(grid) { grid_->beginUpdate(); }
+        ~UpdateLock() { grid_->endUpdate(); }
+        UpdateLock(const UpdateLock &) = delete;
+        UpdateLock &operator=(const UpdateLock &) = delete;
+
+      private:
+        IndexGrid *grid_;
+    };
+
+    // The cell at a point of the viewport, in program numbering; false when there is none.
+    bool cellAt(const QPoint &pos, int &col, int &row) const;
+    // The cell's rectangle in viewport coordinates (row 0: in the header's).
+    QRect cellRect(int col, int row) const;
+
+    // Measures one cell through the measure hook (the standard painter without one).
+    QSize measureCell(int col, int row);
+    // Sets a column to the width of its widest cell, caption included, as measured.
+    void autoSizeCol(int col);
+
+    GridCellPainter &cellPainter() { return painter_; }
+    const zemlo::CharAdvances &advances() const;
+
+    // Draw and measure handlers; without them the standard painter shows the text.
+    std::function<void(IndexGrid *grid, int col, int row, const QRect &rect, int state,
+                       QPainter &painter)>
+        onDrawCell;
+    std::function<QSize(IndexGrid *grid, int col, int row, const QRect &rect, int state)>
+        onMeasureCell;
+
+    // Draws one cell as the view and the header do.
+    void paintCell(int col, int row, const QRect &rect, int state, QPainter &painter);
+
+  signals:
+    void cellDoubleClicked(int col, int row);
+    void mouseMoved(const QPoint &pos); // viewport coordinates
+    void colWidthsChanged();            // by the user
+
+  protected:
+    bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    int sizeHintForColumn(int column) const override;
+    int sizeHintForRow(int row) const override;
 
   private:
+    void columnResized(int col, int old_width, int new_width);
+    void beginStructureChange();
+    void applyToView();
+    void applyRowHeights();
+    void applySpans();
+    void updateHeaderHeight();
+    static qint64 spanKey(int col, int row) { return (qint64(row) << 32) | quint32(col); }
+
     IndexGridModel model_;
+    GridCellPainter painter_{this};
+    mutable const zemlo::CharAdvances *advances_ = nullptr;
+    int update_depth_ = 0;
+    bool in_reset_ = false;
+    bool cells_dirty_ = false;
+    bool heights_dirty_ = false;
+    bool spans_dirty_ = false;
+    int setting_width_ = 0; // widths set by the program, not the user
 };
+
+namespace zemlo {
+// Seam for tests: when set, a double click on an entry hands the issue name and page here
+// instead of opening the PDF.
+void set_entry_open_sink(std::function<void(const QString &issue_name, const QString &page)> sink);
+
+// A cover drawn at its own size, centred in rect as the program rounds (toward zero).
+void draw_cover_centred(QPainter &painter, const QRect &rect, const QPixmap &cover);
+} // namespace zemlo

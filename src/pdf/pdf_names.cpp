@@ -2,10 +2,11 @@
 
 namespace zemlo {
 
-static bool is_ascii_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+static bool is_ascii_digit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-QString pdf_file_name(const QString &issue_name)
-{
+QString pdf_file_name(const QString &issue_name) {
     QString remainder = issue_name;
     remainder.replace(u' ', QStringLiteral("0000"));
     QString prefix;
@@ -13,8 +14,7 @@ QString pdf_file_name(const QString &issue_name)
         prefix += remainder.front();
         remainder = remainder.mid(1, 30);
     }
-    if (remainder.isEmpty())
-        return {};
+    if (remainder.isEmpty()) return {};
     return prefix.trimmed() + remainder.right(3) + QStringLiteral(".pdf");
 }
 

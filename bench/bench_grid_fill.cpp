@@ -1,0 +1,232 @@
+// Times filling the index grid (init_data) against the least work a fill has to do: reading the
+// same rows with bare SQLite into strings and wrapping the same texts; and the wrap against the
+// bare sum of the cached advances of those texts.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/globals.h"
+#include "app/zemlo_index_01.h"
+#include "db/sql_lines.h"
+#include "demo_data.h"
+#include "grids/cell_text.h"
+#include "grids/index_grid.h"
+
+using namespace zemlo;
+
+namespace {
+
+constexpr int kRuns = 3;
+
+double seconds(const std::function<void()> &work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double best_of(const std::function<void()> &work) {
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i)
+        best = std::min(best, seconds(work));
+    return best;
+}
+
+char *app_name() {
+    static char name[] = "bench_grid_fill";
+    return name;
+}
+
+// Runs work in a child process with its own application, so neither the demo writer's memory
+// nor another size's grid counts in the parent's or the sibling's peak. Returns the child's
+// number, written to a pipe.
+double in_child(const std::function<double()> &work) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int argc = 1;
+        char *argv[] = {app_name(), nullptr};
+        QApplication app(argc, argv);
+        const double value = work();
+        [[maybe_unused]] const ssize_t written = write(fds[1], &value, sizeof value);
+        _exit(0);
+    }
+    close(fds[1]);
+    double value = -1;
+    if (read(fds[0], &value, sizeof value) != sizeof value) value = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return value;
+}
+
+double peak_rss_mb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+struct Texts {
+    std::vector<QString> cells; // nine strings per row
+    int rows = 0;
+};
+
+// Bare floor: the rows of the grid's query through the C API, each used column into a string.
+Texts bare_read(const QString &database) {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = sql::zemlo_lines().join(u'\n').toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    std::vector<int> columns;
+    for (const char *name : {"zemlo_id", "zemlo_naam", "zemlo_van", "zemlo_tot", "zemlo_sub",
+                             "zemlo_titel", "zemlo_desc", "zemlo_tag", "zemlo_auteur"})
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            if (qstrcmp(sqlite3_column_name(stmt, i), name) == 0) columns.push_back(i);
+    Texts texts;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int col : columns) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+            texts.cells.push_back(text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, col))
+                                       : QString());
+        }
+        ++texts.rows;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return texts;
+}
+
+// Subject, title and description of each row, with the widths of their columns.
+constexpr int kWrapped[3][2] = {{4, 3}, {5, 4}, {6, 5}}; // (index in a row, grid column)
+
+std::vector<QString> wrap_all(const Texts &texts, const int widths[8],
+                              const CharAdvances &advances) {
+    std::vector<QString> out;
+    out.reserve(size_t(texts.rows) * 3);
+    for (int r = 0; r < texts.rows; ++r)
+        for (const auto &w : kWrapped)
+            out.push_back(
+                wrap_cell_text(texts.cells[size_t(r) * 9 + w[0]], widths[w[1]], advances));
+    return out;
+}
+
+qreal advance_sum(const Texts &texts, const CharAdvances &advances) {
+    qreal sum = 0;
+    for (int r = 0; r < texts.rows; ++r)
+        for (const auto &w : kWrapped)
+            for (QChar c : texts.cells[size_t(r) * 9 + w[0]])
+                sum += advances.advance(c.unicode());
+    return sum;
+}
+
+struct Result {
+    double fill = 0, read = 0, wrap = 0, advances = 0;
+    int rows = 0;
+};
+
+// The main window on a demo folder, showing the filter page; the timed fill is the handler's.
+struct Program {
+    explicit Program(const QString &folder) {
+        QDir::setCurrent(folder);
+        set_executable_path(folder + QStringLiteral("/bin/zemlo_index"));
+        set_error_sink(
+            [](const QString &m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+        set_message_sink([](const QString &) {});
+        window.resize(1019, 689);
+        window.show();
+        {
+            const QSignalBlocker quiet(window.pagina);
+            window.pagina->setCurrentWidget(window.tab_filter);
+        }
+        QCoreApplication::processEvents();
+    }
+    // A fill as the user sees it: the grid filled and laid out, its first page painted.
+    void fill() {
+        window.init_data(window.data);
+        QCoreApplication::processEvents();
+        window.data->viewport()->repaint();
+    }
+    Tzemlo_index_input window;
+};
+
+Result measure(const QString &folder) {
+    Program program(folder);
+    IndexGrid *grid = program.window.data;
+    Result result;
+    result.fill = best_of([&] { program.fill(); });
+    result.rows = grid->rowCount() - 2;
+
+    const QString database = folder + QStringLiteral("/zemlo_db/zemlo_db.db");
+    int widths[8];
+    for (int c = 0; c < 8; ++c)
+        widths[c] = grid->colWidth(c);
+    const CharAdvances &advances = char_advances(grid->font());
+    grid->setRowCount(2); // only the floors' data in memory now
+    Texts texts;
+    result.read = best_of([&] { texts = bare_read(database); });
+    std::vector<QString> wrapped;
+    result.wrap = best_of([&] { wrapped = wrap_all(texts, widths, advances); });
+    volatile qreal sink = 0;
+    result.advances = best_of([&] { sink = sink + advance_sum(texts, advances); });
+    if (texts.rows != result.rows)
+        std::fprintf(stderr, "rows differ: grid %d, bare read %d\n", result.rows, texts.rows);
+    return result;
+}
+
+void write_demo_folder(const QString &folder, int entries) {
+    in_child([&] {
+        demo::DemoOptions options;
+        options.entries = entries;
+        options.pdfs = false;
+        demo::write_demo(folder, options);
+        return 0.0;
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("10k"));
+    const QString large = dir.filePath(QStringLiteral("100k"));
+    write_demo_folder(small, 10'000);
+    write_demo_folder(large, 100'000);
+
+    // The peak memory of a program that filled the large grid and nothing else.
+    const double rss_mb = in_child([&] {
+        Program program(large);
+        program.fill();
+        return peak_rss_mb();
+    });
+
+    QApplication app(argc, argv);
+    const Result r10 = measure(small);
+    const Result r100 = measure(large);
+    QDir::setCurrent(QDir::tempPath());
+
+    for (const auto &[name, r] : {std::pair{"10k", r10}, std::pair{"100k", r100}})
+        std::printf("%-5s rows %6d  fill %7.1f ms  bare read %7.1f ms  wrap %7.1f ms  "
+                    "advance sum %6.1f ms\n",
+                    name, r.rows, r.fill * 1e3, r.read * 1e3, r.wrap * 1e3, r.advances * 1e3);
+    std::printf("ratio fill_100k: %.2f\n", r100.fill / (r100.read + r100.wrap));
+    std::printf("ratio wrap_100k: %.2f\n", r100.wrap / r100.advances);
+    std::printf("ratio fill_growth: %.2f\n", (r100.fill / r10.fill) / 10.0);
+    std::printf("figure fill_100k_rss_mb: %.0f\n", rss_mb);
+    return 0;
+}

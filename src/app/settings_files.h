@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace zemlo {
+
+// Full paths of the settings files: settings_folder + program_name + ending.
+QString settings_file(const QString &ending);
+
+// Fills info_layout from the index overview layout file when it exists. A damaged file throws at
+// the bad line; what was read before it stays in the table.
+void read_info_layout_file();
+
+} // namespace zemlo

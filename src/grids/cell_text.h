@@ -1,0 +1,112 @@
+#pragma once
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+// Text work of the index grids that needs no window: wrapping, line counts, row heights and the
+// texts the grid cells show.
+namespace zemlo {
+
+inline constexpr int kWrapMargin = 5;        // text is wrapped to the column width minus this
+inline constexpr int kCellTextLimit = 1000;  // characters a wrapped cell keeps
+inline constexpr int kCellMargin = 3;        // above and below a block of text lines
+inline constexpr int kRowExtra = 10;         // added when a row is made taller
+inline constexpr int kListColumnExtra = 10;  // added to columns 6 and 7 after fitting
+inline constexpr int kCoverColumnExtra = 32; // added to the cover width for column 0
+inline constexpr int kDefaultRowHeight = 21; // a new row's height, and that of an empty cell
+inline constexpr int kMinimumColWidth = 10;  // narrower columns are hidden (zero wide)
+
+// Per-character advances of one font, each measured once and kept: wrapping and measuring then
+// cost a table look-up per character instead of shaping the text on every call.
+class CharAdvances {
+  public:
+    explicit CharAdvances(const QFont &font);
+    // Every character equally wide; lets the wrapping be checked without fonts.
+    CharAdvances(qreal fixed_advance, int line_height);
+
+    qreal advance(char16_t c) const {
+        const float a = table_[c];
+        return a >= 0 ? a : measure(c);
+    }
+    // A character outside the basic plane, written as two code units.
+    qreal pairAdvance(char16_t high, char16_t low) const;
+    // The height of "Tg": one line of text.
+    int lineHeight() const { return line_height_; }
+    // Width of a text written on one line.
+    qreal width(QStringView text) const;
+
+  private:
+    qreal measure(char16_t c) const;
+
+    mutable std::vector<float> table_; // -1: not measured yet
+    mutable QHash<char32_t, float> pairs_;
+    std::optional<QFontMetricsF> metrics_;
+    qreal fixed_ = 0;
+    int line_height_ = 0;
+};
+
+// The advances of a font, kept for the run.
+const CharAdvances &char_advances(const QFont &font);
+
+inline bool is_high_surrogate(char16_t c) {
+    return (c & 0xFC00) == 0xD800;
+}
+inline bool is_low_surrogate(char16_t c) {
+    return (c & 0xFC00) == 0xDC00;
+}
+
+// Line breaks and carriage returns become spaces and "  " becomes " " (one left-to-right pass);
+// the text is then broken at spaces into lines no wider than column_width - 5, joined by line
+// feeds, and cut after 1000 characters. A word wider than a line is split between characters.
+QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances);
+
+// Lines of a text split at line feeds, carriage returns and CR LF pairs; a break at the very end
+// starts no further line, so an empty text has none.
+int text_line_count(QStringView text);
+
+// The height one cell's text needs: the default row height when it has no line.
+int cell_text_height(QStringView text, int line_height, int default_row_height);
+
+// Rows only grow: a row lower than the needed height becomes that height plus the row extra.
+inline int grown_row_height(int current, int needed) {
+    return current < needed ? needed + kRowExtra : current;
+}
+
+// A keyword or author list "&a&b&" shown one item per line: every "&" becomes a line feed, then
+// the first and the last character go.
+QString list_cell_text(QString value);
+
+// "12" when the last page is 0 or less (a null reads as 0), otherwise "12-15".
+QString page_range_text(const QString &first_page, qint64 last_page);
+
+// The page a PDF opens at: the text before the first "-".
+QString page_of_range(const QString &range);
+
+// An item of the issue list: six blanks and the name, or "  *  " and the name when the PDF is
+// missing; and back to the name.
+QString issue_list_item(const QString &issue_name, bool pdf_available);
+QString issue_of_list_item(const QString &item);
+
+// Caption of an order radio button: the range of issue names it stands for.
+QString order_caption(const QString &from, const QString &to);
+
+// How the cell painter breaks a text into lines: at line breaks when line_breaks is set, and
+// between words (at spaces, tabs, line feeds, carriage returns) to fit width when word_break is
+// set. The views point into text; a line may still hold separators to be shown as spaces.
+QList<QStringView> cell_lines(QStringView text, qreal width, bool word_break, bool line_breaks,
+                              const CharAdvances &advances);
+
+// The widest line of a text (lines split at line breaks when line_breaks is set) and its number
+// of lines, as the cell painter measures it.
+struct TextExtent {
+    qreal width = 0;
+    int lines = 0;
+};
+TextExtent text_extent(QStringView text, bool line_breaks, const CharAdvances &advances);
+
+} // namespace zemlo

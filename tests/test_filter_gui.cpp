@@ -1,0 +1,377 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/error_report.h"
+#include "app/globals.h"
+#include "app/zemlo_index_01.h"
+#include "db/sql_lines.h"
+#include "filter/filter_logic.h"
+#include "filter/zemlo_index_03.h"
+#include "fixture_db.h"
+#include "grids/index_grid.h"
+#include "gui_main.h"
+
+using namespace zemlo;
+
+namespace {
+
+// Issues and entries whose matches are known; titles are unique so rows can be told apart.
+// Newest issue first in the grid (ORDER BY zemlo_id DESC, zemlo_van ASC).
+const char *kEntries =
+    "INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, zemlo_sub, "
+    "zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
+    "('003', 'Zemlo 3', 1, 4, 6, 'Canon test', 'Lenzen', 'review', '&Portret&Macro&', "
+    "'&Jan Smit&'),"
+    "('003', 'Zemlo 3', 2, 8, 0, 'Licht', 'Studio', 'flitsen', '&Portret&', '&Ans&'),"
+    "('002', 'Zemlo 2', 3, 2, 3, 'Nik', 'on body', 'canon x', '&Portretten&', '&Ans&'),"
+    "('002', 'Zemlo 2', 4, 5, 0, 'Kat', 'Dieren', 'de kat', '&Mens en dier&', "
+    "'&Piet O''Hara&'),"
+    "('001', 'Zemlo 1', 5, 1, 0, 'Canon', 'Oud', NULL, '&Macro&', '&Ans&'),"
+    "('001', 'Zemlo 1', 6, 3, 0, 'Canon', 'Nieuw', 'oude canon', '&Landschap&', '&Ans&');"
+    "INSERT INTO zemlo_tag (zemlo_tag) VALUES ('Portret'), ('Macro'), ('Portretten'), "
+    "('Mens en dier'), ('Landschap');"
+    "INSERT INTO zemlo_auteur (zemlo_auteur) VALUES ('Jan Smit'), ('Ans'), ('Piet O''Hara');";
+
+const QStringList kAllTitles = {"Lenzen", "Studio", "on body", "Dieren", "Oud", "Nieuw"};
+
+class FilterWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        old_cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkpath("bin/par");
+        set_executable_path(dir.filePath("bin/zemlo_index"));
+        set_error_sink([this](const QString &m) { errors << m; });
+        set_message_sink([this](const QString &m) { messages << m; });
+        pdf_folder.clear();
+        pdf_reader_path.clear();
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        db.addCover("001", "Zemlo 1", fixture::jpeg());
+        db.addCover("002", "Zemlo 2", fixture::jpeg());
+        db.addCover("003", "Zemlo 3", fixture::jpeg());
+        db.exec(kEntries);
+    }
+    void TearDown() override {
+        filter.reset();
+        main.reset();
+        set_error_sink({});
+        set_message_sink({});
+        set_executable_path({});
+        QDir::setCurrent(old_cwd);
+    }
+
+    // The program's start: the main window, then the filter window; the search page shown.
+    void start() {
+        main = std::make_unique<Tzemlo_index_input>();
+        filter = std::make_unique<Tfilterform>();
+        main->show();
+        main->pagina->setCurrentWidget(main->tab_filter);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(titles(), kAllTitles);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
+
+    void openFilter() {
+        QTest::mouseClick(main->Maak_filter, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(filter->isVisible());
+    }
+
+    // The titles shown in the search grid, top to bottom.
+    QStringList titles() const {
+        QStringList shown;
+        for (int row = 2; row < main->data->rowCount(); ++row)
+            shown << main->data->cell(4, row);
+        return shown;
+    }
+
+    void dblClick(QListWidget *list, const QString &text) {
+        const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list->scrollToItem(found.first());
+        const QPoint at = list->visualItemRect(found.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void addWord(const QString &text, bool en = false) {
+        (en ? filter->r_woord_en : filter->r_woord_of)->setChecked(true);
+        filter->woord->setText(text);
+        QTest::mouseClick(filter->voegwoordtoe, Qt::LeftButton);
+    }
+
+    void addTag(const QString &text, bool en = false) {
+        (en ? filter->r_tag_en : filter->r_tag_of)->setChecked(true);
+        dblClick(filter->ListBox1, text);
+    }
+
+    void addAuthor(const QString &text, bool en = false) {
+        (en ? filter->r_auteur_en : filter->r_auteur_of)->setChecked(true);
+        dblClick(filter->ListBox2, text);
+    }
+
+    QStringList summary() const { return filter->Memo_filter->toPlainText().split('\n'); }
+
+    QTemporaryDir dir;
+    QString old_cwd;
+    QStringList errors, messages;
+    std::unique_ptr<Tzemlo_index_input> main;
+    std::unique_ptr<Tfilterform> filter;
+};
+
+TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
+    start();
+    EXPECT_EQ(filter->windowTitle(), "Zemlo-index Filter");
+    EXPECT_EQ(filterform, filter.get());
+    EXPECT_EQ(filter->ListBox1->count(), tag_list.size());
+    EXPECT_EQ(filter->ListBox2->count(), author_list.size());
+    EXPECT_EQ(summary(), filter::default_summary());
+
+    struct Way {
+        const char *name;
+        std::function<void()> out;
+    };
+    const QVector<Way> ways = {
+        {"Sluit  filter", [this] { QTest::mouseClick(filter->sluit_filter, Qt::LeftButton); }},
+        {"closed by the window system", [this] { filter->close(); }},
+        {"hidden", [this] { filter->hide(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        openFilter();
+        EXPECT_FALSE(main->isEnabled());
+        way.out();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(filter->isVisible());
+        EXPECT_TRUE(main->isEnabled());
+    }
+    EXPECT_EQ(titles(), kAllTitles) << "closing applies nothing";
+    EXPECT_EQ(main->zemlo_Query.SQL[1], sql::kWhereAll);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(FilterWindowTest, AssemblingAFilterShowsSummaryExpressionAndHint) {
+    start();
+    openFilter();
+    addWord("  de kat ");
+    EXPECT_EQ(filter->memo_woord->toPlainText(), "[dekat]");
+    EXPECT_EQ(filter->woord->text(), "");
+    EXPECT_TRUE(filter->wis_woord->isVisible());
+    addWord("   "); // blank: ignored
+    addWord("l'oeil", true);
+    EXPECT_EQ(filter->memo_woord->toPlainText(), "( [dekat] ) en ( [loeil] )");
+
+    addTag("Portret", true); // the first item ignores EN
+    addTag("Macro");
+    EXPECT_EQ(filter->memo_tag->toPlainText(), "[Portret] of [Macro]");
+    EXPECT_TRUE(filter->wis_tag->isVisible());
+    EXPECT_TRUE(filter->grp_woord->isVisible());
+    EXPECT_FALSE(filter->grp_tag->isVisible());
+
+    QTest::mouseClick(filter->rb0_en, Qt::LeftButton);
+    EXPECT_EQ(filter->memo_sql->toPlainText(),
+              "( ( [dekat] ) en ( [loeil] ) )   en  ( [Portret] of [Macro] )");
+    EXPECT_EQ(
+        summary(),
+        QStringList({"onderwerp/titel/kortbesch bevat:\t( [dekat] ) en ( [loeil] )", "en/of:\t en ",
+                     "trefwoorden:\t[Portret] of [Macro]", "en/of:", "auteur(s):"}));
+    EXPECT_TRUE(filter->sql_haakjes->isVisible());
+    EXPECT_EQ(filter->sql_haakjes->text(), filter::kHint);
+    EXPECT_FALSE(filter->memo_sql->isReadOnly());
+
+    // A hand edit lasts until the next rebuild; a click into the keyword memo rebuilds.
+    filter->memo_sql->setPlainText("edited");
+    QTest::mouseClick(filter->memo_tag->viewport(), Qt::LeftButton);
+    EXPECT_EQ(filter->memo_sql->toPlainText(),
+              "( ( [dekat] ) en ( [loeil] ) )   en  ( [Portret] of [Macro] )");
+
+    addAuthor("Ans");
+    EXPECT_TRUE(filter->grp_tag->isVisible());
+    EXPECT_EQ(summary().last(), "auteur(s):\t[Ans]");
+
+    // Emptying one group leaves the others.
+    QTest::mouseDClick(filter->memo_woord->viewport(), Qt::LeftButton);
+    EXPECT_EQ(filter->memo_woord->toPlainText(), "");
+    EXPECT_FALSE(filter->wis_woord->isVisible());
+    EXPECT_EQ(filter->memo_sql->toPlainText(), "[Portret] of [Macro]   of  [Ans]");
+    EXPECT_FALSE(filter->sql_haakjes->isVisible());
+    EXPECT_TRUE(filter->memo_sql->isReadOnly());
+    EXPECT_FALSE(filter->grp_woord->isVisible());
+    QTest::mouseClick(filter->wis_tag, Qt::LeftButton);
+    EXPECT_EQ(filter->memo_tag->toPlainText(), "");
+    EXPECT_EQ(filter->memo_sql->toPlainText(), "[Ans]");
+    EXPECT_FALSE(filter->grp_tag->isVisible());
+
+    // "Wis filter" empties everything and resets every choice to OF.
+    addTag("Macro");
+    QTest::mouseClick(filter->rb1_en, Qt::LeftButton);
+    filter->r_woord_en->setChecked(true);
+    filter->woord->setText("half");
+    QTest::mouseClick(filter->wis_filter, Qt::LeftButton);
+    for (QPlainTextEdit *memo :
+         {filter->memo_woord, filter->memo_tag, filter->memo_auteur, filter->memo_sql})
+        EXPECT_EQ(memo->toPlainText(), "") << memo->objectName().toStdString();
+    EXPECT_EQ(filter->woord->text(), "");
+    EXPECT_EQ(summary(), filter::default_summary());
+    for (QRadioButton *r : {filter->r_tag_of, filter->r_auteur_of, filter->r_woord_of,
+                            filter->rb0_of, filter->rb1_of})
+        EXPECT_TRUE(r->isChecked()) << r->objectName().toStdString();
+    EXPECT_TRUE(filter->memo_sql->isReadOnly());
+    EXPECT_FALSE(filter->sql_haakjes->isVisible());
+    EXPECT_FALSE(filter->grp_woord->isVisible());
+    EXPECT_FALSE(filter->grp_tag->isVisible());
+    EXPECT_FALSE(main->isEnabled()) << "the filter window is still open";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(FilterWindowTest, TestButtonReportsAndChangesNothingInTheMainWindow) {
+    start();
+    openFilter();
+    const QStringList main_sql = main->zemlo_Query.SQL;
+
+    struct Case {
+        const char *name;
+        std::function<void()> build;
+        QString message;
+    };
+    const QVector<Case> cases = {
+        {"rows found", [this] { addTag("Portret"); }, filter::kMsgFound},
+        {"no rows", [this] { addWord("zebra"); }, filter::kMsgNotFound},
+        {"empty filter", [] {}, filter::kMsgNoFilter},
+        {"hand edit with foreign text",
+         [this] {
+             addTag("Portret");
+             addTag("Macro", true);
+             filter->memo_sql->setPlainText("( [Portret] ) en ( [Macro] ) or 1=1");
+         },
+         filter::kMsgFilterError},
+        {"hand edit with a token in no group",
+         [this] {
+             addTag("Portret");
+             addTag("Macro", true);
+             filter->memo_sql->setPlainText("( [Portret] ) en ( [Landschap] )");
+         },
+         filter::kMsgFilterError},
+        {"unbalanced parentheses: the database's message and the line",
+         [this] {
+             addTag("Portret");
+             addTag("Macro", true);
+             filter->memo_sql->setPlainText("( ( [Portret] ) en ( [Macro] )");
+         },
+         "Error incomplete input\n WHERE ( ( zemlo_tag like '%&Portret&%' ) AND ( zemlo_tag "
+         "like '%&Macro&%' )"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(filter->wis_filter, Qt::LeftButton);
+        c.build();
+        messages.clear();
+        QTest::mouseClick(filter->test_sql, Qt::LeftButton);
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_TRUE(filter->isVisible());
+        EXPECT_FALSE(main->isEnabled());
+        EXPECT_FALSE(main->DBconnect.Connected());
+        EXPECT_EQ(main->zemlo_Query.SQL, main_sql);
+        EXPECT_EQ(titles(), kAllTitles);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThemWhenReordered) {
+    start();
+    const QStringList main_sql = main->zemlo_Query.SQL;
+
+    // A filter without rows is not applied and the window stays open.
+    openFilter();
+    addTag("Landschap");
+    addAuthor("Piet O'Hara");
+    QTest::mouseClick(filter->rb1_en, Qt::LeftButton);
+    messages.clear();
+    QTest::mouseClick(filter->uitvoer_filter, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList({filter::kMsgNotFound, filter::kMsgNotApplied}));
+    EXPECT_TRUE(filter->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_EQ(main->zemlo_Query.SQL, main_sql);
+    EXPECT_EQ(titles(), kAllTitles);
+    EXPECT_EQ(main->data->Tag, 0);
+
+    // Canon in the texts (a NULL description misses) or the keyword Mens en dier; and Ans or
+    // Piet O'Hara as author.
+    QTest::mouseClick(filter->wis_filter, Qt::LeftButton);
+    addWord("canon");
+    addTag("Mens en dier");
+    addAuthor("Ans");
+    addAuthor("Piet O'Hara");
+    QTest::mouseClick(filter->rb1_en, Qt::LeftButton);
+    EXPECT_EQ(filter->memo_sql->toPlainText(),
+              "( [canon]   of  [Mens en dier] )   en  ( [Ans] of [Piet O'Hara] )");
+    messages.clear();
+    QTest::mouseClick(filter->uitvoer_filter, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_FALSE(filter->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main->Wis_filter->isVisible());
+    EXPECT_EQ(main->data->Tag, 10);
+    EXPECT_EQ(main->zemlo_Query.SQL[0], main_sql[0]);
+    EXPECT_EQ(main->zemlo_Query.SQL[2], main_sql[2]);
+    EXPECT_EQ(main->zemlo_Query.SQL[1],
+              " WHERE ( ((zemlo_sub || zemlo_titel || zemlo_desc) like '%canon%')   OR  "
+              "zemlo_tag like '%&Mens en dier&%' )   AND  ( zemlo_auteur like '%&Ans&%' OR "
+              "zemlo_auteur like '%&Piet O''Hara&%' )");
+    EXPECT_EQ(titles(), QStringList({"on body", "Dieren", "Nieuw"}));
+    for (int row = 2; row < main->data->rowCount(); ++row)
+        EXPECT_EQ(main->data->rowSpan(row, 0), 1) << "plain mode merges no cover cells";
+
+    // The order buttons keep the filter and plain mode.
+    main->rdknop_asc->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(), QStringList({"Nieuw", "on body", "Dieren"}));
+    EXPECT_EQ(main->data->Tag, 10);
+    main->rdknop_desc->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(), QStringList({"on body", "Dieren", "Nieuw"}));
+
+    // Reopening shows the last filter.
+    openFilter();
+    EXPECT_EQ(filter->memo_auteur->toPlainText(), "[Ans] of [Piet O'Hara]");
+    QTest::mouseClick(filter->sluit_filter, Qt::LeftButton);
+
+    // The main window's "Wis filter" brings every entry back, covers merged per issue.
+    main->Wis_filter->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(), kAllTitles);
+    EXPECT_EQ(main->data->Tag, 0);
+    EXPECT_EQ(main->zemlo_Query.SQL[1], sql::kWhereAll);
+    EXPECT_EQ(main->data->rowSpan(2, 0), 2);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(FilterWindowTest, ComesBackAtItsStoredPlace) {
+    // Designed place without a layout file.
+    start();
+    EXPECT_EQ(filter->layout_values(), QList<int>({119, 423, 901, 604}));
+    filter.reset();
+
+    QFile file(dir.filePath("bin/par/zemlo_index_win_filter.def"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(" 40\r\n50 \r\n950\r\n640\r\n");
+    file.close();
+    filter = std::make_unique<Tfilterform>();
+    EXPECT_EQ(filter->layout_values(), QList<int>({40, 50, 950, 640}));
+    openFilter();
+    QTest::mouseClick(filter->sluit_filter, Qt::LeftButton);
+    openFilter();
+    EXPECT_EQ(filter->layout_values(), QList<int>({40, 50, 950, 640}));
+
+    filter->apply_layout_values({10, 20, 1000, 700});
+    EXPECT_EQ(filter->layout_values(), QList<int>({10, 20, 1000, 700}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace

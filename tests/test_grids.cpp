@@ -1,0 +1,584 @@
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/error_report.h"
+#include "app/form_support.h"
+#include "app/globals.h"
+#include "app/zemlo_index_01.h"
+#include "db/sql_lines.h"
+#include "filter/zemlo_index_03.h"
+#include "fixture_db.h"
+#include "grids/cell_text.h"
+#include "grids/index_grid.h"
+#include "gui_main.h"
+
+using namespace zemlo;
+
+namespace {
+
+// --- text logic, with every character 10 pixels wide ----------------------------------------
+
+const CharAdvances &tens() {
+    static const CharAdvances advances(10, 14);
+    return advances;
+}
+
+TEST(WrapCellText, BreaksAtSpacesToTheColumnWidthMinusFive) {
+    struct Case {
+        QString text;
+        int width;
+        QString wrapped;
+    };
+    const Case cases[] = {
+        {"", 100, ""},
+        {"aaa bbb ccc", 75, "aaa bbb\nccc"},       // 70 pixels fit exactly
+        {"aaa bbb ccc", 74, "aaa\nbbb\nccc"},      // 69 do not
+        {"a\nb\r\nc  d    e", 1000, "a b c d  e"}, // breaks become spaces; "  " counts once
+        {"a   b", 1000, "a  b"},
+        {"abcdefghij", 55, "abcde\nfghij"}, // a word wider than the line is split
+        {"ab abcdefghijkl", 55, "ab\nabcde\nfghij\nkl"},
+        {"one\ntwo\nthree", 1000, "one two three"}, // its own breaks never survive
+        {QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), 25,
+         QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80")},
+        {QString(1500, u'x'), 100000, QString(1000, u'x')},
+        {QString("abc ").repeated(400), 45, QString("abc\n").repeated(250)}, // feeds count
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(wrap_cell_text(c.text, c.width, tens()), c.wrapped)
+            << c.text.left(40).toStdString() << " @ " << c.width;
+}
+
+TEST(WrapCellText, WrappingAgainGivesWhatAFreshWrapGives) {
+    // What the re-measure after a column change relies on.
+    const QString text = "Een idee voor de volgende excursie: kerken en musea. Ook de keuze van "
+                         "lens en statief komt aan bod, met tips voor het licht.";
+    // Every word fits the narrowest width, so no word is split.
+    for (int first : {130, 160, 400})
+        for (int second : {130, 250, 1000})
+            EXPECT_EQ(wrap_cell_text(wrap_cell_text(text, first, tens()), second, tens()),
+                      wrap_cell_text(text, second, tens()))
+                << first << " then " << second;
+}
+
+TEST(WrapCellText, LinesFitTheFontAndAreFilledGreedily) {
+    const QFont font = narrow_font(11);
+    const CharAdvances &advances = char_advances(font);
+    const QFontMetricsF metrics(font);
+    const QString text = QString("Over de grenzen van de techniek en de vrijheid van de maker. "
+                                 "Tips om ook bij slecht weer mooie foto's te maken. ")
+                             .repeated(3);
+    for (int width : {60, 150, 300}) {
+        const QStringList lines = wrap_cell_text(text, width, advances).split(u'\n');
+        ASSERT_GT(lines.size(), 1) << width;
+        for (int i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(lines[i]), width - kWrapMargin + 1)
+                << width << ": " << lines[i].toStdString();
+            if (i + 1 < lines.size()) {
+                const QString longer = lines[i] + u' ' + lines[i + 1].section(u' ', 0, 0);
+                EXPECT_GT(metrics.horizontalAdvance(longer), width - kWrapMargin - 1)
+                    << width << ": the next word would have fitted on " << lines[i].toStdString();
+            }
+        }
+        EXPECT_EQ(lines.join(u' ').trimmed(), text.trimmed()) << width;
+    }
+}
+
+TEST(CellTextHeight, CountsLinesAtEveryKindOfBreak) {
+    struct Case {
+        QString text;
+        int height;
+    };
+    const Case cases[] = {
+        {"", 21},     {"a", 20},   {"a\nb\nc", 48}, {"a\r\nb", 34},
+        {"a\rb", 34}, {"a\n", 20}, {"a\n\n", 34},   {"\n", 20},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cell_text_height(c.text, 14, 21), c.height) << c.text.toStdString();
+}
+
+TEST(CalcRowHeight, RowsOnlyGrow) {
+    struct Case {
+        int current, needed, result;
+    };
+    const Case cases[] = {
+        {21, 48, 58}, // three lines of 14: 3 x 14 + 6, plus 10
+        {60, 48, 60},
+        {48, 48, 48},
+        {21, 20, 21},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(grown_row_height(c.current, c.needed), c.result) << c.current << " " << c.needed;
+}
+
+TEST(CellTexts, ListsPagesAndIssueListItems) {
+    const std::pair<QString, QString> lists[] = {{"&a&b&", "a\nb"}, {"", ""},      {"&", ""},
+                                                 {"&a&", "a"},      {"a&b", "\n"}, {"&&", ""}};
+    for (const auto &[stored, shown] : lists)
+        EXPECT_EQ(list_cell_text(stored), shown) << stored.toStdString();
+
+    EXPECT_EQ(page_range_text("12", 0), "12");
+    EXPECT_EQ(page_range_text("12", -3), "12");
+    EXPECT_EQ(page_range_text("12", 15), "12-15");
+    EXPECT_EQ(page_of_range("12-15"), "12");
+    EXPECT_EQ(page_of_range("7"), "7");
+    EXPECT_EQ(page_of_range("-"), "");
+
+    EXPECT_EQ(issue_list_item("Zemlo 5", true), "      Zemlo 5");
+    EXPECT_EQ(issue_list_item("Zemlo 5", false), "  *  Zemlo 5");
+    EXPECT_EQ(issue_of_list_item("  *  Zemlo 5"), "Zemlo 5");
+    EXPECT_EQ(issue_of_list_item("      Zemlo 5"), "Zemlo 5");
+    EXPECT_EQ(order_caption("Zemlo 9", "Zemlo 1"), "   Zemlo 9 ... Zemlo 1");
+}
+
+TEST(CellPainterLines, LineBreaksOnlyWhereTheColumnHonoursThem) {
+    const auto lines = [](const QString &text, qreal width, bool word, bool breaks) {
+        QStringList out;
+        for (QStringView line : cell_lines(text, width, word, breaks, tens()))
+            out << line.toString();
+        return out;
+    };
+    EXPECT_EQ(lines("a b c", 35, true, false), QStringList({"a b", "c"}));
+    EXPECT_EQ(lines("a\nb", 100, true, false), QStringList({"a\nb"})); // shown as "a b"
+    EXPECT_EQ(lines("a\nb", 100, true, true), QStringList({"a", "b"}));
+    EXPECT_EQ(lines("caption text", 30, false, false), QStringList({"caption text"}));
+    EXPECT_EQ(lines("", 30, true, true), QStringList());
+
+    EXPECT_EQ(text_extent(QStringLiteral("ab\nabcd"), true, tens()).width, 40);
+    EXPECT_EQ(text_extent(QStringLiteral("ab\nabcd"), true, tens()).lines, 2);
+    EXPECT_EQ(text_extent(QStringLiteral("ab\nabcd"), false, tens()).width, 70);
+}
+
+// --- the grids on the main window -----------------------------------------------------------
+
+QString sql_text(const QString &value) {
+    return value.isNull() ? QStringLiteral("NULL")
+                          : u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+const QString kLongKeyword = "Een heel lang trefwoord over macrofotografie";
+const QString kDescription = "Over de grenzen van de techniek en de vrijheid van de maker. Met "
+                             "een opdracht voor de volgende maand en tips om ook bij slecht weer "
+                             "mooie foto's te maken.";
+
+class GridTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        old_cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkpath("bin/par");
+        set_executable_path(dir.filePath("bin/zemlo_index"));
+        set_error_sink([this](const QString &m) { errors << m; });
+        set_message_sink([this](const QString &m) { messages << m; });
+        set_entry_open_sink(
+            [this](const QString &name, const QString &page) { opened << name + u'|' + page; });
+        makeDatabase();
+    }
+    void TearDown() override {
+        window.reset();
+        set_entry_open_sink({});
+        set_error_sink({});
+        set_message_sink({});
+        set_executable_path({});
+        QDir::setCurrent(old_cwd);
+    }
+
+    // Zemlo 1..3 have covers (Zemlo 3 newest); Zemlo 9 has entries but no cover.
+    void makeDatabase() {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        db.addCover("001", "Zemlo 1", fixture::jpeg(110, 150, Qt::red));
+        db.addCover("002", "Zemlo 2", fixture::jpeg(110, 150, Qt::red));
+        db.addCover("003", "Zemlo 3", fixture::jpeg(110, 150, Qt::red));
+        const QString null;
+        const QString long_text = QString("Een lange tekst\r\nmet  regels. ").repeated(400);
+        struct Row {
+            QString id, naam, van, tot, desc, tag;
+        };
+        const Row rows[] = {
+            {"001", "Zemlo 1", "3", "0", "Kort.", "&Licht&"},
+            {"001", "Zemlo 1", "5", "6", long_text, "&Lens&"},
+            {"002", "Zemlo 2", "7", "0", "Kort nieuws.", null},
+            {"003", "Zemlo 3", "3", "0", "Voorwoord.", "&a&b&"},
+            {"003", "Zemlo 3", "4", "NULL", null, ""},
+            {"003", "Zemlo 3", "12", "15", kDescription, "&" + kLongKeyword + "&"},
+            {"009", "Zemlo 9", "1", "0", "Los nummer.", "&Portret&"},
+            {"009", "Zemlo 9", "2", "0", "Ook los.", "a&b"},
+        };
+        int nr = 1;
+        for (const Row &r : rows)
+            db.exec(QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
+                                   "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel, zemlo_desc, "
+                                   "zemlo_tag, zemlo_auteur) VALUES (%1, %2, %3, %4, %5, 'Sub', "
+                                   "'Titel', %6, %7, '&Anna&')")
+                        .arg(sql_text(r.id), sql_text(r.naam))
+                        .arg(nr++)
+                        .arg(r.van, r.tot, sql_text(r.desc), sql_text(r.tag)));
+    }
+
+    Tzemlo_index_input &start() {
+        window = std::make_unique<Tzemlo_index_input>();
+        window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    QStringList names(IndexGrid *grid) {
+        QStringList out;
+        for (int row = 2; row < grid->rowCount(); ++row)
+            out << grid->cell(1, row) + u' ' + grid->cell(2, row);
+        return out;
+    }
+
+    // The view's own idea of the merged cells of column 0, in program rows.
+    QList<int> viewSpans(IndexGrid *grid) {
+        QList<int> out;
+        for (int row = 1; row < grid->rowCount(); ++row) {
+            const int span = grid->rowSpan(row - 1, 0);
+            if (span > 1) {
+                out << row << span;
+                row += span - 1;
+            }
+        }
+        return out;
+    }
+
+    bool redInColumn0(IndexGrid *grid, int row) {
+        QCoreApplication::processEvents();
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QRect cell = grid->cellRect(0, row);
+        const QColor c = shot.pixelColor(cell.center());
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+
+    // Press, release, double click, release: what a user's double click delivers.
+    static void doubleClick(QWidget *widget, const QPoint &pos) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &dbl);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+    }
+
+    void moveTo(IndexGrid *grid, int col, int row) {
+        const QPoint pos = grid->cellRect(col, row).center();
+        QMouseEvent move(QEvent::MouseMove, pos, grid->viewport()->mapToGlobal(pos), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+    }
+
+    QTemporaryDir dir;
+    QString old_cwd;
+    QStringList errors, messages, opened;
+    std::unique_ptr<Tzemlo_index_input> window;
+};
+
+TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
+    Tzemlo_index_input &w = start();
+    QAbstractItemModelTester tester(w.data->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    w.pagina->setCurrentWidget(w.tab_filter);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    IndexGrid *grid = w.data;
+
+    EXPECT_EQ(names(grid), QStringList({"Zemlo 9 1", "Zemlo 9 2", "Zemlo 3 3", "Zemlo 3 4",
+                                        "Zemlo 3 12-15", "Zemlo 2 7", "Zemlo 1 3", "Zemlo 1 5-6"}));
+    EXPECT_EQ(grid->cell(1, 0), "deel");
+    EXPECT_EQ(grid->cell(5, 1), "-");
+    EXPECT_EQ(row_issue, QVector<int>({-1, -1, -1, -1, 0, -1, -1, 1, 2, -1}));
+    // keyword lists one per line, as stored when the "&" around them is missing
+    EXPECT_EQ(grid->cell(6, 4), "a\nb");
+    EXPECT_EQ(grid->cell(6, 5), "");
+    EXPECT_EQ(grid->cell(6, 7), "");
+    EXPECT_EQ(grid->cell(6, 3), "\n");
+    EXPECT_EQ(grid->cell(7, 2), "Anna");
+    // a text of any length ends after 1000 characters, line feeds included
+    EXPECT_EQ(grid->cell(5, 9).size(), kCellTextLimit);
+    EXPECT_FALSE(grid->cell(5, 9).contains(u'\r'));
+    EXPECT_FALSE(grid->cell(5, 9).contains("  "));
+    EXPECT_EQ(grid->cell(5, 5), "");
+
+    // the range of issue names on the order buttons
+    EXPECT_EQ(w.rdknop_desc->text(), "   Zemlo 9 ... Zemlo 1");
+    EXPECT_EQ(w.rdknop_asc->text(), "   Zemlo 1 ... Zemlo 9");
+
+    // cover column: the cover's width plus 32
+    EXPECT_EQ(grid->colWidth(0), 142);
+    // column 6 fitted to its widest line, caption included, plus 10
+    const QFontMetricsF metrics(grid->font());
+    const int widest = qCeil(metrics.horizontalAdvance(kLongKeyword));
+    EXPECT_NEAR(grid->colWidth(6), widest + 2 * 2 + 10, 2);
+    EXPECT_NEAR(grid->colWidth(7), qCeil(metrics.horizontalAdvance("Auteur(s)")) + 4 + 10, 2);
+    EXPECT_FALSE(w.DBconnect.Connected());
+}
+
+TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+    w.resize(1200, 900);
+    IndexGrid *grid = w.data;
+    for (int row = 2; row < grid->rowCount(); ++row)
+        grid->setRowHeight(row, 60); // room to see the covers
+
+    // cover mode: blocks of two and three merged, a block of one alone
+    EXPECT_EQ(grid->cellSpan(0, 4), QSize(1, 3));
+    EXPECT_EQ(grid->cellSpan(0, 7), QSize(1, 1));
+    EXPECT_EQ(viewSpans(grid), QList<int>({2, 2, 4, 3, 8, 2}));
+    EXPECT_TRUE(redInColumn0(grid, 4));  // Zemlo 3, centred over its three rows
+    EXPECT_TRUE(redInColumn0(grid, 7));  // Zemlo 2, a single row
+    EXPECT_FALSE(redInColumn0(grid, 2)); // Zemlo 9 is not in the Issue list
+
+    grid->Tag = 10;
+    w.init_data(grid);
+    for (int row = 2; row < grid->rowCount(); ++row)
+        grid->setRowHeight(row, 60);
+    EXPECT_EQ(viewSpans(grid), QList<int>());
+    EXPECT_EQ(grid->cellSpan(0, 4), QSize(1, 1));
+    EXPECT_FALSE(redInColumn0(grid, 4));
+    EXPECT_FALSE(redInColumn0(grid, 7));
+    EXPECT_EQ(row_issue[4], 0); // the rows still know their issue
+}
+
+TEST_F(GridTest, RowsGrowToTheirTextAndTheRefreshButtonReWraps) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+    IndexGrid *grid = w.data;
+    const int line = QFontMetrics(grid->font()).height();
+    const int row = 6; // Zemlo 3 12-15
+    ASSERT_EQ(names(grid)[row - 2], "Zemlo 3 12-15");
+
+    // every row as tall as its tallest cell: lines x line height + 6, plus 10
+    const auto lines = [&](int col) { return text_line_count(grid->cell(col, row)); };
+    ASSERT_GE(lines(5), 2);
+    EXPECT_EQ(grid->rowHeight(row), lines(5) * line + 6 + 10);
+    EXPECT_EQ(grid->rowHeight(2), grid->defaultRowHeight()); // one line each
+    EXPECT_EQ(grid->rowHeight(4), 2 * line + 6 + 10);        // keywords a and b
+    EXPECT_EQ(grid->verticalHeader()->sectionSize(row - 1), grid->rowHeight(row));
+
+    // the user narrows the description column: the button appears
+    EXPECT_TRUE(w.bt_refresh->isHidden());
+    grid->horizontalHeader()->resizeSection(5, 120);
+    EXPECT_FALSE(w.bt_refresh->isHidden());
+    const int before = lines(5);
+    QTest::mouseClick(w.bt_refresh, Qt::LeftButton);
+    EXPECT_TRUE(w.bt_refresh->isHidden());
+    EXPECT_GT(lines(5), before);
+    const int tall = grid->rowHeight(row);
+    EXPECT_EQ(tall, lines(5) * line + 6 + 10);
+    EXPECT_EQ(grid->verticalHeader()->sectionSize(row - 1), tall);
+
+    // widening gives fewer lines, the row keeps its height
+    grid->horizontalHeader()->resizeSection(5, 900);
+    QTest::mouseClick(w.bt_refresh, Qt::LeftButton);
+    EXPECT_EQ(lines(5), 1);
+    EXPECT_EQ(grid->rowHeight(row), tall);
+
+    // a column too narrow to show is hidden
+    grid->horizontalHeader()->resizeSection(3, 6);
+    EXPECT_EQ(grid->colWidth(3), 0);
+
+    // an empty grid offers no refresh
+    w.pagina->setCurrentWidget(w.tab_cover);
+    w.bt_refresh->hide();
+    grid->horizontalHeader()->resizeSection(5, 300);
+    EXPECT_TRUE(w.bt_refresh->isHidden());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GridTest, DoubleClickOpensTheEntrysIssueAtItsFirstPage) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+    IndexGrid *grid = w.data;
+    const auto dclick = [&](int col, int row) {
+        doubleClick(grid->viewport(), grid->cellRect(col, row).center());
+    };
+    dclick(3, 1);
+    doubleClick(grid->horizontalHeader()->viewport(), grid->cellRect(3, 0).center());
+    EXPECT_EQ(opened, QStringList());
+    dclick(4, 6);
+    dclick(6, 7);
+    EXPECT_EQ(opened, QStringList({"Zemlo 3|12", "Zemlo 2|7"}));
+
+    // the other grid uses its own rows
+    opened.clear();
+    w.pagina->setCurrentWidget(w.tab_index);
+    w.lijst_update->setCurrentRow(3); // Zemlo 1
+    w.lijst_updateDblClick();
+    doubleClick(w.data1->viewport(), w.data1->cellRect(2, 3).center());
+    EXPECT_EQ(opened, QStringList({"Zemlo 1|5"}));
+}
+
+TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+    IndexGrid *grid = w.data;
+    ASSERT_EQ(issue_names, QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
+    pdf_available = {true, false, true};
+    const auto cursor = [&] { return grid->viewport()->cursor().shape(); };
+
+    moveTo(grid, 3, 4);
+    EXPECT_EQ(cursor(), Qt::PointingHandCursor);
+    EXPECT_EQ(hover_issue_name, "Zemlo 3");
+    moveTo(grid, 3, 7); // Zemlo 2: no PDF
+    EXPECT_EQ(cursor(), Qt::ArrowCursor);
+    moveTo(grid, 3, 2); // Zemlo 9: not in the Issue list
+    EXPECT_EQ(cursor(), Qt::ArrowCursor);
+    moveTo(grid, 3, 1);
+    EXPECT_EQ(cursor(), Qt::ArrowCursor);
+    moveTo(grid, 3, 8);
+    EXPECT_EQ(cursor(), Qt::PointingHandCursor);
+
+    // within one issue the decision is not taken again
+    pdf_available = {true, false, false};
+    moveTo(grid, 3, 9);
+    EXPECT_EQ(cursor(), Qt::PointingHandCursor);
+    moveTo(grid, 3, 7);
+    moveTo(grid, 3, 9);
+    EXPECT_EQ(cursor(), Qt::ArrowCursor);
+
+    // a page change forgets the decision
+    moveTo(grid, 3, 4);
+    w.pagina->setCurrentWidget(w.tab_index);
+    EXPECT_EQ(hover_issue_name, "");
+}
+
+TEST_F(GridTest, OrderButtonsReorderAndKeepAFilter) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+    IndexGrid *grid = w.data;
+
+    QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+    EXPECT_EQ(w.zemlo_Query.SQL[2], sql::kOrderAsc);
+    EXPECT_EQ(names(grid).value(0), "Zemlo 1 3");
+    EXPECT_EQ(names(grid).value(names(grid).size() - 1), "Zemlo 9 2");
+    QTest::mouseClick(w.rdknop_desc, Qt::LeftButton);
+    EXPECT_EQ(w.zemlo_Query.SQL[2], sql::kOrderDesc);
+    EXPECT_EQ(names(grid).value(0), "Zemlo 9 1");
+
+    // a filter result is re-ordered, still without covers
+    w.zemlo_Query.SQL[1] = "WHERE zemlo_naam <> 'Zemlo 9'";
+    grid->Tag = 10;
+    QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+    EXPECT_EQ(names(grid), QStringList({"Zemlo 1 3", "Zemlo 1 5-6", "Zemlo 2 7", "Zemlo 3 3",
+                                        "Zemlo 3 4", "Zemlo 3 12-15"}));
+    EXPECT_EQ(grid->Tag, 10);
+    EXPECT_EQ(viewSpans(grid), QList<int>());
+
+    // "Wis filter": everything again, covers back, in the chosen order
+    w.Wis_filter->show();
+    QTest::mouseClick(w.Wis_filter, Qt::LeftButton);
+    EXPECT_EQ(w.zemlo_Query.SQL[1], sql::kWhereAll);
+    EXPECT_EQ(w.zemlo_Query.SQL[2], sql::kOrderAsc);
+    EXPECT_EQ(grid->Tag, 0);
+    EXPECT_EQ(names(grid).size(), 8);
+    EXPECT_EQ(viewSpans(grid), QList<int>({2, 2, 5, 3, 8, 2}));
+    EXPECT_FALSE(w.Wis_filter->isHidden());
+    EXPECT_TRUE(w.bt_refresh->isHidden());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GridTest, IssueListFillsTheSecondGridAndSteersTheFirst) {
+    Tzemlo_index_input &w = start();
+    pdf_available = {true, false, true};
+    w.pagina->setCurrentWidget(w.tab_index);
+    QStringList items;
+    for (int i = 0; i < w.lijst_update->count(); ++i)
+        items << w.lijst_update->item(i)->text();
+    EXPECT_EQ(items,
+              QStringList({"      ALLES", "      Zemlo 3", "  *  Zemlo 2", "      Zemlo 1"}));
+    EXPECT_EQ(w.data1->rowCount(), 2);
+
+    // nothing selected: nothing happens
+    w.lijst_updateDblClick();
+    EXPECT_EQ(w.data1->rowCount(), 2);
+
+    const auto choose = [&](int index) {
+        QListWidgetItem *item = w.lijst_update->item(index);
+        doubleClick(w.lijst_update->viewport(), w.lijst_update->visualItemRect(item).center());
+    };
+    choose(0);
+    EXPECT_EQ(names(w.data1).size(), 8);
+    EXPECT_EQ(names(w.data1).value(0), "Zemlo 9 1");
+    EXPECT_EQ(viewSpans(w.data1), QList<int>({2, 2, 4, 3, 8, 2}));
+
+    choose(2); // "  *  Zemlo 2"
+    EXPECT_EQ(names(w.data1), QStringList({"Zemlo 2 7"}));
+    EXPECT_EQ(w.zemlo_Query.SQL[1], sql::kWhereNaam);
+    EXPECT_EQ(w.zemlo_Query.param("NAAM"), "Zemlo 2");
+    EXPECT_EQ(row_issue, QVector<int>({-1, -1, 1}));
+
+    // the next visit of the filter page shows what the issue list chose
+    w.pagina->setCurrentWidget(w.tab_filter);
+    EXPECT_EQ(names(w.data), QStringList({"Zemlo 2 7"}));
+    EXPECT_EQ(w.data1->rowCount(), 2);
+    EXPECT_EQ(w.rdknop_desc->text(), "   Zemlo 2 ... Zemlo 2");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GridTest, EmptyResultLeavesCaptionsAndDashes) {
+    Tzemlo_index_input &w = start();
+    w.zemlo_Query.SQL[1] = "WHERE 0";
+    w.pagina->setCurrentWidget(w.tab_filter);
+    EXPECT_EQ(w.data->rowCount(), 2);
+    EXPECT_EQ(w.data->cell(2, 0), "Pag.");
+    EXPECT_EQ(w.rdknop_asc->text(), "   - ... ");
+    EXPECT_EQ(w.rdknop_desc->text(), "    ... -");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GridTest, QueryErrorReachesTheReportAndTheProgramGoesOn) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+
+    w.zemlo_Query.SQL[1] = "WHERE no_such_column = 1";
+    QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList({"no such column: no_such_column."}));
+    EXPECT_EQ(w.data->rowCount(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w.DBconnect.Connected());
+
+    errors.clear();
+    w.Wis_filter->show();
+    QTest::mouseClick(w.Wis_filter, Qt::LeftButton);
+    EXPECT_EQ(names(w.data).size(), 8);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GridTest, ErrorDuringAFillKeepsTheRowsFilledSoFar) {
+    Tzemlo_index_input &w = start();
+    // Without an order the rows come as stored, and the one at page 12 makes SQLite fail.
+    w.zemlo_Query.SQL[1] = "WHERE abs(-9223372036854775796 - zemlo_van) > 0";
+    w.zemlo_Query.SQL[2] = "";
+    w.pagina->setCurrentWidget(w.tab_filter);
+    EXPECT_EQ(errors, QStringList({"integer overflow."}));
+    EXPECT_EQ(names(w.data),
+              QStringList({"Zemlo 1 3", "Zemlo 1 5-6", "Zemlo 2 7", "Zemlo 3 3", "Zemlo 3 4"}));
+    EXPECT_EQ(w.data->verticalHeader()->count(), 6);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(w.DBconnect.Connected());
+
+    errors.clear();
+    w.Wis_filter->show();
+    w.zemlo_Query.SQL[2] = sql::kOrderDesc;
+    QTest::mouseClick(w.Wis_filter, Qt::LeftButton);
+    EXPECT_EQ(names(w.data).size(), 8);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GridTest, MaakFilterShowsTheFilterWindow) {
+    Tzemlo_index_input &w = start();
+    Tfilterform filter;
+    w.pagina->setCurrentWidget(w.tab_filter);
+    EXPECT_FALSE(filter.isVisible());
+    QTest::mouseClick(w.Maak_filter, Qt::LeftButton);
+    EXPECT_TRUE(filter.isVisible());
+    filter.hide();
+}
+
+} // namespace

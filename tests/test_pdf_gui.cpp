@@ -1,0 +1,513 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/dialogs.h"
+#include "app/error_report.h"
+#include "app/globals.h"
+#include "app/zemlo_index_01.h"
+#include "fixture_db.h"
+#include "grids/index_grid.h"
+#include "gui_main.h"
+
+using namespace zemlo;
+
+namespace {
+
+// Each test runs in its own program folder (bin/ with par/), the working directory holds the
+// database, and the PDF folder's name holds a blank and shell characters.
+class PdfWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        old_cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir root(dir.path());
+        root.mkpath("bin/par");
+        root.mkpath("calls");
+        root.mkpath(kPdfFolderName);
+        set_executable_path(dir.filePath("bin/zemlo_index"));
+        set_error_sink([this](const QString &m) { errors << m; });
+        set_message_sink([this](const QString &m) { messages << m; });
+        set_default_application_sink([this](const QString &path) { opened << path; });
+        answerDialogsFromList();
+        pdf_folder = pdfs();
+        pdf_reader_path.clear();
+    }
+    void TearDown() override {
+        window.reset();
+        set_error_sink({});
+        set_message_sink({});
+        set_default_application_sink({});
+        set_file_dialog_answer({});
+        set_executable_path({});
+        pdf_folder.clear();
+        pdf_reader_path.clear();
+        QDir::setCurrent(old_cwd);
+    }
+
+    // Each dialog is recorded and gets the next answer (an empty list: cancelled).
+    void answerDialogsFromList() {
+        set_file_dialog_answer([this](const FileDialogRequest &request) {
+            requests << request;
+            return answers.isEmpty() ? QStringList() : answers.takeFirst();
+        });
+    }
+
+    static constexpr const char *kPdfFolderName = "pdf map $(touch gevaar)";
+    QString pdfs() const { return dir.filePath(kPdfFolderName) + '/'; }
+    QString programFolder() const { return dir.filePath("bin") + '/'; }
+
+    // Issues oldest first; a PDF is written for those named in with_pdf.
+    void makeIssues(const QStringList &names, const QStringList &with_pdf) {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        for (int i = 0; i < names.size(); ++i)
+            db.addCover(QString::asprintf("%03d", i + 1), names[i], fixture::jpeg());
+        for (const QString &file : with_pdf)
+            write(pdfs() + file, "%PDF-1.4");
+    }
+
+    static void write(const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+    }
+    static QByteArray read(const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    Tzemlo_index_input &start() {
+        window = std::make_unique<Tzemlo_index_input>();
+        window->show();
+        QCoreApplication::processEvents();
+        // There is no setup file: the test says where the PDFs are, and the Issue list is loaded
+        // again to find them there.
+        pdf_folder = pdfs();
+        window->init_coverlist();
+        return *window;
+    }
+
+    // A reader that writes its arguments, one "[argument]" a line, into a file of its own.
+    QString fakeReader(const QString &name = "fake reader") {
+        const QString path = dir.filePath(name);
+        const QString calls = dir.filePath("calls");
+        write(path, QStringLiteral("#!/bin/sh\n"
+                                   "tmp='%1/.call.'$$\n"
+                                   "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$tmp\"\n"
+                                   "mv \"$tmp\" '%1/call.'$$\n")
+                        .arg(calls)
+                        .toUtf8());
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        return path;
+    }
+
+    // Waits until `count` reader runs have been recorded, then a little longer for any extra
+    // one, and returns every run's arguments.
+    QList<QStringList> readerCalls(int count) {
+        QDir calls(dir.filePath("calls"));
+        const auto done = [&] { return calls.entryList({"call.*"}, QDir::Files).size() >= count; };
+        EXPECT_TRUE(QTest::qWaitFor(done, 10000)) << "reader runs expected: " << count;
+        QTest::qWait(200);
+        QList<QStringList> result;
+        for (const QString &name : calls.entryList({"call.*"}, QDir::Files)) {
+            QStringList arguments;
+            const QString text = QString::fromUtf8(read(calls.filePath(name)));
+            for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
+                arguments << line.mid(1, line.size() - 2);
+            result << arguments;
+            calls.remove(name);
+        }
+        return result;
+    }
+
+    QTemporaryDir dir;
+    QString old_cwd;
+    QStringList errors, messages, opened;
+    QList<QStringList> answers;
+    QList<FileDialogRequest> requests;
+    std::unique_ptr<Tzemlo_index_input> window;
+};
+
+TEST_F(PdfWindowTest, ReaderGetsTheTemplateWordsThenThePath) {
+    makeIssues({"Zemlo 7", "Zemlo 12", "Zemlo 1234"},
+               {"Zemlo007.pdf", "Zemlo012.pdf", "Zemlo234.pdf"});
+    Tzemlo_index_input &w = start();
+    pdf_reader_path = fakeReader();
+    w.pagina->setCurrentWidget(w.tab_setup);
+
+    struct Case {
+        const char *what;
+        DblClickLineEdit *without_preset, *with_preset;
+        QString issue, page;
+        QStringList arguments; // before the path
+        QString file;
+    };
+    const Case cases[] = {
+        {"Acrobat at page 12",
+         w.Edit1,
+         w.Edit2,
+         "Zemlo 12",
+         "12",
+         {"/A", "page=12&view=fith"},
+         "Zemlo012.pdf"},
+        {"Acrobat without page",
+         w.Edit1,
+         w.Edit2,
+         "Zemlo 7",
+         "0",
+         {"/A", "view=fith"},
+         "Zemlo007.pdf"},
+        {"Sumatra at page 3", w.Edit3, w.Edit4, "Zemlo 1234", "3", {"-page", "3"}, "Zemlo234.pdf"},
+        {"Sumatra without page: only the file",
+         w.Edit3,
+         w.Edit4,
+         "Zemlo 7",
+         " 0 ",
+         {},
+         "Zemlo007.pdf"},
+        {"Okular at page 1 2", w.Edit5, w.Edit6, "Zemlo 7", "1 2", {"-p", "12"}, "Zemlo007.pdf"},
+        {"Evince at page 9", w.Edit5, w.Edit7, "Zemlo 7", "9", {"-i", "9"}, "Zemlo007.pdf"},
+        {"zathura at page 9", w.Edit5, w.Edit8, "Zemlo 7", "9", {"-P", "9"}, "Zemlo007.pdf"},
+    };
+    for (const Case &c : cases) {
+        QTest::mouseDClick(c.without_preset, Qt::LeftButton);
+        QTest::mouseDClick(c.with_preset, Qt::LeftButton);
+        w.get_pdf(c.issue, c.page);
+        EXPECT_EQ(readerCalls(1), QList<QStringList>({QStringList(c.arguments) << pdfs() + c.file}))
+            << c.what;
+    }
+
+    // an edit of the template counts at the very next launch, saved or not; no shell reads it
+    w.pdf_met_pagina->setText("  $(touch gevaar2);`id` --pagina=#  ");
+    w.get_pdf("Zemlo 12", "4");
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"$(touch", "gevaar2);`id`", "--pagina=4",
+                                                   pdfs() + "Zemlo012.pdf"}}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gevaar")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gevaar2")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
+    makeIssues({"Zemlo 7", "Zemlo 12", "Zemlo 13"}, {"Zemlo007.pdf", "Zemlo012.pdf"});
+    {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+                "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
+                "('001', 'Zemlo 7', 1, 3, 0, 'Techniek', 'Sluitertijd', 'kort', '&licht&', '&An&'),"
+                "('002', 'Zemlo 12', 1, 12, 15, 'Reis', 'Noorwegen', 'lang', '&land&', '&Bo&'),"
+                "('003', 'Zemlo 13', 1, 20, 21, 'Reis', 'Zweden', 'lang', '&land&', '&Bo&')");
+    }
+    Tzemlo_index_input &w = start();
+    pdf_reader_path = fakeReader();
+    w.pdf_zonder_pagina->setText("--zonder");
+    w.pdf_met_pagina->setText("-page ####");
+    w.pagina->setCurrentWidget(w.tab_filter);
+    const auto entryRow = [&](const QString &issue) {
+        for (int row = 2; row < w.data->rowCount(); ++row)
+            if (w.data->cell(1, row) == issue && !w.data->cell(2, row).isEmpty()) return row;
+        return -1;
+    };
+    // Press, release, double click, release: what a user's double click gives an item view.
+    const auto doubleClick = [&](int row) {
+        ASSERT_GE(row, 2);
+        QWidget *viewport = w.data->viewport();
+        const QPoint at = w.data->cellRect(4, row).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &dbl);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    };
+    doubleClick(entryRow("Zemlo 13")); // no PDF: nothing starts
+    doubleClick(entryRow("Zemlo 12"));
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-page", "12", pdfs() + "Zemlo012.pdf"}}));
+    doubleClick(entryRow("Zemlo 7"));
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-page", "3", pdfs() + "Zemlo007.pdf"}}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothing) {
+    makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, {"Zemlo001.pdf", "Zemlo003.pdf"});
+    Tzemlo_index_input &w = start();
+    pdf_reader_path = fakeReader();
+    w.pdf_met_pagina->setText("-p #");
+    w.get_pdf("Zemlo 2", "5");              // its PDF was not found at start
+    w.get_pdf("Zemlo 99", "5");             // not in the Issue list
+    w.get_pdf("zemlo 1", "5");              // names compare exactly
+    write(pdfs() + "Zemlo002.pdf", "%PDF"); // found too late: availability was decided at start
+    w.get_pdf("Zemlo 2", "5");
+    w.get_pdf("Zemlo 3", "6");
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "6", pdfs() + "Zemlo003.pdf"}}));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PdfWindowTest, WithoutReaderTheDefaultApplicationOpensThePdf) {
+    makeIssues({"Zemlo 1", "Zemlo 2"}, {"Zemlo002.pdf"});
+    Tzemlo_index_input &w = start();
+    w.pdf_met_pagina->setText("-p #");
+    pdf_reader_path = "   ";
+    w.get_pdf("Zemlo 1", "3");
+    w.get_pdf("Zemlo 2", "3");
+    EXPECT_EQ(opened, QStringList({pdfs() + "Zemlo002.pdf"}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
+    makeIssues({"Zemlo 5"}, {"Zemlo005.pdf"});
+    Tzemlo_index_input &w = start();
+    pdf_reader_path = fakeReader();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    w.pdf_zonder_pagina->setText("--begin");
+    w.pdf_met_pagina->setText("--pagina #");
+    QTest::mouseClick(w.test_pdf_reader_pagina, Qt::LeftButton);
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--pagina", "10", pdfs() + "Zemlo005.pdf"}}));
+    QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--begin", pdfs() + "Zemlo005.pdf"}}));
+
+    // with an empty Issue list the buttons do nothing
+    issue_names.clear();
+    QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
+    QTest::mouseClick(w.test_pdf_reader_pagina, Qt::LeftButton);
+    EXPECT_EQ(readerCalls(0), QList<QStringList>());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PdfWindowTest, CoverClickInOpenDocumentModeOpensWithoutPage) {
+    makeIssues({"Zemlo 1", "Zemlo 2"}, {"Zemlo002.pdf"});
+    Tzemlo_index_input &w = start();
+    pdf_reader_path = fakeReader();
+    w.pdf_zonder_pagina->setText("--zonder");
+    w.pdf_met_pagina->setText("--met #");
+    w.set_open_cover_type_index(0);
+    const QPoint first = w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, 0)).center();
+    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, first);
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--zonder", pdfs() + "Zemlo002.pdf"}}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PdfWindowTest, AReaderThatCannotStartReachesTheErrorReport) {
+    makeIssues({"Zemlo 1"}, {"Zemlo001.pdf"});
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    const QString not_executable = dir.filePath("gewoon bestand");
+    write(not_executable, "geen programma");
+    for (const QString &reader : {dir.filePath("bestaat niet"), not_executable}) {
+        errors.clear();
+        pdf_reader_path = reader;
+        QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1) << reader.toStdString();
+        EXPECT_TRUE(errors[0].startsWith("De PDF-lezer \"" + reader + "\" kon niet gestart worden"))
+            << errors[0].toStdString();
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {
+    makeIssues({"Zemlo 1"}, {});
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    QDir(dir.path()).mkpath("bin/zemlo_pdf");
+    QDir(dir.path()).mkpath("elders");
+    const QString pf = programFolder();
+    struct Case {
+        QString picked; // empty: cancelled
+        QString field, folder;
+    };
+    const Case cases[] = {
+        {pf + "zemlo_pdf/Zemlo001.pdf", "zemlo_pdf/", pf + "zemlo_pdf/"},
+        {pf + "Zemlo001.pdf", "", pf},
+        {dir.filePath("elders/Zemlo001.pdf"), dir.filePath("elders") + '/',
+         dir.filePath("elders") + '/'},
+        {"", dir.filePath("elders") + '/', dir.filePath("elders") + '/'},
+    };
+    for (const Case &c : cases) {
+        requests.clear();
+        answers = {c.picked.isEmpty() ? QStringList() : QStringList{c.picked}};
+        QTest::mouseDClick(w.pdfplaats, Qt::LeftButton);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].filters,
+                  QStringList({"Zemlo-pdf (Zemlo*.pdf)", "Alle bestanden (*)"}));
+        EXPECT_EQ(requests[0].selected_filter, 0);
+        EXPECT_EQ(requests[0].default_suffix, "pdf");
+        EXPECT_FALSE(requests[0].multiple);
+        EXPECT_EQ(w.pdfplaats->text(), c.field) << c.picked.toStdString();
+        EXPECT_EQ(pdf_folder, c.folder) << c.picked.toStdString();
+    }
+    EXPECT_EQ(pdf_available, QVector<bool>({false})) << "availability follows at the next start";
+}
+
+TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
+    makeIssues({"Zemlo 1"}, {"Zemlo001.pdf"});
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    QDir(dir.path()).mkpath("bin/lezers");
+    const QString inside = fakeReader("bin/lezers/lezer");
+    const QString outside = fakeReader("lezer buiten");
+    struct Case {
+        QString picked; // empty: cancelled
+        QString field, reader;
+    };
+    const Case cases[] = {
+        {outside, outside, outside},
+        {inside, "lezers/lezer", programFolder() + "lezers/lezer"},
+        {"", "lezers/lezer", programFolder() + "lezers/lezer"},
+    };
+    for (const Case &c : cases) {
+        requests.clear();
+        answers = {c.picked.isEmpty() ? QStringList() : QStringList{c.picked}};
+        QTest::mouseDClick(w.lezer, Qt::LeftButton);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].filters,
+                  QStringList({"Windows-executable (*.exe)", "Mac-executable (*.app)",
+                               "Alle bestanden (*)"}));
+        EXPECT_EQ(requests[0].selected_filter, 2);
+        EXPECT_EQ(w.lezer->text(), c.field) << c.picked.toStdString();
+        EXPECT_EQ(pdf_reader_path, c.reader) << c.picked.toStdString();
+    }
+    // the chosen reader is the one that starts
+    w.pdf_zonder_pagina->clear();
+    QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{pdfs() + "Zemlo001.pdf"}}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(PdfWindowTest, PresetsCopyTheirTextIntoTheTemplates) {
+    makeIssues({"Zemlo 1"}, {});
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    struct Case {
+        DblClickLineEdit *preset;
+        QLineEdit *target;
+        QString text;
+    };
+    const Case cases[] = {
+        {w.Edit1, w.pdf_zonder_pagina, "  /A   \"view=fith\""},
+        {w.Edit2, w.pdf_met_pagina, "  /A   \"page=####&view=fith\""},
+        {w.Edit3, w.pdf_zonder_pagina, ""},
+        {w.Edit4, w.pdf_met_pagina, "  -page ####"},
+        {w.Edit5, w.pdf_zonder_pagina, ""},
+        {w.Edit6, w.pdf_met_pagina, "  -p ####"},
+        {w.Edit7, w.pdf_met_pagina, "  -i ####"},
+        {w.Edit8, w.pdf_met_pagina, "  -P ####"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(c.preset->isReadOnly());
+        EXPECT_TRUE(c.preset->isVisible());
+        w.pdf_zonder_pagina->setText("oud");
+        w.pdf_met_pagina->setText("oud");
+        QTest::mouseDClick(c.preset, Qt::LeftButton);
+        EXPECT_EQ(c.target->text(), c.text) << c.preset->objectName().toStdString();
+        QLineEdit *other = c.target == w.pdf_met_pagina ? w.pdf_zonder_pagina : w.pdf_met_pagina;
+        EXPECT_EQ(other->text(), "oud");
+    }
+    // the templates themselves do not react to a double click
+    requests.clear();
+    QTest::mouseDClick(w.pdf_met_pagina, Qt::LeftButton);
+    QTest::mouseDClick(w.pdf_zonder_pagina, Qt::LeftButton);
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
+    makeIssues({"Zemlo 1"}, {});
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    QDir(dir.path()).mkpath("bron");
+    const QStringList sources = {dir.filePath("bron/Zemlo 12.pdf"), dir.filePath("bron/cover.pdf"),
+                                 dir.filePath("bron/ZEMLO_7_maart.pdf"),
+                                 dir.filePath("bron/Zemlo_special_3.pdf")};
+    for (const QString &source : sources)
+        write(source, "inhoud van " + QFileInfo(source).fileName().toUtf8());
+    write(pdfs() + "Special003.pdf", "oud");
+
+    w.pdfplaats->setText(kPdfFolderName);
+    struct Seen {
+        bool bar_visible = false;
+        int maximum = -1, value = -1;
+        bool events = false;
+    } seen;
+    bool events = false;
+    set_message_sink([&](const QString &m) {
+        messages << m;
+        seen = {w.verloop->isVisible(), w.verloop->maximum(), w.verloop->value(), events};
+    });
+    // an event posted while the dialog answers is only handled if the copy loop lets it through
+    set_file_dialog_answer([&](const FileDialogRequest &request) {
+        requests << request;
+        QTimer::singleShot(0, [&] { events = true; });
+        return QStringList{sources[0], sources[1], sources[2]};
+    });
+    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    answerDialogsFromList();
+
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].multiple);
+    EXPECT_EQ(requests[0].filters, QStringList({"Zemlo-pdf (Zemlo*.pdf)", "Alle bestanden (*)"}));
+    EXPECT_EQ(requests[0].selected_filter, 0);
+    EXPECT_EQ(messages,
+              QStringList({"3 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" + pdfs()}));
+    EXPECT_TRUE(seen.bar_visible);
+    EXPECT_EQ(seen.maximum, 3);
+    EXPECT_EQ(seen.value, 3);
+    EXPECT_TRUE(seen.events) << "the window processes its events while copying";
+    EXPECT_FALSE(w.verloop->isVisible());
+    EXPECT_EQ(QDir(pdfs()).entryList(QDir::Files),
+              QStringList({"Special003.pdf", "Zemlo007.pdf", "Zemlo012.pdf"}));
+    EXPECT_EQ(read(pdfs() + "Zemlo012.pdf"), "inhoud van Zemlo 12.pdf");
+    EXPECT_EQ(read(pdfs() + "Zemlo007.pdf"), "inhoud van ZEMLO_7_maart.pdf");
+    for (const QString &source : sources)
+        EXPECT_TRUE(QFileInfo::exists(source)) << "the sources stay";
+
+    // an existing target is kept, and the count still covers every selected file
+    messages.clear();
+    answers = {{sources[3], sources[0]}};
+    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    EXPECT_EQ(read(pdfs() + "Special003.pdf"), "oud");
+    EXPECT_EQ(read(pdfs() + "Zemlo012.pdf"), "inhoud van Zemlo 12.pdf");
+    EXPECT_EQ(messages,
+              QStringList({"2 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" + pdfs()}));
+
+    // cancelled: nothing copied, nothing said
+    messages.clear();
+    answers = {QStringList()};
+    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(w.verloop->isVisible());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PdfWindowTest, CopyWithEmptyFolderFieldGoesToZemloPdfBesideTheProgram) {
+    makeIssues({"Zemlo 1"}, {});
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    const QString source = dir.filePath("ZEMLO12.PDF");
+    write(source, "twaalf");
+    QDir(dir.path()).mkpath("bin/zemlo_pdf");
+    w.pdfplaats->clear();
+    answers = {{source}};
+    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    EXPECT_EQ(w.pdfplaats->text(), "zemlo_pdf/");
+    EXPECT_EQ(pdf_folder, programFolder() + "zemlo_pdf/");
+    EXPECT_EQ(read(programFolder() + "zemlo_pdf/Zemlo012.pdf"), "twaalf");
+    EXPECT_EQ(messages, QStringList({"1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" +
+                                     programFolder() + "zemlo_pdf/"}));
+
+    // a blank is not empty: the folder stays as it was
+    w.pdfplaats->setText(" ");
+    pdf_folder = pdfs();
+    answers = {{source}};
+    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    EXPECT_EQ(w.pdfplaats->text(), " ");
+    EXPECT_EQ(read(pdfs() + "Zemlo012.pdf"), "twaalf");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include <QSlider>
+
+#include "app/settings_files.h"
+#include "app/settings_format.h"
+#include "filter/zemlo_index_03.h"
+#include "grids/index_grid.h"
+#include "main_window_fixture.h"
+#include "overview/zemlo_index_02.h"
+
+namespace {
+
+class SettingsTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        makeIssues({"Zemlo 1", "Zemlo 2"});
+    }
+    QString par(const QString &ending) { return dir.filePath("bin/par/zemlo_index" + ending); }
+    QString programFolder() { return dir.filePath("bin") + "/"; }
+
+    // The program start: main window, then the overview and filter windows.
+    void startAll() {
+        start();
+        overview = std::make_unique<TIndex_overzicht>();
+        filter = std::make_unique<Tfilterform>();
+    }
+    void closeAll() {
+        window->close();
+        filter.reset();
+        overview.reset();
+        window.reset();
+    }
+
+    QStringList mainLayout(int font, int top = 50) {
+        QStringList lines = {
+            QString::number(top), "60", "1000", "650", "1", "fontsize:" + QString::number(font)};
+        for (int col = 0; col < 8; ++col)
+            lines << column_width_line(col, col == 4 || col == 6 ? 30 : 100);
+        for (int col = 0; col < 8; ++col)
+            lines << column_width_line(col, 120);
+        for (int col = 0; col < 5; ++col)
+            lines << column_width_line(col, 66);
+        for (int col = 0; col < 7; ++col)
+            lines << column_width_line(col, col == 2 ? 30 : 77);
+        return lines;
+    }
+
+    std::unique_ptr<TIndex_overzicht> overview;
+    std::unique_ptr<Tfilterform> filter;
+};
+
+TEST_F(SettingsTest, FirstRunUsesDesignedValuesAndClosingWritesTheThreeLayouts) {
+    startAll();
+    Tzemlo_index_input &w = *window;
+    EXPECT_EQ(w.pos(), QPoint(382, 102));
+    EXPECT_EQ(w.size(), QSize(1019, 689));
+    EXPECT_EQ(w.edit_font->text(), "8");
+    EXPECT_EQ(w.fontgrootte->value(), 8);
+    EXPECT_TRUE(pdf_folder.isEmpty());
+    closeAll();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const QStringList main = read_settings_file(par(kMainLayoutEnding));
+    ASSERT_EQ(main.size(), 34);
+    EXPECT_EQ(main.mid(0, 6), QStringList({"102", "382", "1019", "689", "0", "fontsize:8"}));
+    EXPECT_EQ(read_settings_file(par(kInfoLayoutEnding)).size(), 21);
+    EXPECT_EQ(read_settings_file(par(kFilterLayoutEnding)).size(), 4);
+    EXPECT_FALSE(QFile::exists(par(kSetupFileEnding))) << "only Bewaar Setup writes it";
+}
+
+TEST_F(SettingsTest, LayoutIsReadBackWithLimitsAndMinimumWidths) {
+    write_settings_file(par(kMainLayoutEnding), mainLayout(20));
+    startAll();
+    Tzemlo_index_input &w = *window;
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(w.pos(), QPoint(60, 50));
+    EXPECT_EQ(w.size(), QSize(1000, 650));
+    EXPECT_EQ(w.open_cover_type_index(), 1);
+    EXPECT_EQ(w.fontgrootte->value(), 15) << "20 is limited by the track bar";
+    EXPECT_EQ(w.fontgrootte1->value(), 15);
+    EXPECT_EQ(w.edit_font->text(), "15");
+    EXPECT_EQ(w.edit_font1->text(), "15");
+    for (QWidget *grid : {static_cast<QWidget *>(w.data), static_cast<QWidget *>(w.data1),
+                          static_cast<QWidget *>(w.data3), static_cast<QWidget *>(w.data4)})
+        EXPECT_EQ(grid->font().pointSize(), 15) << grid->objectName().toStdString();
+    EXPECT_EQ(w.data->colWidth(4), 150) << "below 50 becomes 150 for the text columns";
+    EXPECT_EQ(w.data->colWidth(6), 50);
+    EXPECT_EQ(w.data1->colWidth(3), 120);
+    EXPECT_EQ(w.data3->columnWidth(4), 66);
+    EXPECT_EQ(w.data4->columnWidth(2), 30) << "the forum lists take widths as read";
+}
+
+TEST_F(SettingsTest, EveryLayoutSurvivesARoundTrip) {
+    write_settings_file(par(kMainLayoutEnding), mainLayout(11));
+    startAll();
+    window->data->setColWidth(5, 321);
+    window->data4->setColumnWidth(6, 99);
+    filter->apply_layout_values({40, 30, 950, 650});
+    info_layout = QVector<int>(kInfoLayoutSize, 0);
+    info_layout[0] = 8;
+    for (int i = 1; i <= 12; ++i)
+        info_layout[i] = 100 + i;
+    info_layout[13] = 12;
+    const QStringList before = read_settings_file(par(kMainLayoutEnding));
+    closeAll();
+    const QStringList main = read_settings_file(par(kMainLayoutEnding));
+    EXPECT_EQ(main[5], "fontsize:11");
+    EXPECT_EQ(main[6 + 5], "col 5:321");
+    EXPECT_EQ(main[27 + 6], "col 6:99");
+    EXPECT_EQ(read_settings_file(par(kFilterLayoutEnding)),
+              QStringList({"40", "30", "950", "650"}));
+
+    startAll();
+    EXPECT_EQ(window->data->colWidth(5), 321);
+    EXPECT_EQ(window->data4->columnWidth(6), 99);
+    EXPECT_EQ(window->fontgrootte->value(), 11);
+    EXPECT_EQ(filter->layout_values(), QList<int>({40, 30, 950, 650}));
+    EXPECT_EQ(info_layout[13], 12);
+    EXPECT_EQ(info_layout[12], 112);
+    EXPECT_EQ(info_layout[14], 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(SettingsTest, NegativePositionsComeBackOnScreen) {
+    startAll();
+    window->move(-40, -30);
+    info_layout[1] = -7;
+    info_layout[2] = -8;
+    filter->apply_layout_values({-5, -6, 950, 650});
+    closeAll();
+    EXPECT_EQ(read_settings_file(par(kMainLayoutEnding)).mid(0, 2), QStringList({"10", "10"}));
+    EXPECT_EQ(read_settings_file(par(kInfoLayoutEnding)).mid(1, 2), QStringList({"10", "10"}));
+    EXPECT_EQ(read_settings_file(par(kFilterLayoutEnding)).mid(0, 2), QStringList({"10", "10"}));
+    startAll();
+    EXPECT_EQ(window->pos(), QPoint(10, 10));
+}
+
+TEST_F(SettingsTest, OverviewLayoutFile) {
+    struct Case {
+        QStringList lines;
+        QVector<int> table;
+    };
+    QStringList eight = {"8", "1", "2", "3", "4"};
+    QStringList seventeen = {"17", "1", "2", "3", "4"};
+    for (int j = 0; j < 8; ++j)
+        eight << QString::number(50 + j);
+    eight << "9";
+    for (int j = 0; j < 17; ++j)
+        seventeen << QString::number(50 + j);
+    seventeen << "11";
+    QVector<int> table8 = {8, 1, 2, 3, 4, 50, 51, 52, 53, 54, 55, 56, 57, 9, 0, 0, 0, 0, 0, 0, 0};
+    QVector<int> table17 = {17, 1, 2, 3, 4};
+    for (int j = 0; j < 16; ++j)
+        table17 << 50 + j; // widths past the table's room are read past, the font is not stored
+    for (const Case &c : {Case{eight, table8}, Case{seventeen, table17}}) {
+        write_settings_file(par(kInfoLayoutEnding), c.lines);
+        start();
+        info_layout = QVector<int>(kInfoLayoutSize, 0);
+        read_info_layout_file();
+        EXPECT_EQ(info_layout, c.table);
+    }
+}
+
+TEST_F(SettingsTest, DamagedFilesAreReportedAndTheProgramStaysUsable) {
+    QStringList main = mainLayout(9);
+    main[2] = "breed";
+    write_settings_file(par(kMainLayoutEnding), main);
+    write_settings_file(par(kSetupFileEnding), {"Setup-data PDF-zemlo-bestanden", "plaats 1:pdf/"});
+    startAll();
+    Tzemlo_index_input &w = *window;
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors[0], "Instellingenbestand, regel 3: \"breed\" is geen geheel getal.");
+    EXPECT_EQ(errors[1], "Instellingenbestand is onvolledig: regel 3 ontbreekt.");
+    EXPECT_EQ(w.pos(), QPoint(60, 50)) << "lines before the bad one stay applied";
+    EXPECT_EQ(w.size(), QSize(1019, 689));
+    EXPECT_EQ(w.pdfplaats->text(), "pdf/");
+    EXPECT_EQ(cover_count, 2) << "the covers still load";
+    EXPECT_EQ(w.data->cell(0, 0), "Cover");
+}
+
+TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
+    QDir(dir.path()).mkpath("bin/lezers");
+    QFile reader(dir.filePath("bin/lezers/okular"));
+    ASSERT_TRUE(reader.open(QIODevice::WriteOnly));
+    reader.close();
+    QDir(dir.path()).mkpath("archief/pdf");
+    startAll();
+    Tzemlo_index_input &w = *window;
+    w.pdfplaats->setText("  " + dir.filePath("archief/pdf") + "  ");
+    // the same reader typed with the program folder in another letter case
+    QString typed = programFolder();
+    typed.replace("bin/", "BIN/");
+    w.lezer->setText(typed + "lezers/okular");
+    w.pdf_zonder_pagina->setText("");
+    w.pdf_met_pagina->setText("-p " + QString(57, '#'));
+    w.pdf_nok->click();
+    w.bewaarsetup->click();
+    EXPECT_EQ(messages, QStringList({"Setup is bewaard"}));
+    EXPECT_EQ(w.pdfplaats->text(), dir.filePath("archief/pdf") + "/");
+    EXPECT_EQ(w.lezer->text(), "lezers/okular");
+    const QStringList lines = read_settings_file(par(kSetupFileEnding));
+    EXPECT_EQ(lines, QStringList({"Setup-data PDF-zemlo-bestanden",
+                                  "plaats 1:" + dir.filePath("archief/pdf") + "/",
+                                  "pdf-lezer:lezers/okular", "parameter 1:",
+                                  "parameter 2:-p " + QString(57, '#'), "pdf_ok:off"}));
+    closeAll();
+
+    startAll();
+    EXPECT_EQ(pdf_folder, dir.filePath("archief/pdf") + "/");
+    EXPECT_EQ(pdf_reader_path, programFolder() + "lezers/okular");
+    EXPECT_EQ(window->pdf_met_pagina->text(), "-p " + QString(47, '#')) << "read back as 50";
+    EXPECT_TRUE(window->pdf_nok->isChecked());
+    EXPECT_EQ(window->open_cover_type_index(), 1) << "no PDFs: a cover click shows the index";
+    EXPECT_TRUE(window->setup_panel->isHidden());
+}
+
+TEST_F(SettingsTest, EmptyFolderMeansTheProgramFolder) {
+    startAll();
+    window->pdfplaats->setText("");
+    window->bewaarsetup->click();
+    EXPECT_EQ(read_settings_file(par(kSetupFileEnding))[1], "plaats 1:");
+    closeAll();
+    startAll();
+    EXPECT_EQ(pdf_folder, programFolder());
+}
+
+TEST_F(SettingsTest, PdfChoiceWithATrailingBlankReadsAsNotAvailable) {
+    write_settings_file(par(kSetupFileEnding),
+                        {"Setup-data PDF-zemlo-bestanden",
+                         "plaats 1:", "pdf-lezer:", "parameter 1:", "parameter 2:", "pdf_ok:on "});
+    write_settings_file(par(kMainLayoutEnding), mainLayout(8)); // cover choice 1 there too
+    startAll();
+    EXPECT_TRUE(window->pdf_nok->isChecked());
+    EXPECT_EQ(window->open_cover_type_index(), 1);
+}
+
+TEST_F(SettingsTest, FailedWritesAreReportedOrSilentAsFitting) {
+    startAll();
+    QDir(dir.filePath("bin/par")).removeRecursively();
+    window->bewaarsetup->click();
+    EXPECT_TRUE(messages.isEmpty()) << "never claims success";
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Kan ")) << errors[0].toStdString();
+    errors.clear();
+    closeAll(); // layouts cannot be written: the program still ends, silently
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(par(kMainLayoutEnding)));
+}
+
+TEST_F(SettingsTest, FontChangeFollowsOnBothTrackBars) {
+    startAll();
+    Tzemlo_index_input &w = *window;
+    w.fontgrootte1->setValue(12);
+    EXPECT_EQ(w.fontgrootte->value(), 12);
+    EXPECT_EQ(w.edit_font->text(), "12");
+    EXPECT_EQ(w.edit_font1->text(), "12");
+    EXPECT_EQ(w.data->font().pointSize(), 12);
+    EXPECT_EQ(w.data4->font().pointSize(), 12);
+    const int narrow = w.data->colWidth(1);
+    w.fontgrootte->setValue(15);
+    EXPECT_GT(w.data->colWidth(1), narrow) << "column 1 is fitted to the larger caption";
+}
+
+} // namespace
