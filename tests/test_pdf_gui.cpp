@@ -251,12 +251,17 @@ TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothing) {
 }
 
 TEST_F(PdfWindowTest, WithoutReaderTheDefaultApplicationOpensThePdf) {
-    makeIssues({"Zemlo 1", "Zemlo 2"}, {"Zemlo002.pdf"});
+    // an issue name from the database that would lead out of the PDF folder
+    makeIssues({"Zemlo 1", "Zemlo 2", "../buiten 5"}, {"Zemlo002.pdf"});
+    write(dir.filePath("buiten005.pdf"), "%PDF");
     Tzemlo_index_input &w = start();
+    ASSERT_EQ(issue_names.first(), "../buiten 5");
+    ASSERT_TRUE(pdf_available.first()) << "the gallery finds it; opening it must still refuse";
     w.pdf_met_pagina->setText("-p #");
     pdf_reader_path = "   ";
     w.get_pdf("Zemlo 1", "3");
     w.get_pdf("Zemlo 2", "3");
+    w.get_pdf("../buiten 5", "3");
     EXPECT_EQ(opened, QStringList({pdfs() + "Zemlo002.pdf"}));
     EXPECT_TRUE(errors.isEmpty());
 }
