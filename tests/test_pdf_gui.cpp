@@ -515,4 +515,21 @@ TEST_F(PdfWindowTest, CopyWithEmptyFolderFieldGoesToZemloPdfBesideTheProgram) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(PdfWindowTest, ACopyThatFailsIsNamedAfterTheCount) {
+    makeIssues({"Zemlo 1"}, {});
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_setup);
+    const QString source = dir.filePath("Zemlo 5.pdf");
+    write(source, "vijf");
+    w.pdfplaats->setText("bestaat-niet/");
+    pdf_folder = dir.filePath("bestaat-niet") + "/";
+    answers = {{source}};
+    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], "1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" + pdf_folder);
+    EXPECT_EQ(messages[1],
+              "Niet gekopieerd (fout bij het kopiëren naar " + pdf_folder + "):\n\nZemlo 5.pdf");
+    EXPECT_FALSE(QFileInfo::exists(pdf_folder)) << "the folder is not created";
+}
+
 } // namespace

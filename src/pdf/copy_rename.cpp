@@ -42,14 +42,15 @@ void Tzemlo_index_input::aanpasClick() {
     verloop->setValue(0);
     verloop->show();
     const QString target_folder = pdf_folder;
+    QStringList failed;
     for (const QString &file : files) {
         const QString name = copy_target_name(QFileInfo(file).fileName());
         if (!name.isEmpty()) {
             const QString target = target_folder + name;
-            // A failed copy is not reported; the exclusive create keeps any existing file.
-            if (!QFileInfo::exists(target)) {
-                copy_file_no_overwrite(file, target, keep_responsive);
-            }
+            // The exclusive create keeps any existing file, also one that appears meanwhile.
+            if (!QFileInfo::exists(target) &&
+                !copy_file_no_overwrite(file, target, keep_responsive))
+                failed << QFileInfo(file).fileName();
         }
         verloop->setValue(verloop->value() + 1);
         keep_responsive();
@@ -57,5 +58,9 @@ void Tzemlo_index_input::aanpasClick() {
     show_message(QString::number(files.size()) +
                  QStringLiteral(" Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n") +
                  target_folder);
+    // The count above is of the selected files; a copy that failed must not pass for done.
+    if (!failed.isEmpty())
+        show_message(QStringLiteral("Niet gekopieerd (fout bij het kopiëren naar %1):\n\n%2")
+                         .arg(target_folder, failed.join(u'\n')));
     verloop->hide();
 }
