@@ -3,6 +3,7 @@
 // bare sum of the cached advances of those texts.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -114,14 +115,14 @@ Texts bare_read(const QString &database) {
 // Subject, title and description of each row, with the widths of their columns.
 constexpr int kWrapped[3][2] = {{4, 3}, {5, 4}, {6, 5}}; // (index in a row, grid column)
 
-std::vector<QString> wrap_all(const Texts &texts, const int widths[8],
-                              const CharAdvances &advances) {
+// Wraps the texts as a fill does: each handed over, as it comes from the database.
+std::vector<QString> wrap_all(Texts &texts, const int widths[8], const CharAdvances &advances) {
     std::vector<QString> out;
     out.reserve(size_t(texts.rows) * 3);
     for (int r = 0; r < texts.rows; ++r)
         for (const auto &w : kWrapped)
-            out.push_back(
-                wrap_cell_text(texts.cells[size_t(r) * 9 + w[0]], widths[w[1]], advances));
+            out.push_back(wrap_cell_text(std::move(texts.cells[size_t(r) * 9 + w[0]]), widths[w[1]],
+                                         advances));
     return out;
 }
 
@@ -137,16 +138,23 @@ qreal advance_sum(const Texts &texts, const CharAdvances &advances) {
 struct Result {
     double fill = 0, read = 0, wrap = 0, advances = 0;
     int rows = 0;
+    qint64 chars = 0; // in the wrapped texts
 };
 
-// The main window on a demo folder, showing the filter page; the timed fill is the handler's.
-struct Program {
-    explicit Program(const QString &folder) {
+// Working folder, executable path and silent reports, set before the window starts up.
+struct Setting {
+    explicit Setting(const QString &folder) {
         QDir::setCurrent(folder);
         set_executable_path(folder + QStringLiteral("/bin/zemlo_index"));
         set_error_sink(
             [](const QString &m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
         set_message_sink([](const QString &) {});
+    }
+};
+
+// The main window on a demo folder, showing the filter page; the timed fill is the handler's.
+struct Program {
+    explicit Program(const QString &folder) : setting(folder) {
         window.resize(1019, 689);
         window.show();
         {
@@ -157,10 +165,15 @@ struct Program {
     }
     // A fill as the user sees it: the grid filled and laid out, its first page painted.
     void fill() {
+        QElapsedTimer T; T.start();
         window.init_data(window.data);
+        std::fprintf(stderr, "init %lld\n", (long long)T.elapsed());
         QCoreApplication::processEvents();
+        std::fprintf(stderr, "events %lld\n", (long long)T.elapsed());
         window.data->viewport()->repaint();
+        std::fprintf(stderr, "paint %lld\n", (long long)T.elapsed());
     }
+    Setting setting;
     Tzemlo_index_input window;
 };
 
@@ -176,15 +189,25 @@ Result measure(const QString &folder) {
     for (int c = 0; c < 8; ++c)
         widths[c] = grid->colWidth(c);
     const CharAdvances &advances = char_advances(grid->font());
+    if (qEnvironmentVariableIntValue("ZX") & 32) { for (int k = 0; k < 5; ++k) program.fill(); return result; }
     grid->setRowCount(2); // only the floors' data in memory now
-    Texts texts;
-    result.read = best_of([&] { texts = bare_read(database); });
-    std::vector<QString> wrapped;
-    result.wrap = best_of([&] { wrapped = wrap_all(texts, widths, advances); });
+    result.read = result.wrap = result.advances = 1e9;
     volatile qreal sink = 0;
-    result.advances = best_of([&] { sink = sink + advance_sum(texts, advances); });
-    if (texts.rows != result.rows)
-        std::fprintf(stderr, "rows differ: grid %d, bare read %d\n", result.rows, texts.rows);
+    for (int run = 0; run < kRuns; ++run) {
+        Texts texts;
+        std::vector<QString> wrapped;
+        result.read = std::min(result.read, seconds([&] { texts = bare_read(database); }));
+        result.advances =
+            std::min(result.advances, seconds([&] { sink = sink + advance_sum(texts, advances); }));
+        result.chars = 0;
+        for (int r = 0; r < texts.rows; ++r)
+            for (const auto &w : kWrapped)
+                result.chars += texts.cells[size_t(r) * 9 + w[0]].size();
+        if (texts.rows != result.rows)
+            std::fprintf(stderr, "rows differ: grid %d, bare read %d\n", result.rows, texts.rows);
+        result.wrap =
+            std::min(result.wrap, seconds([&] { wrapped = wrap_all(texts, widths, advances); }));
+    }
     return result;
 }
 
@@ -222,8 +245,9 @@ int main(int argc, char **argv) {
 
     for (const auto &[name, r] : {std::pair{"10k", r10}, std::pair{"100k", r100}})
         std::printf("%-5s rows %6d  fill %7.1f ms  bare read %7.1f ms  wrap %7.1f ms  "
-                    "advance sum %6.1f ms\n",
-                    name, r.rows, r.fill * 1e3, r.read * 1e3, r.wrap * 1e3, r.advances * 1e3);
+                    "advance sum %6.1f ms  (%lld characters wrapped)\n",
+                    name, r.rows, r.fill * 1e3, r.read * 1e3, r.wrap * 1e3, r.advances * 1e3,
+                    static_cast<long long>(r.chars));
     std::printf("ratio fill_100k: %.2f\n", r100.fill / (r100.read + r100.wrap));
     std::printf("ratio wrap_100k: %.2f\n", r100.wrap / r100.advances);
     std::printf("ratio fill_growth: %.2f\n", (r100.fill / r10.fill) / 10.0);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "app/error_report.h"
@@ -12,6 +13,15 @@
 #include "gui_main.h"
 
 using namespace zemlo;
+
+// Press, release, double click, release: what a user's double click delivers.
+inline void double_click(QWidget *widget, const QPoint &pos) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &dbl);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
 
 // Each test runs in its own program folder (bin/ with par/) that is also the working directory.
 class MainWindowTest : public testing::Test {

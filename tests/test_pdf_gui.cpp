@@ -11,6 +11,7 @@
 #include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
+#include "fake_reader.h"
 #include "fixture_db.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
@@ -74,14 +75,9 @@ class PdfWindowTest : public testing::Test {
     }
 
     static void write(const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(bytes);
+        fake::write_file(path, bytes);
     }
-    static QByteArray read(const QString &path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray read(const QString &path) { return fake::read_file(path); }
 
     Tzemlo_index_input &start() {
         window = std::make_unique<Tzemlo_index_input>();
@@ -94,37 +90,11 @@ class PdfWindowTest : public testing::Test {
         return *window;
     }
 
-    // A reader that writes its arguments, one "[argument]" a line, into a file of its own.
     QString fakeReader(const QString &name = "fake reader") {
-        const QString path = dir.filePath(name);
-        const QString calls = dir.filePath("calls");
-        write(path, QStringLiteral("#!/bin/sh\n"
-                                   "tmp='%1/.call.'$$\n"
-                                   "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$tmp\"\n"
-                                   "mv \"$tmp\" '%1/call.'$$\n")
-                        .arg(calls)
-                        .toUtf8());
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
-        return path;
+        return fake::make_reader(QDir(dir.path()), name);
     }
-
-    // Waits until `count` reader runs have been recorded, then a little longer for any extra
-    // one, and returns every run's arguments.
     QList<QStringList> readerCalls(int count) {
-        QDir calls(dir.filePath("calls"));
-        const auto done = [&] { return calls.entryList({"call.*"}, QDir::Files).size() >= count; };
-        EXPECT_TRUE(QTest::qWaitFor(done, 10000)) << "reader runs expected: " << count;
-        QTest::qWait(200);
-        QList<QStringList> result;
-        for (const QString &name : calls.entryList({"call.*"}, QDir::Files)) {
-            QStringList arguments;
-            const QString text = QString::fromUtf8(read(calls.filePath(name)));
-            for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
-                arguments << line.mid(1, line.size() - 2);
-            result << arguments;
-            calls.remove(name);
-        }
-        return result;
+        return fake::reader_calls(QDir(dir.path()), count);
     }
 
     QTemporaryDir dir;

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/paths.h"
 #include "db/sql_lines.h"
+#include "forum/forum_list.h"
 #include "grids/index_grid.h"
 
 using namespace zemlo;
@@ -94,8 +95,8 @@ void Tzemlo_index_input::paginaChange() {
     hover_cursor = Qt::ArrowCursor;
     lijst_update->clear();
     clear_index_grids();
-    data3->setRowCount(0);
-    data4->setRowCount(0);
+    data3->setListRowCount(1);
+    data4->setListRowCount(1);
     DBconnect.Close();
     data->Tag = 0;
     data1->Tag = 0;
@@ -111,7 +112,11 @@ void Tzemlo_index_input::paginaChange() {
 }
 
 void Tzemlo_index_input::pagina_digitalChange() {
-    data3->setRowCount(0);
+    data3->setListRowCount(1);
+    if (pagina_digital->currentWidget() == tab_forum)
+        init_forum();
+    else if (pagina_digital->currentWidget() == tab_day)
+        init_day();
 }
 
 void Tzemlo_index_input::FormResize() {

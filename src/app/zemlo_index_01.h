@@ -1,10 +1,15 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 
 #include "db/db.h"
 #include "ui_zemlo_index_01.h"
 
 class IndexGrid;
+class ForumList;
+namespace zemlo {
+class CharAdvances;
+}
 
 // The main window: five tab pages over the cover gallery, the two index grids, the forum lists
 // and the setup. It owns the one database connection and every query object.
@@ -95,6 +100,13 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     void Edit8DblClick();
     void aanpasClick();
 
+    // Forum and shooting-day lists (forum/)
+    void init_forum();
+    void init_day();
+    void calc_list_row_height(ForumList *grid, int row);
+    int list_cell_text_height(ForumList *grid, int col, int row);
+    void data3ButtonClick(ForumList *sender, int col, int row);
+
     // Index overview window (overview/)
     void show_index_overview();
 
@@ -106,6 +118,9 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     void wire_pages();
     void wire_settings();
     void wire_forum();
+    void fill_forum_list(
+        ForumList *grid, zemlo::DbQuery &query, QLabel *legend, const QString &empty_message,
+        const std::function<void(ForumList *, int row, const zemlo::CharAdvances &)> &cells);
     void wire_gallery();
     void wire_grids();
     void wire_pdf();

@@ -19,15 +19,17 @@ inline bool is_line_break(char16_t c) {
 } // namespace
 
 CharAdvances::CharAdvances(const QFont &font)
-    : table_(kCodeUnits, -1.0f), metrics_(std::in_place, font),
+    : table_(kCodeUnits, -1.0f), units_(kCodeUnits, -1), metrics_(std::in_place, font),
       line_height_(QFontMetrics(font).height()) {}
 
 CharAdvances::CharAdvances(qreal fixed_advance, int line_height)
-    : table_(kCodeUnits, float(fixed_advance)), fixed_(fixed_advance), line_height_(line_height) {}
+    : table_(kCodeUnits, float(fixed_advance)), units_(kCodeUnits, toUnits(fixed_advance)),
+      fixed_(fixed_advance), line_height_(line_height) {}
 
 qreal CharAdvances::measure(char16_t c) const {
     const qreal a = metrics_ ? metrics_->horizontalAdvance(QChar(c)) : fixed_;
     table_[c] = float(std::max<qreal>(a, 0));
+    units_[c] = toUnits(table_[c]);
     return table_[c];
 }
 
@@ -67,23 +69,48 @@ const CharAdvances &char_advances(const QFont &font) {
     return *slot;
 }
 
-QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances) {
+namespace {
+
+// One pass over the text. While the result equals the text read so far nothing is written. At
+// the first change (a break turned into a space, a pair of spaces, a line feed) the result is
+// either the text's own buffer, when the caller handed it over (it never runs ahead of the
+// reading, except where a word is split), or a new one holding what came before.
+QString wrap(QStringView text, QString *owned, const QString *shared, int column_width,
+             const CharAdvances &advances) {
     const qsizetype n = text.size();
     if (n == 0) return {};
-    const qreal limit = column_width - kWrapMargin;
-    // Written in place into one buffer: only a word split between characters adds a character,
-    // and nothing past the limit is ever kept.
-    qsizetype cap = std::min<qsizetype>(n + 16, kCellTextLimit);
-    QString out(cap, Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    const qint64 limit = qint64(column_width - kWrapMargin) * CharAdvances::kUnitsPerPixel;
     const char16_t *in = text.utf16();
-    const qreal space = advances.advance(u' ');
+    const qint32 *units = advances.units();
+    const qint32 space = advances.unitsOf(u' ');
 
+    QString out;
+    char16_t *o = nullptr; // null while the result equals the text so far
+    bool in_place = false; // o is the text's own buffer
+    qsizetype cap = 0;
     qsizetype len = 0;         // characters produced, also those past the limit
     qsizetype line_start = 0;  // where the current line starts
     qsizetype last_space = -1; // the last space of the current line
-    qreal line_width = 0;
-    qreal since_space = 0; // width after last_space
+    qint64 line_width = 0;
+    qint64 space_width = 0; // line_width up to and including last_space
+
+    const auto to_new_buffer = [&] {
+        cap = std::min<qsizetype>(n + 16, kCellTextLimit);
+        out = QString(cap, Qt::Uninitialized);
+        char16_t *fresh = reinterpret_cast<char16_t *>(out.data());
+        std::copy_n(o ? o : in, std::min(len, cap), fresh);
+        o = fresh;
+        in_place = false;
+    };
+    const auto diverge = [&] {
+        if (owned && owned->isDetached()) {
+            o = reinterpret_cast<char16_t *>(owned->data()); // in == o: nothing moves
+            cap = n;
+            in_place = true;
+        } else {
+            to_new_buffer();
+        }
+    };
     const auto put = [&](char16_t ch) {
         if (len < cap) {
             o[len] = ch;
@@ -95,43 +122,104 @@ QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &a
         }
         ++len;
     };
+    // The character at i, of width a, does not fit on the line: break it. False when the lines
+    // from here on start past the limit and cannot change what is kept.
+    const auto fit = [&](qint32 a, qsizetype i) {
+        if (len <= line_start) // a line holds at least one character
+            return true;
+        if (!o) diverge();
+        if (last_space > line_start) {
+            // The space at the break becomes the line feed.
+            if (last_space < cap) o[last_space] = u'\n';
+            line_start = last_space + 1;
+            line_width -= space_width;
+            last_space = -1;
+        }
+        if (line_width + a > limit && len > line_start) { // a word wider than the line
+            if (in_place && len >= i)
+                to_new_buffer(); // the line feed would overwrite what is still to be read
+            put(u'\n');
+            line_start = len;
+            line_width = 0;
+            last_space = -1;
+        }
+        return line_start < kCellTextLimit;
+    };
 
-    // Lines starting past the limit cannot change what is kept.
-    for (qsizetype i = 0; i < n && line_start < kCellTextLimit; ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        if (c == u' ' || is_line_break(c)) {
-            // Two spaces in a row count once; the pass goes on after the pair.
-            if (i + 1 < n && (in[i + 1] == u' ' || is_line_break(in[i + 1]))) ++i;
-            last_space = len;
-            since_space = 0;
-            line_width += space;
-            put(u' ');
+        const char16_t next = i + 1 < n ? in[i + 1] : u'x';
+        // Plain characters and single spaces take the short way, without a branch on which.
+        const bool special = (c <= u' ' && (c != u' ' || next <= u' ')) || (c & 0xF800) == 0xD800;
+        if (!special) [[likely]] {
+            qint32 a = units[c];
+            if (a < 0) [[unlikely]]
+                a = advances.unitsOf(c);
+            const bool is_space = c == u' ';
+            if (!is_space && line_width + a > limit) [[unlikely]] {
+                if (!fit(a, i)) break;
+            }
+            line_width += a;
+            last_space = is_space ? len : last_space;
+            space_width = is_space ? line_width : space_width;
+            if (o)
+                put(c);
+            else
+                ++len;
             continue;
         }
-        const bool pair = is_high_surrogate(c) && i + 1 < n && is_low_surrogate(in[i + 1]);
-        const qreal a = pair ? advances.pairAdvance(c, in[i + 1]) : advances.advance(c);
-        if (line_width + a > limit && len > line_start) {
-            if (last_space > line_start) {
-                // The space at the break becomes the line feed.
-                if (last_space < cap) o[last_space] = u'\n';
-                line_start = last_space + 1;
-                line_width = since_space;
-                last_space = -1;
-            }
-            if (line_width + a > limit && len > line_start) {
-                put(u'\n');
-                line_start = len;
-                line_width = 0;
-                last_space = -1;
-            }
+        if (c == u' ' || is_line_break(c)) {
+            // Breaks become spaces, and two spaces in a row count once.
+            const bool pair = i + 1 < n && (next == u' ' || is_line_break(next));
+            if (!o && (c != u' ' || pair)) diverge();
+            if (pair) ++i;
+            line_width += space;
+            last_space = len;
+            space_width = line_width;
+            if (o)
+                put(u' ');
+            else
+                ++len;
+            continue;
         }
-        put(c);
-        if (pair) put(in[++i]);
+        // Control characters and characters outside the basic plane, never split.
+        const bool surrogates = is_high_surrogate(c) && i + 1 < n && is_low_surrogate(next);
+        const qint32 a = surrogates ? advances.pairUnits(c, next) : advances.unitsOf(c);
+        if (line_width + a > limit && !fit(a, i)) break;
         line_width += a;
-        since_space += a;
+        for (int k = 0; k < (surrogates ? 2 : 1); ++k) {
+            if (o)
+                put(in[i + k]);
+            else
+                ++len;
+        }
+        i += surrogates ? 1 : 0;
+    }
+
+    const qsizetype kept = std::min<qsizetype>(len, kCellTextLimit);
+    if (!o || in_place) {
+        QString result = owned ? std::move(*owned) : shared ? *shared : text.toString();
+        if (!o && n <= kCellTextLimit) return result;
+        result.truncate(kept);
+        if (n > 2 * kCellTextLimit) result.squeeze(); // a huge text keeps no huge buffer
+        return result;
     }
     out.truncate(std::min(len, cap));
     return out;
+}
+
+} // namespace
+
+QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances) {
+    return wrap(text, nullptr, &text, column_width, advances);
+}
+
+QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances) {
+    return wrap(text, &text, nullptr, column_width, advances);
+}
+
+QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances) {
+    return wrap(text, nullptr, nullptr, column_width, advances);
 }
 
 int text_line_count(QStringView text) {
@@ -164,15 +252,23 @@ int cell_text_height(QStringView text, int line_height, int default_row_height) 
 }
 
 QString list_cell_text(QString value) {
-    value.replace(u'&', u'\n');
-    if (!value.isEmpty()) value.remove(0, 1);
-    value.chop(1);
+    // In place, in one pass: shift left by one while turning "&" into line feeds.
+    const qsizetype n = value.size();
+    if (n <= 2) return QString();
+    char16_t *p = reinterpret_cast<char16_t *>(value.data());
+    for (qsizetype i = 1; i + 1 < n; ++i)
+        p[i - 1] = p[i] == u'&' ? u'\n' : p[i];
+    value.truncate(n - 2);
     return value;
 }
 
 QString page_range_text(const QString &first_page, qint64 last_page) {
     if (last_page <= 0) return first_page;
-    return first_page + u'-' + QString::number(last_page);
+    const QString last = QString::number(last_page);
+    QString range;
+    range.reserve(first_page.size() + 1 + last.size());
+    range.append(first_page).append(u'-').append(last);
+    return range;
 }
 
 QString page_of_range(const QString &range) {
@@ -257,17 +353,36 @@ QList<QStringView> cell_lines(QStringView text, qreal width, bool word_break, bo
 }
 
 TextExtent text_extent(QStringView text, bool line_breaks, const CharAdvances &advances) {
+    // One pass in whole units: it runs for every cell of a column that is fitted.
     TextExtent extent;
-    if (text.isEmpty()) return extent;
-    if (!line_breaks) {
-        extent.width = advances.width(text);
-        extent.lines = 1;
-        return extent;
+    const qsizetype n = text.size();
+    if (n == 0) return extent;
+    const char16_t *p = text.utf16();
+    const qint32 *units = advances.units();
+    const qint32 space = advances.unitsOf(u' ');
+    qint64 width = 0, widest = 0;
+    extent.lines = 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c > u' ' && (c & 0xF800) != 0xD800) [[likely]] {
+            const qint32 a = units[c];
+            width += a >= 0 ? a : advances.unitsOf(c);
+        } else if (is_line_break(c) && line_breaks) {
+            widest = std::max(widest, width);
+            width = 0;
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+            if (i + 1 < n) // a break at the end starts no line
+                ++extent.lines;
+        } else if (is_separator(c)) {
+            width += space;
+        } else if (is_high_surrogate(c) && i + 1 < n && is_low_surrogate(p[i + 1])) {
+            width += advances.pairUnits(c, p[i + 1]);
+            ++i;
+        } else {
+            width += advances.unitsOf(c);
+        }
     }
-    for_each_paragraph(text, [&](QStringView line) {
-        extent.width = std::max(extent.width, advances.width(line));
-        ++extent.lines;
-    });
+    extent.width = qreal(std::max(widest, width)) / CharAdvances::kUnitsPerPixel;
     return extent;
 }
 

@@ -40,10 +40,22 @@ class CharAdvances {
     // Width of a text written on one line.
     qreal width(QStringView text) const;
 
+    // The same advances in whole units of 1/kUnitsPerPixel pixel, for the word wrap: sums of
+    // integers stay exact and let its loop choose without branching.
+    static constexpr int kUnitsPerPixel = 1024;
+    const qint32 *units() const { return units_.data(); } // -1: not measured yet
+    qint32 unitsOf(char16_t c) const {
+        const qint32 u = units_[c];
+        return u >= 0 ? u : (measure(c), units_[c]);
+    }
+    qint32 pairUnits(char16_t high, char16_t low) const { return toUnits(pairAdvance(high, low)); }
+    static qint32 toUnits(qreal pixels) { return qint32(pixels * kUnitsPerPixel + 0.5); }
+
   private:
     qreal measure(char16_t c) const;
 
-    mutable std::vector<float> table_; // -1: not measured yet
+    mutable std::vector<float> table_;  // -1: not measured yet
+    mutable std::vector<qint32> units_; // -1: not measured yet
     mutable QHash<char32_t, float> pairs_;
     std::optional<QFontMetricsF> metrics_;
     qreal fixed_ = 0;
@@ -63,6 +75,10 @@ inline bool is_low_surrogate(char16_t c) {
 // Line breaks and carriage returns become spaces and "  " becomes " " (one left-to-right pass);
 // the text is then broken at spaces into lines no wider than column_width - 5, joined by line
 // feeds, and cut after 1000 characters. A word wider than a line is split between characters.
+// A text that needs no change comes back shared, without a copy; one handed over is wrapped in
+// its own buffer.
+QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances);
+QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances);
 QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances);
 
 // Lines of a text split at line feeds, carriage returns and CR LF pairs; a break at the very end

@@ -1,11 +1,13 @@
 #include "grids/index_grid.h"
 
 #include <QAbstractItemDelegate>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <cmath>
+#include <cstdio>
 
 #include "app/form_support.h"
 
@@ -195,11 +197,16 @@ void IndexGrid::beginStructureChange() {
 
 void IndexGrid::applyToView() {
     if (in_reset_) {
+        QElapsedTimer T;
+        T.start();
         in_reset_ = false;
         model_.endReset();
+        std::fprintf(stderr, " endreset %lld\n", (long long)T.elapsed());
         // The view keeps spans and row heights apart from the model: set them again.
         applySpans();
+        std::fprintf(stderr, " spans %lld\n", (long long)T.elapsed());
         applyRowHeights();
+        std::fprintf(stderr, " heights %lld\n", (long long)T.elapsed());
     } else {
         if (cells_dirty_) model_.allChanged();
         if (spans_dirty_) applySpans();
@@ -280,6 +287,13 @@ void IndexGrid::setCell(int col, int row, QString text) {
     UpdateLock lock(this);
     model_.cells_[qsizetype(row) * model_.col_count_ + col] = std::move(text);
     cells_dirty_ = true;
+}
+
+QString IndexGrid::takeCell(int col, int row) {
+    if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return {};
+    UpdateLock lock(this);
+    cells_dirty_ = true;
+    return std::exchange(model_.cells_[qsizetype(row) * model_.col_count_ + col], QString());
 }
 
 int IndexGrid::colWidth(int col) const {
@@ -363,7 +377,11 @@ QRect IndexGrid::cellRect(int col, int row) const {
 }
 
 QSize IndexGrid::measureCell(int col, int row) {
-    const QRect rect(0, 0, colWidth(col), rowHeight(row));
+    return measureCell(col, row, colWidth(col));
+}
+
+QSize IndexGrid::measureCell(int col, int row, int col_width) {
+    const QRect rect(0, 0, col_width, rowHeight(row));
     const int state = row == 0 ? Fixed : 0;
     if (onMeasureCell) return onMeasureCell(this, col, row, rect, state);
     painter_.Text = cell(col, row);
@@ -373,10 +391,7 @@ QSize IndexGrid::measureCell(int col, int row) {
 
 void IndexGrid::autoSizeCol(int col) {
     if (col < 0 || col >= model_.col_count_) return;
-    int width = 0;
-    for (int row = 0; row < model_.row_count_; ++row)
-        width = qMax(width, measureCell(col, row).width());
-    setColWidth(col, width);
+    setColWidth(col, sizeHintForColumn(col));
 }
 
 void IndexGrid::paintCell(int col, int row, const QRect &rect, int state, QPainter &painter) {
@@ -419,11 +434,12 @@ void IndexGrid::keyPressEvent(QKeyEvent *event) {
 }
 
 int IndexGrid::sizeHintForColumn(int column) const {
-    // Fitting a column by the user (a double click on its edge) measures as the program does.
+    // Fitting by the user (a double click on a column's edge) measures as the program does.
     auto *self = const_cast<IndexGrid *>(this);
+    const int col_width = colWidth(column);
     int width = 0;
     for (int row = 0; row < model_.row_count_; ++row)
-        width = qMax(width, self->measureCell(column, row).width());
+        width = qMax(width, self->measureCell(column, row, col_width).width());
     return width;
 }
 

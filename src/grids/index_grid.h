@@ -84,6 +84,8 @@ class IndexGrid : public QTableView {
 
     const QString &cell(int col, int row) const;
     void setCell(int col, int row, QString text);
+    // Moves a cell's text out, leaving the cell empty, so it can be rewritten in its own buffer.
+    QString takeCell(int col, int row);
 
     int colWidth(int col) const;
     // Below the minimum column width the column is hidden (zero wide).
@@ -147,6 +149,7 @@ class IndexGrid : public QTableView {
     int sizeHintForRow(int row) const override;
 
   private:
+    QSize measureCell(int col, int row, int col_width);
     void columnResized(int col, int old_width, int new_width);
     void beginStructureChange();
     void applyToView();

@@ -1,25 +1,225 @@
 #include "overview/zemlo_index_02.h"
 
+#include <QHideEvent>
+#include <QPainter>
+#include <QScopeGuard>
+
 #include "app/error_report.h"
+#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/settings_files.h"
 #include "app/zemlo_index_01.h"
+#include "covers/cover_gallery.h"
+#include "grids/cell_text.h"
+#include "grids/index_grid.h"
 
 using namespace zemlo;
 
-TIndex_overzicht::TIndex_overzicht(QWidget *parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("Index_overzicht"));
-    setWindowTitle(QStringLiteral("Index overzicht"));
+namespace {
+const int kDesignedWidths[] = {130, 60, 45, 120, 250, 450, 100, 100};
+const char *const kCaptions[] = {"Cover", "deel",         "Pag.",   "Onderwerp",
+                                 "Titel", "Beschrijving", "Tag(s)", "Auteur(s)"};
+} // namespace
+
+int zemlo::overview_min_width(int column, int width) {
+    static const int minimum[] = {80, 50, 45, 45, 250, 450, 50, 50};
+    if (column < 0 || column > 7) return width;
+    return qMax(width, minimum[column]);
+}
+
+TIndex_overzicht::TIndex_overzicht(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setupUi(this);
+    move(458, 151); // the form only carries the size
+    for (int col = 0; col < data->colCount(); ++col)
+        data->setColWidth(col, kDesignedWidths[col]);
+    data->onDrawCell = [this](IndexGrid *grid, int col, int row, const QRect &rect, int state,
+                              QPainter &painter) {
+        dataDrawCell(grid, col, row, rect, state, painter);
+    };
+    data->onMeasureCell = [](IndexGrid *grid, int col, int row, const QRect &rect, int state) {
+        return zemlo_index_input ? zemlo_index_input->dataMeasureCell(grid, col, row, rect, state)
+                                 : QSize();
+    };
+    connect(data, &IndexGrid::cellDoubleClicked, this, guarded([this](int col, int row) {
+                if (zemlo_index_input) zemlo_index_input->dataMouseDblClickCell(data, col, row);
+            }));
+    connect(data, &IndexGrid::mouseMoved, this, guarded([this](const QPoint &pos) {
+                if (zemlo_index_input) zemlo_index_input->dataMouseMove(data, pos);
+            }));
+    connect(fontgrootte, &QSlider::valueChanged, this, guarded([this] { fontgrootteChange(); }));
+    connect(sluit_index, &QPushButton::clicked, this, guarded([this] { sluit_indexClick(); }));
     guarded([this] { FormCreate(); })();
+}
+
+TIndex_overzicht::~TIndex_overzicht() {
+    if (Index_overzicht == this) Index_overzicht = nullptr;
 }
 
 void TIndex_overzicht::FormCreate() {
     Index_overzicht = this;
-    read_info_layout_file();
+    // A damaged file is reported; the window then keeps what could be read, or its design.
+    guarded([] { read_info_layout_file(); })();
+    if (info_layout.value(0) > 0)
+        apply_layout_table();
+    else
+        store_layout_table(); // never a window of zero size in the table
+}
+
+void TIndex_overzicht::apply_layout_table() {
+    const int n = info_layout[0];
+    move(info_layout[2], info_layout[1]);
+    resize(info_layout[3], info_layout[4]);
+    for (int j = 0; j < qMin(n, data->colCount()); ++j)
+        data->setColWidth(j, overview_min_width(j, info_layout[5 + j]));
+    if (5 + n < kInfoLayoutSize) {
+        const int size = info_layout[5 + n];
+        edit_font->setText(QString::number(size));
+        const QSignalBlocker quiet(fontgrootte);
+        fontgrootte->setValue(size);
+        QFont font = data->font();
+        font.setPointSize(fontgrootte->value());
+        data->setFont(font);
+    }
+}
+
+void TIndex_overzicht::store_layout_table() {
+    info_layout = QVector<int>(kInfoLayoutSize, 0);
+    const int n = data->colCount();
+    info_layout[0] = n;
+    info_layout[1] = y();
+    info_layout[2] = x();
+    info_layout[3] = width();
+    info_layout[4] = height();
+    for (int j = 0; j < n; ++j)
+        info_layout[5 + j] = data->colWidth(j);
+    info_layout[5 + n] = fontgrootte->value();
+}
+
+void TIndex_overzicht::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+        guarded([this] { FormActivate(); })();
+}
+
+void TIndex_overzicht::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    // However the window goes away, the main window must be usable again.
+    enable_main_window();
+}
+
+void TIndex_overzicht::enable_main_window() {
+    if (zemlo_index_input) {
+        zemlo_index_input->setEnabled(true);
+        zemlo_index_input->activateWindow();
+    }
+}
+
+void TIndex_overzicht::FormActivate() {
+    Tzemlo_index_input *main = zemlo_index_input;
+    if (!main) return;
+    data->setFocus();
+    main->setEnabled(false);
+    // An error ends the filling; the main window must not stay disabled behind it.
+    auto reenable = qScopeGuard([this] { enable_main_window(); });
+
+    const WaitCursor wait;
+    {
+        const IndexGrid::UpdateLock lock(data);
+        data->setRowCount(2);
+        data->clearCellSpans();
+        for (int col = 0; col < 8; ++col) {
+            data->setCell(col, 0, QString::fromUtf8(kCaptions[col]));
+            data->setCell(col, 1, QStringLiteral("-"));
+        }
+        if (!cover_pictures.isEmpty())
+            data->setColWidth(0, cover_pictures.first().width() + kCoverColumnExtra);
+
+        DbQuery &query = main->index_Query;
+        const ConnectionScope scope(main->DBconnect);
+        main->DBconnect.Open();
+        query.Open();
+        if (!query.hasRows()) {
+            query.Close();
+            show_message(QStringLiteral("GEEN details over index beschikbaar voor: ") +
+                         issue_names.value(selected_cover));
+            hide();
+            return;
+        }
+        const auto field = [&](const char *name) {
+            return query.requireField(QString::fromUtf8(name));
+        };
+        const int id = field("zemlo_id"), naam = field("zemlo_naam"), van = field("zemlo_van"),
+                  tot = field("zemlo_tot"), sub = field("zemlo_sub"), titel = field("zemlo_titel"),
+                  desc = field("zemlo_desc"), tag = field("zemlo_tag"),
+                  auteur = field("zemlo_auteur");
+        QString last_id = QStringLiteral("x");
+        int block_start = 2, last_row = -1;
+        const auto close_block = [&] {
+            if (last_row > 2 && last_row != block_start)
+                data->setCellSpan(0, block_start, 1, last_row - block_start + 1);
+        };
+        for (query.First(); !query.Eof(); query.Next()) {
+            const int r = data->rowCount();
+            data->setRowCount(r + 1);
+            data->setCell(6, r, list_cell_text(query.asText(tag)));
+            data->setCell(7, r, list_cell_text(query.asText(auteur)));
+            data->setCell(5, r, query.asText(desc));
+            const QString this_id = query.asText(id);
+            if (this_id != last_id) {
+                close_block();
+                last_id = this_id;
+                block_start = r;
+            }
+            data->setCell(1, r, query.asText(naam));
+            data->setCell(2, r, page_range_text(query.asText(van), query.asInt(tot)));
+            data->setCell(3, r, query.asText(sub));
+            data->setCell(4, r, query.asText(titel));
+            last_row = r;
+        }
+        close_block();
+        query.Close();
+    }
+    main->fit_list_columns(data);
+    main->resize_data(data);
+    reenable.dismiss();
+}
+
+void TIndex_overzicht::dataDrawCell(IndexGrid *grid, int col, int row, const QRect &rect, int state,
+                                    QPainter &painter) {
+    if (col == 0 && row >= 2) {
+        // The merged cell shows the cover last clicked; the rows under it draw nothing.
+        if (row == 2) {
+            painter.fillRect(rect, palette().color(QPalette::Base));
+            draw_cover_centred(painter, rect, cover_pixmap(selected_cover));
+        }
+        return;
+    }
+    if (!zemlo_index_input) return;
+    Tzemlo_index_input::prepare_cell(grid, col, row);
+    grid->cellPainter().DefaultDraw(painter, rect, state);
+}
+
+void TIndex_overzicht::fontgrootteChange() {
+    edit_font->setText(QString::number(fontgrootte->value()));
+    QFont font = data->font();
+    font.setPointSize(fontgrootte->value());
+    data->setFont(font);
+    if (zemlo_index_input) {
+        zemlo_index_input->resize_data(data);
+        zemlo_index_input->fit_list_columns(data);
+    }
+}
+
+void TIndex_overzicht::sluit_indexClick() {
+    enable_main_window();
+    store_layout_table();
+    hide();
 }
 
 void Tzemlo_index_input::show_index_overview() {
     if (!Index_overzicht) return;
     Index_overzicht->show();
+    Index_overzicht->raise();
     Index_overzicht->activateWindow();
 }

@@ -1,0 +1,174 @@
+#include <QTest>
+
+#include "app/settings_files.h"
+#include "app/settings_format.h"
+#include "grids/index_grid.h"
+#include "main_window_fixture.h"
+#include "overview/zemlo_index_02.h"
+
+namespace {
+
+// Zemlo 3 has three entries, Zemlo 2 one, Zemlo 1 none.
+class OverviewTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        for (int i = 1; i <= 3; ++i)
+            db.addCover(QString::asprintf("%03d", i), QString("Zemlo %1").arg(i),
+                        fixture::jpeg(110, 150, Qt::red));
+        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+                "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
+                "('003','Zemlo 3',1,12,15,'Onderwerp','Titel','" +
+                QString("Een beschrijving met woorden genoeg om te breken ").repeated(12) +
+                "','&Portret&Licht&','&An&'),"
+                "('003','Zemlo 3',2,3,0,'b','t','d','&Zon&','&Bo&'),"
+                "('003','Zemlo 3',3,20,NULL,'c','t','d','',''),"
+                "('002','Zemlo 2',4,7,0,'x','y','z','','');");
+    }
+
+    void startAll() {
+        start();
+        overview = std::make_unique<TIndex_overzicht>();
+        window->set_open_cover_type_index(1);
+    }
+
+    // A click on the cover of Issue list entry `index` (newest first) in "Toon index " mode.
+    void clickCover(int index) {
+        CoverGrid *g = window->zemlogrid;
+        const QRect rect = g->visualRect(g->model()->index(0, index));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<TIndex_overzicht> overview;
+};
+
+TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
+    startAll();
+    clickCover(0);
+    ASSERT_TRUE(overview->isVisible());
+    overview->FormActivate(); // as when it becomes the active window
+    IndexGrid *grid = overview->data;
+    ASSERT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->cell(2, 2), "3") << "ordered by first page";
+    EXPECT_EQ(grid->cell(2, 3), "12-15");
+    EXPECT_EQ(grid->cell(2, 4), "20");
+    EXPECT_EQ(grid->cell(6, 3), "Portret\nLicht");
+    EXPECT_EQ(grid->cellSpan(0, 2), QSize(1, 3));
+    EXPECT_FALSE(window->isEnabled()) << "the main window waits while the overview is shown";
+    EXPECT_TRUE(grid->cell(5, 3).contains('\n')) << "the description is wrapped to its column";
+
+    // the cover is drawn centred in the merged cell
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect merged = grid->cellRect(0, 2).united(grid->cellRect(0, 4));
+    const QColor centre = shot.pixelColor(merged.center());
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 60);
+
+    overview->sluit_index->click();
+    EXPECT_FALSE(overview->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(OverviewTest, OneEntryIsNotMergedAndNoEntriesSaySo) {
+    startAll();
+    clickCover(1); // Zemlo 2
+    QTest::qWaitFor([&] { return overview->data->rowCount() == 3; }, 2000);
+    EXPECT_EQ(overview->data->rowCount(), 3) << "filled when it becomes the active window";
+    EXPECT_EQ(overview->data->cellSpan(0, 2), QSize(1, 1));
+    overview->sluit_index->click();
+
+    const QVector<int> stored = info_layout;
+    clickCover(2); // Zemlo 1: the cover click itself says there is nothing
+    EXPECT_EQ(messages, QStringList({"GEEN details over index beschikbaar voor: Zemlo 1"}));
+    EXPECT_FALSE(overview->isVisible());
+
+    // the same message when the window is activated on an issue without entries
+    messages.clear();
+    window->index_Query.setParam("NAAM", "Zemlo 1");
+    overview->move(5, 5);
+    overview->show();
+    overview->FormActivate();
+    EXPECT_EQ(messages, QStringList({"GEEN details over index beschikbaar voor: Zemlo 1"}));
+    EXPECT_FALSE(overview->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(info_layout, stored) << "a hide after an empty result stores no layout";
+}
+
+TEST_F(OverviewTest, LayoutWithMinimumsAndItsOwnFontSize) {
+    QStringList lines = {"8", "40", "30", "900", "600"};
+    for (int width : {90, 60, 45, 45, 300, 100, 70, 70})
+        lines << QString::number(width);
+    lines << "12";
+    lines << QStringList(7, "0");
+    QDir(dir.path()).mkpath("bin/par");
+    write_settings_file(dir.filePath("bin/par/zemlo_index_win_info.def"), lines);
+    startAll();
+    EXPECT_EQ(overview->pos(), QPoint(30, 40));
+    EXPECT_EQ(overview->size(), QSize(900, 600));
+    EXPECT_EQ(overview->data->colWidth(5), 450) << "100 is below this window's 450";
+    EXPECT_EQ(overview->data->colWidth(4), 300);
+    EXPECT_EQ(overview->fontgrootte->value(), 12);
+    EXPECT_EQ(overview->edit_font->text(), "12");
+
+    const QFont main_font = window->data->font();
+    const int main_width = window->data->colWidth(6);
+    clickCover(0);
+    overview->FormActivate();
+    const int row_before = overview->data->rowHeight(3);
+    overview->fontgrootte->setValue(15);
+    EXPECT_EQ(overview->data->font().pointSize(), 15);
+    EXPECT_GT(overview->data->rowHeight(3), row_before);
+    EXPECT_EQ(window->data->font(), main_font) << "the main grids keep their font";
+    EXPECT_EQ(window->data->colWidth(6), main_width);
+
+    overview->resize(800, 500);
+    overview->data->setColWidth(5, 500);
+    overview->sluit_index->click();
+    EXPECT_EQ(info_layout[0], 8);
+    EXPECT_EQ(info_layout[3], 800);
+    EXPECT_EQ(info_layout[10], 500);
+    EXPECT_EQ(info_layout[13], 15);
+    window->close(); // writes the table back
+    EXPECT_EQ(read_settings_file(dir.filePath("bin/par/zemlo_index_win_info.def"))[10], "500");
+}
+
+TEST_F(OverviewTest, DesignedLayoutFillsTheTableWhenThereIsNoFile) {
+    startAll();
+    EXPECT_EQ(info_layout[0], 8);
+    EXPECT_EQ(info_layout[3], 819);
+    EXPECT_EQ(info_layout[4], 521);
+    EXPECT_EQ(info_layout[13], 10);
+}
+
+TEST_F(OverviewTest, DoubleClickOpensTheEntrysFirstPage) {
+    startAll();
+    QStringList opened;
+    set_entry_open_sink(
+        [&](const QString &name, const QString &page) { opened << name + "@" + page; });
+    clickCover(0);
+    overview->FormActivate();
+    IndexGrid *grid = overview->data;
+    for (int row : {0, 1, 3}) {
+        const QRect rect = grid->cellRect(2, row);
+        QWidget *target =
+            row == 0 ? static_cast<QWidget *>(grid->horizontalHeader()) : grid->viewport();
+        double_click(target, rect.center());
+    }
+    set_entry_open_sink({});
+    EXPECT_EQ(opened, QStringList({"Zemlo 3@12"}));
+}
+
+TEST_F(OverviewTest, AnErrorWhileFillingLeavesTheMainWindowUsable) {
+    startAll();
+    clickCover(0);
+    window->index_Query.SQL[1] = "WHERE nope = 1";
+    guarded([&] { overview->FormActivate(); })();
+    EXPECT_EQ(errors, QStringList({"no such column: nope."}));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(window->DBconnect.Connected());
+}
+
+} // namespace
