@@ -75,7 +75,7 @@ TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
 TEST_F(OverviewTest, OneEntryIsNotMergedAndNoEntriesSaySo) {
     startAll();
     clickCover(1); // Zemlo 2
-    QTest::qWaitFor([&] { return overview->data->rowCount() == 3; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overview->data->rowCount() == 3; }, 2000));
     EXPECT_EQ(overview->data->rowCount(), 3) << "filled when it becomes the active window";
     EXPECT_EQ(overview->data->cellSpan(0, 2), QSize(1, 1));
     overview->sluit_index->click();

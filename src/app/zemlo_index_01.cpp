@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 
 #include "app/error_report.h"
+#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/paths.h"
 #include "db/sql_lines.h"
@@ -15,6 +16,7 @@ using namespace zemlo;
 Tzemlo_index_input::Tzemlo_index_input(QWidget *parent) : QMainWindow(parent) {
     setupUi(this);
     move(382, 102); // the form only carries the size
+    index_info->setFont(narrow_font(13, true));
     zemlo_Query.SQL = sql::zemlo_lines();
     index_Query.SQL = sql::index_lines();
     forum_query.SQL = sql::forum_lines();
