@@ -23,26 +23,24 @@ inline const char *kSchema =
 
 class Db {
   public:
-    explicit Db(const QString &path)
-    {
+    explicit Db(const QString &path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db_), SQLITE_OK);
     }
     ~Db() { sqlite3_close(db_); }
 
-    void exec(const QString &sql)
-    {
+    void exec(const QString &sql) {
         char *error = nullptr;
         const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
         EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql.toStdString();
         sqlite3_free(error);
     }
 
-    void addCover(const QString &id, const QString &name, const QByteArray &blob)
-    {
+    void addCover(const QString &id, const QString &name, const QByteArray &blob) {
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db_, "INSERT INTO zemlo_cover (zemlo_id, zemlo_cover, zemlo_naam) "
-                                "VALUES (?, ?, ?)",
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO zemlo_cover (zemlo_id, zemlo_cover, zemlo_naam) "
+                           "VALUES (?, ?, ?)",
                            -1, &stmt, nullptr);
         const QByteArray idb = id.toUtf8(), nameb = name.toUtf8();
         sqlite3_bind_text(stmt, 1, idb.constData(), -1, SQLITE_TRANSIENT);
@@ -59,8 +57,7 @@ class Db {
     sqlite3 *db_ = nullptr;
 };
 
-inline QByteArray jpeg(int width = 110, int height = 150, Qt::GlobalColor color = Qt::red)
-{
+inline QByteArray jpeg(int width = 110, int height = 150, Qt::GlobalColor color = Qt::red) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;

@@ -7,17 +7,14 @@
 // One QApplication for the whole test binary, headless.
 class QtEnvironment : public testing::Environment {
   public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "zemlo_test";
         static char *argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete app_;
         app_ = nullptr;
     }

@@ -11,8 +11,7 @@ using namespace zemlo;
 
 namespace {
 
-QByteArray encode(const QSize &size, const char *format)
-{
+QByteArray encode(const QSize &size, const char *format) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
@@ -22,16 +21,14 @@ QByteArray encode(const QSize &size, const char *format)
     return bytes;
 }
 
-QByteArray with_header(quint32 length, const QByteArray &type, const QByteArray &image)
-{
+QByteArray with_header(quint32 length, const QByteArray &type, const QByteArray &image) {
     QByteArray blob;
     for (int i = 0; i < 4; ++i)
         blob.append(char((length >> (8 * i)) & 0xff));
     return blob + type + image;
 }
 
-TEST(CoverBlob, DecodesWhatCoversAreStoredAs)
-{
+TEST(CoverBlob, DecodesWhatCoversAreStoredAs) {
     const QByteArray jpeg = encode({110, 150}, "JPG");
     const QByteArray png = encode({110, 150}, "PNG");
     struct Case {
@@ -46,9 +43,7 @@ TEST(CoverBlob, DecodesWhatCoversAreStoredAs)
         {"bare PNG", png, {110, 150}},
         {"PNG with header naming it", with_header(3, "png", png), {110, 150}},
         {"header naming an unknown type", with_header(3, "xyz", jpeg), {}},
-        {"header whose length is too long for the blob",
-         with_header(0xffffffffu, "jpg", jpeg),
-         {}},
+        {"header whose length is too long for the blob", with_header(0xffffffffu, "jpg", jpeg), {}},
         {"header whose length is absurd but fits", with_header(2000, "jpg", jpeg), {}},
         {"header with a wrong length", with_header(2, "jpg", jpeg), {}},
         {"garbage", QByteArray(300, '\x5a'), {}},
@@ -72,8 +67,7 @@ TEST(CoverBlob, DecodesWhatCoversAreStoredAs)
     }
 }
 
-TEST(CoverBlob, RefusesPicturesFarLargerThanACover)
-{
+TEST(CoverBlob, RefusesPicturesFarLargerThanACover) {
     // A tiny PNG whose header claims 60000 x 60000 pixels would need gigabytes when decoded.
     QByteArray png = encode({4, 4}, "PNG");
     const int ihdr = png.indexOf("IHDR");
@@ -89,19 +83,17 @@ TEST(CoverBlob, RefusesPicturesFarLargerThanACover)
     EXPECT_FALSE(decode_cover_blob(encode({kMaxCoverSide, 8}, "PNG")).isNull());
 }
 
-TEST(GalleryShape, ColumnsAndRows)
-{
+TEST(GalleryShape, ColumnsAndRows) {
     struct Case {
         int width, covers, columns, rows;
     };
     const Case cases[] = {
-        {520, 12, 4, 4},  // the last row stays empty
-        {520, 13, 4, 4},  // 13 covers: 4 rows
-        {520, 3, 3, 2},   // never more columns than covers
-        {129, 12, 0, 1},  // narrower than one cover column
-        {520, 0, 0, 1},   // no covers
-        {1300, 123, 10, 13},
-        {0, 5, 0, 1},
+        {520, 12, 4, 4}, // the last row stays empty
+        {520, 13, 4, 4}, // 13 covers: 4 rows
+        {520, 3, 3, 2},  // never more columns than covers
+        {129, 12, 0, 1}, // narrower than one cover column
+        {520, 0, 0, 1},  // no covers
+        {1300, 123, 10, 13}, {0, 5, 0, 1},
     };
     for (const Case &c : cases) {
         const GalleryShape shape = gallery_shape(c.width, c.covers);
@@ -110,8 +102,7 @@ TEST(GalleryShape, ColumnsAndRows)
     }
 }
 
-TEST(IndexInfoCaption, HashBecomesNewestNumberFromNineCoversOn)
-{
+TEST(IndexInfoCaption, HashBecomesNewestNumberFromNineCoversOn) {
     const QString caption = "Index van:\n    -    Zemlo Special 1...3\n    -    Zemlo  1...#";
     EXPECT_EQ(index_info_caption(caption, "Zemlo 123", 8), caption);
     EXPECT_TRUE(index_info_caption(caption, "Zemlo 123", 9).endsWith("1...123"));
@@ -119,8 +110,7 @@ TEST(IndexInfoCaption, HashBecomesNewestNumberFromNineCoversOn)
     EXPECT_TRUE(index_info_caption(caption, "Zemlo", 9).endsWith("1...")) << "short name";
 }
 
-TEST(SortedList, SortsIgnoringCaseAndDropsDuplicates)
-{
+TEST(SortedList, SortsIgnoringCaseAndDropsDuplicates) {
     QStringList list;
     for (const char *v : {"zon", "Avond", "avond", "Mens en dier", "bos", "ZON", "Bos"})
         add_sorted_unique(list, QString::fromUtf8(v));

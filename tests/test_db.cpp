@@ -15,8 +15,7 @@ namespace {
 // A small database written with the plain C API, so the wrapper under test is not used to make it.
 class DbFixture : public testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("test.db"));
         exec("CREATE TABLE zemlo_inhoud (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, zemlo_naam "
@@ -30,8 +29,7 @@ class DbFixture : public testing::Test {
         connection.DatabaseName = path;
     }
 
-    void exec(const char *sql)
-    {
+    void exec(const char *sql) {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
         char *error = nullptr;
@@ -42,8 +40,7 @@ class DbFixture : public testing::Test {
         ASSERT_EQ(rc, SQLITE_OK) << message;
     }
 
-    QStringList column(DbQuery &query, const QString &name)
-    {
+    QStringList column(DbQuery &query, const QString &name) {
         QStringList values;
         query.Open();
         for (query.First(); !query.Eof(); query.Next())
@@ -57,8 +54,7 @@ class DbFixture : public testing::Test {
     DbConnection connection;
 };
 
-TEST_F(DbFixture, LinesAreJoinedAndReplaceableByPosition)
-{
+TEST_F(DbFixture, LinesAreJoinedAndReplaceableByPosition) {
     DbQuery query(connection);
     query.SQL = sql::zemlo_lines();
     EXPECT_EQ(column(query, "zemlo_nr"), QStringList({"2", "3", "1"}));
@@ -68,8 +64,7 @@ TEST_F(DbFixture, LinesAreJoinedAndReplaceableByPosition)
     EXPECT_EQ(column(query, "zemlo_nr"), QStringList({"1", "2", "3"}));
 }
 
-TEST_F(DbFixture, NaamIsBoundAsTextSoAnApostropheIsHarmless)
-{
+TEST_F(DbFixture, NaamIsBoundAsTextSoAnApostropheIsHarmless) {
     DbQuery query(connection);
     query.SQL = sql::index_lines();
     query.SQL[1] = sql::kWhereNaam;
@@ -80,8 +75,7 @@ TEST_F(DbFixture, NaamIsBoundAsTextSoAnApostropheIsHarmless)
     EXPECT_FALSE(query.hasRows());
 }
 
-TEST_F(DbFixture, NullReadsAsEmptyTextAndZero)
-{
+TEST_F(DbFixture, NullReadsAsEmptyTextAndZero) {
     DbQuery query(connection);
     query.SQL = {QStringLiteral("SELECT * FROM zemlo_inhoud WHERE zemlo_nr = 2")};
     query.Open();
@@ -94,8 +88,7 @@ TEST_F(DbFixture, NullReadsAsEmptyTextAndZero)
     EXPECT_EQ(query.asText("ZEMLO_VAN"), QStringLiteral("7")) << "names are case-insensitive";
 }
 
-TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage)
-{
+TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage) {
     struct Case {
         QStringList lines;
         const char *message;
@@ -117,8 +110,7 @@ TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage)
     }
 }
 
-TEST_F(DbFixture, MissingResultColumnIsAnError)
-{
+TEST_F(DbFixture, MissingResultColumnIsAnError) {
     DbQuery query(connection);
     query.SQL = sql::forum_lines();
     query.Open();
@@ -127,24 +119,18 @@ TEST_F(DbFixture, MissingResultColumnIsAnError)
     EXPECT_EQ(query.fieldIndex("zemlo_day_nick"), -1);
 }
 
-TEST_F(DbFixture, InnerJoinDropsMentionsWithoutEntry)
-{
+TEST_F(DbFixture, InnerJoinDropsMentionsWithoutEntry) {
     DbQuery query(connection);
     query.SQL = sql::forum_lines();
     EXPECT_EQ(column(query, "zemlo_persoon"), QStringList({"Piet"}));
 }
 
-TEST_F(DbFixture, WritesAreRefusedAndLeaveTheFileUnchanged)
-{
+TEST_F(DbFixture, WritesAreRefusedAndLeaveTheFileUnchanged) {
     const char *writes[] = {
-        "DELETE FROM zemlo_inhoud",
-        "UPDATE zemlo_inhoud SET zemlo_sub = 'x'",
-        "DROP TABLE zemlo_inhoud",
-        "INSERT INTO zemlo_forum VALUES (5,'a','b')",
-        "CREATE TABLE evil (x)",
-        "ATTACH DATABASE 'other.db' AS other",
-        "PRAGMA writable_schema = 1",
-        "BEGIN",
+        "DELETE FROM zemlo_inhoud",   "UPDATE zemlo_inhoud SET zemlo_sub = 'x'",
+        "DROP TABLE zemlo_inhoud",    "INSERT INTO zemlo_forum VALUES (5,'a','b')",
+        "CREATE TABLE evil (x)",      "ATTACH DATABASE 'other.db' AS other",
+        "PRAGMA writable_schema = 1", "BEGIN",
     };
     for (const char *statement : writes) {
         DbQuery query(connection);
@@ -164,8 +150,7 @@ TEST_F(DbFixture, WritesAreRefusedAndLeaveTheFileUnchanged)
     EXPECT_FALSE(QDir(dir.path()).exists("other.db"));
 }
 
-TEST_F(DbFixture, FirstRewindsAndCloseOfConnectionClosesQueries)
-{
+TEST_F(DbFixture, FirstRewindsAndCloseOfConnectionClosesQueries) {
     DbQuery query(connection);
     query.SQL = sql::zemlo_lines();
     query.Open();
@@ -180,8 +165,7 @@ TEST_F(DbFixture, FirstRewindsAndCloseOfConnectionClosesQueries)
     EXPECT_THROW(query.asText("zemlo_nr"), DbError);
 }
 
-TEST(DbFiles, MissingFileIsCreatedEmptyAndMissingFolderFails)
-{
+TEST(DbFiles, MissingFileIsCreatedEmptyAndMissingFolderFails) {
     QTemporaryDir dir;
     DbConnection connection;
     connection.DatabaseName = dir.filePath("zemlo_db/zemlo_db.db");
@@ -199,8 +183,7 @@ TEST(DbFiles, MissingFileIsCreatedEmptyAndMissingFolderFails)
     EXPECT_TRUE(QFile::exists(connection.DatabaseName));
 }
 
-TEST(DbFiles, NotADatabase)
-{
+TEST(DbFiles, NotADatabase) {
     QTemporaryDir dir;
     QFile file(dir.filePath("x.db"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -9,9 +9,10 @@ class CoverGridModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : cols_;
     }
     QVariant data(const QModelIndex &, int) const override { return {}; }

@@ -6,14 +6,12 @@ namespace zemlo {
 
 DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-static QString sqlite_message(sqlite3 *db, int rc)
-{
+static QString sqlite_message(sqlite3 *db, int rc) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
 }
 
 static int read_only_authorizer(void *, int action, const char *, const char *, const char *,
-                                const char *)
-{
+                                const char *) {
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
@@ -25,16 +23,16 @@ static int read_only_authorizer(void *, int action, const char *, const char *, 
     }
 }
 
-DbConnection::~DbConnection() { Close(); }
+DbConnection::~DbConnection() {
+    Close();
+}
 
-void DbConnection::Open()
-{
-    if (db_)
-        return;
+void DbConnection::Open() {
+    if (db_) return;
     sqlite3 *db = nullptr;
     const QByteArray name = DatabaseName.toUtf8();
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = sqlite_message(db, rc);
         sqlite3_close(db);
@@ -48,8 +46,7 @@ void DbConnection::Open()
     db_ = db;
 }
 
-void DbConnection::Close()
-{
+void DbConnection::Close() {
     const auto queries = open_queries_;
     for (DbQuery *q : queries)
         q->Close();
@@ -59,11 +56,9 @@ void DbConnection::Close()
     }
 }
 
-void DbTransaction::Commit()
-{
+void DbTransaction::Commit() {
     sqlite3 *db = connection_.handle();
-    if (!db || sqlite3_get_autocommit(db))
-        return;
+    if (!db || sqlite3_get_autocommit(db)) return;
     char *error = nullptr;
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "COMMIT failed");
@@ -72,18 +67,18 @@ void DbTransaction::Commit()
     }
 }
 
-DbQuery::~DbQuery() { Close(); }
+DbQuery::~DbQuery() {
+    Close();
+}
 
-void DbQuery::Open()
-{
+void DbQuery::Open() {
     Close();
     connection_.Open();
     sqlite3 *db = connection_.handle();
     const QByteArray text = SQL.join(u'\n').toUtf8();
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        throw DbError(sqlite_message(db, rc));
+    if (rc != SQLITE_OK) throw DbError(sqlite_message(db, rc));
     if (!stmt) // only blanks or comments
         throw DbError(QStringLiteral("no SQL statement to run"));
     if (!sqlite3_stmt_readonly(stmt)) {
@@ -103,16 +98,14 @@ void DbQuery::Open()
     const int count = sqlite3_column_count(stmt);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i)).toLower();
-        if (!columns_.contains(name))
-            columns_.insert(name, i);
+        if (!columns_.contains(name)) columns_.insert(name, i);
     }
     step();
     has_rows_ = !eof_;
     at_first_ = true;
 }
 
-void DbQuery::Close()
-{
+void DbQuery::Close() {
     if (stmt_) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
@@ -124,8 +117,7 @@ void DbQuery::Close()
     at_first_ = false;
 }
 
-void DbQuery::step()
-{
+void DbQuery::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         eof_ = false;
@@ -137,56 +129,47 @@ void DbQuery::step()
     }
 }
 
-void DbQuery::First()
-{
-    if (!stmt_ || at_first_)
-        return;
+void DbQuery::First() {
+    if (!stmt_ || at_first_) return;
     sqlite3_reset(stmt_);
     step();
     at_first_ = true;
 }
 
-void DbQuery::Next()
-{
-    if (!stmt_ || eof_)
-        return;
+void DbQuery::Next() {
+    if (!stmt_ || eof_) return;
     at_first_ = false;
     step();
 }
 
-int DbQuery::fieldIndex(const QString &name) const { return columns_.value(name.toLower(), -1); }
+int DbQuery::fieldIndex(const QString &name) const {
+    return columns_.value(name.toLower(), -1);
+}
 
-int DbQuery::requireField(const QString &name) const
-{
+int DbQuery::requireField(const QString &name) const {
     const int index = fieldIndex(name);
-    if (index < 0)
-        throw DbError(QStringLiteral("Field not found: \"%1\"").arg(name));
+    if (index < 0) throw DbError(QStringLiteral("Field not found: \"%1\"").arg(name));
     return index;
 }
 
-void DbQuery::checkRow(int column) const
-{
-    if (!stmt_ || eof_)
-        throw DbError(QStringLiteral("No current row"));
+void DbQuery::checkRow(int column) const {
+    if (!stmt_ || eof_) throw DbError(QStringLiteral("No current row"));
     if (column < 0 || column >= sqlite3_column_count(stmt_))
         throw DbError(QStringLiteral("Column index out of range"));
 }
 
-QString DbQuery::asText(int column) const
-{
+QString DbQuery::asText(int column) const {
     checkRow(column);
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)) : QString();
 }
 
-qint64 DbQuery::asInt(int column) const
-{
+qint64 DbQuery::asInt(int column) const {
     checkRow(column);
     return sqlite3_column_int64(stmt_, column);
 }
 
-QByteArray DbQuery::asBlob(int column) const
-{
+QByteArray DbQuery::asBlob(int column) const {
     checkRow(column);
     const void *data = sqlite3_column_blob(stmt_, column);
     const int size = sqlite3_column_bytes(stmt_, column);
