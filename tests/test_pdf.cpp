@@ -340,7 +340,7 @@ TEST_F(SetupPaths, OnlyALeadingProgramFolderIsStripped) {
 
 TEST_F(SetupPaths, PickedFolderAndReader) {
     struct Case {
-        const char *picked;
+        QString picked;
         QString field, resolved;
     };
     const QString pf = program_folder;
@@ -350,12 +350,12 @@ TEST_F(SetupPaths, PickedFolderAndReader) {
         {"bin/Zemlo001.pdf", "", pf},
         {"elders/pdf/Zemlo002.pdf", at("elders/pdf/"), at("elders/pdf/")},
         {"elders/pdf/nog_niet.pdf", at("elders/pdf/"), at("elders/pdf/")},
-        {qPrintable(copy + "Z.pdf"), at(copy), at(copy)},
+        {copy + "Z.pdf", at(copy), at(copy)},
     };
     for (const Case &c : folders) {
         const zemlo::PathChoice choice = zemlo::choose_pdf_folder(pf, dir.filePath(c.picked));
-        EXPECT_EQ(choice.field, c.field) << c.picked;
-        EXPECT_EQ(choice.resolved, c.resolved) << c.picked;
+        EXPECT_EQ(choice.field, c.field) << c.picked.toStdString();
+        EXPECT_EQ(choice.resolved, c.resolved) << c.picked.toStdString();
     }
     const Case readers[] = {
         {"bin/lezers/lezer", native("lezers/lezer"), pf + native("lezers/lezer")},
@@ -365,7 +365,7 @@ TEST_F(SetupPaths, PickedFolderAndReader) {
     };
     for (const Case &c : readers) {
         const zemlo::PathChoice choice = zemlo::choose_reader(pf, dir.filePath(c.picked));
-        EXPECT_EQ(choice.field, c.field) << c.picked;
-        EXPECT_EQ(choice.resolved, c.resolved) << c.picked;
+        EXPECT_EQ(choice.field, c.field) << c.picked.toStdString();
+        EXPECT_EQ(choice.resolved, c.resolved) << c.picked.toStdString();
     }
 }
