@@ -3,13 +3,13 @@
 // bare sum of the cached advances of those texts.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,19 +27,12 @@ using namespace zemlo;
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 7;
 
 double seconds(const std::function<void()> &work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double best_of(const std::function<void()> &work) {
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i)
-        best = std::min(best, seconds(work));
-    return best;
 }
 
 char *app_name() {
@@ -116,14 +109,13 @@ Texts bare_read(const QString &database) {
 constexpr int kWrapped[3][2] = {{4, 3}, {5, 4}, {6, 5}}; // (index in a row, grid column)
 
 // Wraps the texts as a fill does: each handed over, as it comes from the database.
-std::vector<QString> wrap_all(Texts &texts, const int widths[8], const CharAdvances &advances) {
-    std::vector<QString> out;
-    out.reserve(size_t(texts.rows) * 3);
+// The results go to storage made beforehand, as the grid's is.
+void wrap_all(Texts &texts, const int widths[8], const CharAdvances &advances,
+              std::vector<QString> &out) {
     for (int r = 0; r < texts.rows; ++r)
         for (const auto &w : kWrapped)
             out.push_back(wrap_cell_text(std::move(texts.cells[size_t(r) * 9 + w[0]]), widths[w[1]],
                                          advances));
-    return out;
 }
 
 qreal advance_sum(const Texts &texts, const CharAdvances &advances) {
@@ -136,7 +128,8 @@ qreal advance_sum(const Texts &texts, const CharAdvances &advances) {
 }
 
 struct Result {
-    double fill = 0, read = 0, wrap = 0, advances = 0;
+    double fill = 0, read = 0, wrap = 0, advances = 0; // the best of the runs
+    double fill_ratio = 0, wrap_ratio = 0;             // the median of the runs' own ratios
     int rows = 0;
     qint64 chars = 0; // in the wrapped texts
 };
@@ -165,49 +158,64 @@ struct Program {
     }
     // A fill as the user sees it: the grid filled and laid out, its first page painted.
     void fill() {
-        QElapsedTimer T; T.start();
         window.init_data(window.data);
-        std::fprintf(stderr, "init %lld\n", (long long)T.elapsed());
         QCoreApplication::processEvents();
-        std::fprintf(stderr, "events %lld\n", (long long)T.elapsed());
         window.data->viewport()->repaint();
-        std::fprintf(stderr, "paint %lld\n", (long long)T.elapsed());
     }
     Setting setting;
     Tzemlo_index_input window;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each run times a fill and the floors one after the other, so that a busy moment of the
+// machine weighs on all of them alike; the ratios are taken within each run.
 Result measure(const QString &folder) {
     Program program(folder);
     IndexGrid *grid = program.window.data;
-    Result result;
-    result.fill = best_of([&] { program.fill(); });
-    result.rows = grid->rowCount() - 2;
-
+    program.fill(); // fonts measured, columns fitted
     const QString database = folder + QStringLiteral("/zemlo_db/zemlo_db.db");
     int widths[8];
     for (int c = 0; c < 8; ++c)
         widths[c] = grid->colWidth(c);
     const CharAdvances &advances = char_advances(grid->font());
-    if (qEnvironmentVariableIntValue("ZX") & 32) { for (int k = 0; k < 5; ++k) program.fill(); return result; }
-    grid->setRowCount(2); // only the floors' data in memory now
-    result.read = result.wrap = result.advances = 1e9;
+
+    Result result;
+    result.fill = result.read = result.wrap = result.advances = 1e9;
+    std::vector<double> fill_ratios, wrap_ratios;
     volatile qreal sink = 0;
     for (int run = 0; run < kRuns; ++run) {
+        // A fill after a page change: the grid starts empty.
+        program.window.clear_index_grids();
+        const double fill = seconds([&] { program.fill(); });
+        result.rows = grid->rowCount() - 2;
+        program.window.clear_index_grids(); // only the floors' data in memory now
+
         Texts texts;
-        std::vector<QString> wrapped;
-        result.read = std::min(result.read, seconds([&] { texts = bare_read(database); }));
-        result.advances =
-            std::min(result.advances, seconds([&] { sink = sink + advance_sum(texts, advances); }));
+        const double read = seconds([&] { texts = bare_read(database); });
+        const double sum = seconds([&] { sink = sink + advance_sum(texts, advances); });
         result.chars = 0;
         for (int r = 0; r < texts.rows; ++r)
             for (const auto &w : kWrapped)
                 result.chars += texts.cells[size_t(r) * 9 + w[0]].size();
         if (texts.rows != result.rows)
             std::fprintf(stderr, "rows differ: grid %d, bare read %d\n", result.rows, texts.rows);
-        result.wrap =
-            std::min(result.wrap, seconds([&] { wrapped = wrap_all(texts, widths, advances); }));
+        std::vector<QString> wrapped;
+        wrapped.reserve(size_t(texts.rows) * 3);
+        const double wrap = seconds([&] { wrap_all(texts, widths, advances, wrapped); });
+
+        result.fill = std::min(result.fill, fill);
+        result.read = std::min(result.read, read);
+        result.advances = std::min(result.advances, sum);
+        result.wrap = std::min(result.wrap, wrap);
+        fill_ratios.push_back(fill / (read + wrap));
+        wrap_ratios.push_back(wrap / sum);
     }
+    result.fill_ratio = median(fill_ratios);
+    result.wrap_ratio = median(wrap_ratios);
     return result;
 }
 
@@ -238,6 +246,10 @@ int main(int argc, char **argv) {
         return peak_rss_mb();
     });
 
+    // For the timings, freed memory stays with the process, so that no run pays for fresh pages
+    // that another run reuses.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     QApplication app(argc, argv);
     const Result r10 = measure(small);
     const Result r100 = measure(large);
@@ -248,8 +260,8 @@ int main(int argc, char **argv) {
                     "advance sum %6.1f ms  (%lld characters wrapped)\n",
                     name, r.rows, r.fill * 1e3, r.read * 1e3, r.wrap * 1e3, r.advances * 1e3,
                     static_cast<long long>(r.chars));
-    std::printf("ratio fill_100k: %.2f\n", r100.fill / (r100.read + r100.wrap));
-    std::printf("ratio wrap_100k: %.2f\n", r100.wrap / r100.advances);
+    std::printf("ratio fill_100k: %.2f\n", r100.fill_ratio);
+    std::printf("ratio wrap_100k: %.2f\n", r100.wrap_ratio);
     std::printf("ratio fill_growth: %.2f\n", (r100.fill / r10.fill) / 10.0);
     std::printf("figure fill_100k_rss_mb: %.0f\n", rss_mb);
     return 0;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <random>
 
 #include "app/error_report.h"
 #include "app/form_support.h"
@@ -48,10 +49,29 @@ TEST(WrapCellText, BreaksAtSpacesToTheColumnWidthMinusFive) {
          QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80")},
         {QString(1500, u'x'), 100000, QString(1000, u'x')},
         {QString("abc ").repeated(400), 45, QString("abc\n").repeated(250)}, // feeds count
+        {"abc ", 1000, "abc "},
+        {"  ab", 1000, " ab"},
+        {"a  bcdefghijk", 55, "a\nbcdef\nghijk"},
+        {"ab\ncdefghijkl mn", 55, "ab\ncdefg\nhijkl\nmn"},
+        {"a\tb", 1000, "a\tb"},
+        {"a\n\n\nb", 1000, "a  b"},
+        {"a \nb", 1000, "a b"},
+        {"a\r\n\r\nb", 1000, "a  b"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(wrap_cell_text(c.text, c.width, tens()), c.wrapped)
-            << c.text.left(40).toStdString() << " @ " << c.width;
+    for (const Case &c : cases) {
+        // A text that is shared, one handed over (wrapped in its own buffer), and a view.
+        QString handed = c.text;
+        handed.detach();
+        const std::string what = c.text.left(40).toStdString() + " @ " + std::to_string(c.width);
+        int lines = -1, handed_lines = -1;
+        EXPECT_EQ(wrap_cell_text(c.text, c.width, tens(), &lines), c.wrapped) << what;
+        EXPECT_EQ(wrap_cell_text(std::move(handed), c.width, tens(), &handed_lines), c.wrapped)
+            << what;
+        // the line count the wrap reports is that of its result
+        EXPECT_EQ(lines, text_line_count(c.wrapped)) << what;
+        EXPECT_EQ(handed_lines, lines) << what;
+        EXPECT_EQ(wrap_cell_text(QStringView(c.text), c.width, tens()), c.wrapped) << what;
+    }
 }
 
 TEST(WrapCellText, WrappingAgainGivesWhatAFreshWrapGives) {
@@ -89,14 +109,112 @@ TEST(WrapCellText, LinesFitTheFontAndAreFilledGreedily) {
     }
 }
 
+// The wrap's rules written the plain way, character by character, on the normalised text.
+QString reference_wrap(QString text, int width, const CharAdvances &advances) {
+    text.replace(u'\n', u' ')
+        .replace(u'\r', u' ')
+        .replace(QStringLiteral("  "), QStringLiteral(" "));
+    const qint64 limit = qint64(width - kWrapMargin) * CharAdvances::kUnitsPerPixel;
+    QString out;
+    qsizetype line_start = 0, last_space = -1;
+    qint64 line_width = 0, since_space = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u' ') {
+            last_space = out.size();
+            since_space = 0;
+            line_width += advances.unitsOf(u' ');
+            out += u' ';
+            continue;
+        }
+        const bool pair =
+            QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const qint64 a = pair ? advances.pairUnits(c, text[i + 1].unicode()) : advances.unitsOf(c);
+        if (line_width + a > limit && out.size() > line_start) {
+            if (last_space > line_start) {
+                out[last_space] = u'\n';
+                line_start = last_space + 1;
+                line_width = since_space;
+                last_space = -1;
+            }
+            if (line_width + a > limit && out.size() > line_start) {
+                out += u'\n';
+                line_start = out.size();
+                line_width = 0;
+                last_space = -1;
+            }
+        }
+        out += text.mid(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+        line_width += a;
+        since_space += a;
+    }
+    return out.left(kCellTextLimit);
+}
+
+TEST(WrapCellText, AgreesWithThePlainRulesOnManyTexts) {
+    // Texts of words, runs of spaces, line breaks, tabs and characters outside the basic plane,
+    // long enough to reach the 1000-character cut, at narrow and wide widths and in two fonts.
+    std::mt19937 random(25);
+    const QStringList pieces = {"a",
+                                "lens",
+                                "statief",
+                                "foto's",
+                                "Zemlo",
+                                "grijs-kaart",
+                                " ",
+                                " ",
+                                " ",
+                                "  ",
+                                "   ",
+                                "\n",
+                                "\r\n",
+                                "\t",
+                                "W",
+                                "ijzer",
+                                QString::fromUtf8("\xF0\x9F\x93\xB7"),
+                                "supercalifragilistisch"};
+    const CharAdvances &narrow = char_advances(narrow_font(11));
+    int compared = 0;
+    for (int t = 0; t < 400; ++t) {
+        QString text;
+        const int count = int(random() % (t % 4 == 0 ? 400 : 40));
+        for (int k = 0; k < count; ++k)
+            text += pieces[int(random() % pieces.size())];
+        for (int width : {0, 12, 55, 101, 250, 3000})
+            for (const CharAdvances *advances : {&tens(), &narrow}) {
+                const QString expected = reference_wrap(text, width, *advances);
+                QString handed = text;
+                handed.detach();
+                int lines = -1;
+                const QString wrapped = wrap_cell_text(std::move(handed), width, *advances, &lines);
+                ASSERT_EQ(wrapped, expected) << t << " @ " << width;
+                ASSERT_EQ(wrap_cell_text(text, width, *advances), expected) << t << " @ " << width;
+                ASSERT_EQ(lines, text_line_count(expected)) << t << " @ " << width;
+                ++compared;
+            }
+    }
+    EXPECT_EQ(compared, 400 * 12);
+}
+
 TEST(CellTextHeight, CountsLinesAtEveryKindOfBreak) {
     struct Case {
         QString text;
         int height;
     };
     const Case cases[] = {
-        {"", 21},     {"a", 20},   {"a\nb\nc", 48}, {"a\r\nb", 34},
-        {"a\rb", 34}, {"a\n", 20}, {"a\n\n", 34},   {"\n", 20},
+        {"", 21},
+        {"a", 20},
+        {"a\nb\nc", 48},
+        {"a\r\nb", 34},
+        {"a\rb", 34},
+        {"a\n", 20},
+        {"a\n\n", 34},
+        {"\n", 20},
+        // long enough to be counted eight characters at a time
+        {QString("abcdefg\n").repeated(10) + "z", 11 * 14 + 6},
+        {QString("abcdefg\r\n").repeated(5), 5 * 14 + 6},
+        {QString(100, u'x'), 20},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cell_text_height(c.text, 14, 21), c.height) << c.text.toStdString();
@@ -117,14 +235,24 @@ TEST(CalcRowHeight, RowsOnlyGrow) {
 }
 
 TEST(CellTexts, ListsPagesAndIssueListItems) {
-    const std::pair<QString, QString> lists[] = {{"&a&b&", "a\nb"}, {"", ""},      {"&", ""},
-                                                 {"&a&", "a"},      {"a&b", "\n"}, {"&&", ""}};
-    for (const auto &[stored, shown] : lists)
-        EXPECT_EQ(list_cell_text(stored), shown) << stored.toStdString();
+    const std::pair<QString, QString> lists[] = {{"&a&b&", "a\nb"},
+                                                 {"", ""},
+                                                 {"&", ""},
+                                                 {"&a&", "a"},
+                                                 {"a&b", "\n"},
+                                                 {"&&", ""},
+                                                 {"&a&&b&", "a\n\nb"},
+                                                 {"&a\r\nb&c&", "a\r\nb\nc"}};
+    for (const auto &[stored, shown] : lists) {
+        int lines = -1;
+        EXPECT_EQ(list_cell_text(stored, &lines), shown) << stored.toStdString();
+        EXPECT_EQ(lines, text_line_count(shown)) << stored.toStdString();
+    }
 
     EXPECT_EQ(page_range_text("12", 0), "12");
     EXPECT_EQ(page_range_text("12", -3), "12");
     EXPECT_EQ(page_range_text("12", 15), "12-15");
+    EXPECT_EQ(page_range_text("7", 1234567890123), "7-1234567890123");
     EXPECT_EQ(page_of_range("12-15"), "12");
     EXPECT_EQ(page_of_range("7"), "7");
     EXPECT_EQ(page_of_range("-"), "");
@@ -152,6 +280,27 @@ TEST(CellPainterLines, LineBreaksOnlyWhereTheColumnHonoursThem) {
     EXPECT_EQ(text_extent(QStringLiteral("ab\nabcd"), true, tens()).width, 40);
     EXPECT_EQ(text_extent(QStringLiteral("ab\nabcd"), true, tens()).lines, 2);
     EXPECT_EQ(text_extent(QStringLiteral("ab\nabcd"), false, tens()).width, 70);
+    struct Extent {
+        QString text;
+        bool line_breaks;
+        qreal width;
+        int lines;
+    };
+    const Extent extents[] = {{"ab\r\nabc\n", true, 30, 2},
+                              {"\n", true, 0, 1},
+                              {"a\tb", true, 30, 1},
+                              {"a\n\nb", true, 10, 3},
+                              {"a\n\nb", false, 40, 1},
+                              {"", true, 0, 0},
+                              {QString::fromUtf8("x\xF0\x9F\x98\x80"), true, 20, 1}};
+    for (const Extent &e : extents) {
+        const TextExtent got = text_extent(e.text, e.line_breaks, tens());
+        EXPECT_EQ(got.width, e.width) << e.text.toStdString() << " " << e.line_breaks;
+        EXPECT_EQ(got.lines, e.lines) << e.text.toStdString() << " " << e.line_breaks;
+        if (e.line_breaks) {
+            EXPECT_EQ(got.lines, text_line_count(e.text)) << e.text.toStdString();
+        }
+    }
 }
 
 // --- the grids on the main window -----------------------------------------------------------

@@ -1,7 +1,12 @@
 #include "grids/cell_text.h"
 
 #include <QFontMetrics>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -16,20 +21,30 @@ inline bool is_separator(char16_t c) {
 inline bool is_line_break(char16_t c) {
     return c == u'\n' || c == u'\r';
 }
+
+// Control characters and the halves of surrogate pairs never take the short ways.
+void mark_special(std::vector<qint32> &units) {
+    std::fill(units.begin(), units.begin() + 0x20, CharAdvances::kSpecial);
+    std::fill(units.begin() + 0xD800, units.begin() + 0xE000, CharAdvances::kSpecial);
+}
 } // namespace
 
 CharAdvances::CharAdvances(const QFont &font)
-    : table_(kCodeUnits, -1.0f), units_(kCodeUnits, -1), metrics_(std::in_place, font),
-      line_height_(QFontMetrics(font).height()) {}
+    : table_(kCodeUnits, -1.0f), units_(kCodeUnits, kUnmeasured), metrics_(std::in_place, font),
+      line_height_(QFontMetrics(font).height()) {
+    mark_special(units_);
+}
 
 CharAdvances::CharAdvances(qreal fixed_advance, int line_height)
     : table_(kCodeUnits, float(fixed_advance)), units_(kCodeUnits, toUnits(fixed_advance)),
-      fixed_(fixed_advance), line_height_(line_height) {}
+      fixed_(fixed_advance), line_height_(line_height) {
+    mark_special(units_);
+}
 
 qreal CharAdvances::measure(char16_t c) const {
     const qreal a = metrics_ ? metrics_->horizontalAdvance(QChar(c)) : fixed_;
     table_[c] = float(std::max<qreal>(a, 0));
-    units_[c] = toUnits(table_[c]);
+    if (units_[c] == kUnmeasured) units_[c] = toUnits(table_[c]);
     return table_[c];
 }
 
@@ -71,167 +86,287 @@ const CharAdvances &char_advances(const QFont &font) {
 
 namespace {
 
-// One pass over the text. While the result equals the text read so far nothing is written. At
-// the first change (a break turned into a space, a pair of spaces, a line feed) the result is
-// either the text's own buffer, when the caller handed it over (it never runs ahead of the
-// reading, except where a word is split), or a new one holding what came before.
-QString wrap(QStringView text, QString *owned, const QString *shared, int column_width,
-             const CharAdvances &advances) {
-    const qsizetype n = text.size();
-    if (n == 0) return {};
-    const qint64 limit = qint64(column_width - kWrapMargin) * CharAdvances::kUnitsPerPixel;
-    const char16_t *in = text.utf16();
-    const qint32 *units = advances.units();
-    const qint32 space = advances.unitsOf(u' ');
+enum Writing {
+    None,    // nothing to write: the result so far equals the text, or lies in place already
+    Direct,  // into the text's own buffer, which the result never runs ahead of
+    Checked, // into a new buffer, up to the limit
+};
 
+// The state of one wrap, and the rare steps the fast loop of wrap() leaves to it.
+struct Wrapper {
+    Wrapper(const QString &text, QString *owned_text, const CharAdvances &a, int column_width)
+        : in(reinterpret_cast<const char16_t *>(text.constData())), n(text.size()),
+          owned(owned_text), advances(a),
+          limit(qint64(column_width - kWrapMargin) * CharAdvances::kUnitsPerPixel),
+          space(a.unitsOf(u' ')) {}
+
+    const char16_t *in;
+    qsizetype n;
+    QString *owned; // the text, when the caller handed it over
+    const CharAdvances &advances;
+    qint64 limit;
+    qint32 space;
+
+    Writing writing = None;
+    bool in_place = false;
     QString out;
-    char16_t *o = nullptr; // null while the result equals the text so far
-    bool in_place = false; // o is the text's own buffer
+    char16_t *o = nullptr; // the result's buffer, once it differs from the text
     qsizetype cap = 0;
     qsizetype len = 0;         // characters produced, also those past the limit
     qsizetype line_start = 0;  // where the current line starts
     qsizetype last_space = -1; // the last space of the current line
     qint64 line_width = 0;
-    qint64 space_width = 0; // line_width up to and including last_space
+    qint64 space_width = 0;  // line_width up to and including last_space
+    bool prev_space = false; // a space was the last thing written
+    int breaks = 0;          // line feeds put in before the limit
 
-    const auto to_new_buffer = [&] {
+    void toNewBuffer() {
         cap = std::min<qsizetype>(n + 16, kCellTextLimit);
         out = QString(cap, Qt::Uninitialized);
         char16_t *fresh = reinterpret_cast<char16_t *>(out.data());
         std::copy_n(o ? o : in, std::min(len, cap), fresh);
         o = fresh;
         in_place = false;
-    };
-    const auto diverge = [&] {
+        writing = Checked;
+    }
+    void diverge() {
+        if (o) return;
         if (owned && owned->isDetached()) {
-            o = reinterpret_cast<char16_t *>(owned->data()); // in == o: nothing moves
-            cap = n;
+            o = reinterpret_cast<char16_t *>(owned->data()); // the same buffer as in
             in_place = true;
         } else {
-            to_new_buffer();
+            toNewBuffer();
         }
-    };
-    const auto put = [&](char16_t ch) {
-        if (len < cap) {
-            o[len] = ch;
+    }
+    [[gnu::noinline]] void write(qsizetype at, char16_t ch) {
+        if (in_place || at < cap) {
+            o[at] = ch;
         } else if (cap < kCellTextLimit) {
             cap = std::min<qsizetype>(cap * 2, kCellTextLimit);
             out.resize(cap);
             o = reinterpret_cast<char16_t *>(out.data());
-            o[len] = ch;
+            o[at] = ch;
         }
-        ++len;
-    };
+    }
     // The character at i, of width a, does not fit on the line: break it. False when the lines
     // from here on start past the limit and cannot change what is kept.
-    const auto fit = [&](qint32 a, qsizetype i) {
+    bool fit(qint32 a, qsizetype i) {
         if (len <= line_start) // a line holds at least one character
             return true;
-        if (!o) diverge();
+        diverge();
         if (last_space > line_start) {
             // The space at the break becomes the line feed.
-            if (last_space < cap) o[last_space] = u'\n';
+            write(last_space, u'\n');
+            breaks += last_space < kCellTextLimit;
             line_start = last_space + 1;
             line_width -= space_width;
             last_space = -1;
         }
         if (line_width + a > limit && len > line_start) { // a word wider than the line
             if (in_place && len >= i)
-                to_new_buffer(); // the line feed would overwrite what is still to be read
-            put(u'\n');
+                toNewBuffer(); // the line feed would overwrite what is still to be read
+            breaks += len < kCellTextLimit;
+            write(len++, u'\n');
             line_start = len;
             line_width = 0;
             last_space = -1;
         }
         return line_start < kCellTextLimit;
-    };
-
-    for (qsizetype i = 0; i < n; ++i) {
+    }
+    // Any character at i, with a its entry in the table. Returns the last index it used, or -1
+    // when the rest cannot change what is kept.
+    [[gnu::noinline]] qsizetype step(qsizetype i, qint32 a) {
         const char16_t c = in[i];
-        const char16_t next = i + 1 < n ? in[i + 1] : u'x';
-        // Plain characters and single spaces take the short way, without a branch on which.
-        const bool special = (c <= u' ' && (c != u' ' || next <= u' ')) || (c & 0xF800) == 0xD800;
-        if (!special) [[likely]] {
-            qint32 a = units[c];
-            if (a < 0) [[unlikely]]
-                a = advances.unitsOf(c);
-            const bool is_space = c == u' ';
-            if (!is_space && line_width + a > limit) [[unlikely]] {
-                if (!fit(a, i)) break;
-            }
-            line_width += a;
-            last_space = is_space ? len : last_space;
-            space_width = is_space ? line_width : space_width;
-            if (o)
-                put(c);
-            else
-                ++len;
-            continue;
-        }
         if (c == u' ' || is_line_break(c)) {
-            // Breaks become spaces, and two spaces in a row count once.
-            const bool pair = i + 1 < n && (next == u' ' || is_line_break(next));
-            if (!o && (c != u' ' || pair)) diverge();
-            if (pair) ++i;
+            // Breaks are spaces, and of two spaces in a row the second counts for nothing.
+            if (prev_space) {
+                diverge();
+                if (writing == None) writing = Direct; // from here on the result lags the text
+                prev_space = false;
+                return i;
+            }
+            if (c != u' ') diverge();
+            if (writing != None || c != u' ') write(len, u' ');
             line_width += space;
-            last_space = len;
+            last_space = len++;
             space_width = line_width;
-            if (o)
-                put(u' ');
-            else
-                ++len;
-            continue;
+            prev_space = true;
+            return i;
         }
-        // Control characters and characters outside the basic plane, never split.
-        const bool surrogates = is_high_surrogate(c) && i + 1 < n && is_low_surrogate(next);
-        const qint32 a = surrogates ? advances.pairUnits(c, next) : advances.unitsOf(c);
-        if (line_width + a > limit && !fit(a, i)) break;
+        prev_space = false;
+        // Characters outside the basic plane are never split.
+        const bool pair = a == CharAdvances::kSpecial && is_high_surrogate(c) && i + 1 < n &&
+                          is_low_surrogate(in[i + 1]);
+        if (a < 0) a = pair ? advances.pairUnits(c, in[i + 1]) : advances.unitsOf(c);
+        if (line_width + a > limit && !fit(a, i)) return -1;
         line_width += a;
-        for (int k = 0; k < (surrogates ? 2 : 1); ++k) {
-            if (o)
-                put(in[i + k]);
-            else
-                ++len;
-        }
-        i += surrogates ? 1 : 0;
+        for (int k = 0; k <= int(pair); ++k, ++len)
+            if (writing != None) write(len, in[i + k]);
+        return i + int(pair);
     }
+};
 
-    const qsizetype kept = std::min<qsizetype>(len, kCellTextLimit);
-    if (!o || in_place) {
-        QString result = owned ? std::move(*owned) : shared ? *shared : text.toString();
-        if (!o && n <= kCellTextLimit) return result;
-        result.truncate(kept);
-        if (n > 2 * kCellTextLimit) result.squeeze(); // a huge text keeps no huge buffer
-        return result;
+// One pass over the text. Plain characters and single spaces take a short loop that keeps its
+// state in registers and chooses without branches; anything else leaves it for
+// Wrapper::step().
+QString wrap(const QString &text, QString *owned, int column_width, const CharAdvances &advances,
+             int *lines) {
+    const qsizetype n = text.size();
+    if (lines) *lines = 0;
+    if (n == 0) return {};
+    Wrapper w(text, owned, advances, column_width);
+    const char16_t *in = w.in;
+    const qint32 *units = advances.units();
+    const qint64 limit = w.limit;
+
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype len = w.len, last_space = w.last_space;
+        qint64 line_width = w.line_width, space_width = w.space_width;
+        bool prev_space = w.prev_space;
+        const bool writing = w.writing != None;
+        char16_t *o = w.o;
+        const qsizetype room = w.writing == Checked ? w.cap : n;
+#if defined(__SSE2__)
+        // Eight characters at a time while they are plain, hold no pair of spaces and fit.
+        const __m128i control_max = _mm_set1_epi16(0x1f);
+        const __m128i surrogate_mask = _mm_set1_epi16(short(0xf800));
+        const __m128i surrogate = _mm_set1_epi16(short(0xd800));
+        const __m128i blank = _mm_set1_epi16(u' ');
+        const __m128i zero = _mm_setzero_si128();
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            const __m128i odd =
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, control_max), zero),
+                             _mm_cmpeq_epi16(_mm_and_si128(v, surrogate_mask), surrogate));
+            const int spaces = _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(v, blank), zero));
+            if (_mm_movemask_epi8(odd) | (spaces & ((spaces >> 1) | int(prev_space))) |
+                int(writing & (len + 8 > room)))
+                break;
+            alignas(16) quint16 chars[8];
+            _mm_store_si128(reinterpret_cast<__m128i *>(chars), v);
+            qint64 widths[8];
+            qint64 width = line_width;
+            qint32 sign = 0;
+            for (int k = 0; k < 8; ++k) {
+                const qint32 a = units[chars[k]];
+                sign |= a;
+                width += a;
+                widths[k] = width;
+            }
+            if ((sign < 0) | (width > limit)) break;
+            if (spaces) {
+                const int k = 31 - std::countl_zero(unsigned(spaces));
+                last_space = len + k;
+                space_width = widths[k];
+            }
+            line_width = width;
+            prev_space = spaces >> 7;
+            if (writing) std::memmove(o + len, in + i, 8 * sizeof(char16_t));
+            len += 8;
+            i += 8;
+        }
+#endif
+        // One character at a time, at least through the block the loop above left.
+        const qsizetype stop = std::min(n, i + 8);
+        for (; i < stop; ++i) {
+            const char16_t c = in[i];
+            const qint32 a = units[c];
+            const bool is_space = c == u' ';
+            if ((a < 0) | (is_space & prev_space) | (line_width + a > limit) | (len >= room))
+                [[unlikely]]
+                break;
+            line_width += a;
+            const qsizetype space = -qsizetype(is_space); // all ones for a space
+            last_space = (len & space) | (last_space & ~space);
+            space_width = (line_width & space) | (space_width & ~space);
+            prev_space = is_space;
+            if (writing) [[unlikely]]
+                o[len] = c;
+            ++len;
+        }
+        w.len = len;
+        w.last_space = last_space;
+        w.line_width = line_width;
+        w.space_width = space_width;
+        w.prev_space = prev_space;
+        if (i >= stop) continue;
+        i = w.step(i, units[in[i]]);
+        if (i < 0) break;
+        ++i;
     }
-    out.truncate(std::min(len, cap));
-    return out;
+    QString result;
+    if (w.o == nullptr && n <= kCellTextLimit) { // nothing changed
+        result = owned ? std::move(*owned) : text;
+    } else if (w.o == nullptr || w.in_place) {
+        result = owned ? std::move(*owned) : text;
+        result.truncate(std::min<qsizetype>(w.o == nullptr ? n : w.len, kCellTextLimit));
+        if (n > 2 * kCellTextLimit) result.squeeze(); // a huge text keeps no huge buffer
+    } else {
+        w.out.truncate(std::min(w.len, w.cap));
+        result = std::move(w.out);
+    }
+    // The result's only line breaks are those put in; one at the very end starts no line.
+    if (lines && !result.isEmpty()) *lines = w.breaks + 1 - (result.back() == u'\n' ? 1 : 0);
+    return result;
 }
 
 } // namespace
 
-QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances) {
-    return wrap(text, nullptr, &text, column_width, advances);
+QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances,
+                       int *lines) {
+    return wrap(text, nullptr, column_width, advances, lines);
 }
 
-QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances) {
-    return wrap(text, &text, nullptr, column_width, advances);
+QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances, int *lines) {
+    return wrap(text, &text, column_width, advances, lines);
 }
 
 QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances) {
-    return wrap(text, nullptr, nullptr, column_width, advances);
+    return wrap_cell_text(text.toString(), column_width, advances);
 }
+
+namespace {
+
+// Line feeds and carriage returns of a text, eight characters at a time where SSE2 is there.
+void count_breaks(const char16_t *p, qsizetype n, qsizetype &lf, qsizetype &cr) {
+    lf = cr = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi16(u'\n');
+    const __m128i ret = _mm_set1_epi16(u'\r');
+    while (n - i >= 8) {
+        // 16-bit lanes count at most 0xffff each: add them up in blocks.
+        const qsizetype block_end = i + std::min<qsizetype>((n - i) / 8, 0xffff) * 8;
+        __m128i lfs = _mm_setzero_si128(), crs = _mm_setzero_si128();
+        for (; i < block_end; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            lfs = _mm_sub_epi16(lfs, _mm_cmpeq_epi16(v, feed));
+            crs = _mm_sub_epi16(crs, _mm_cmpeq_epi16(v, ret));
+        }
+        alignas(16) quint16 lanes[16];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), lfs);
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes + 8), crs);
+        for (int k = 0; k < 8; ++k) {
+            lf += lanes[k];
+            cr += lanes[8 + k];
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        lf += p[i] == u'\n';
+        cr += p[i] == u'\r';
+    }
+}
+
+} // namespace
 
 int text_line_count(QStringView text) {
     const qsizetype n = text.size();
     if (n == 0) return 0;
     const char16_t *p = text.utf16();
-    qsizetype lf = 0, cr = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        lf += p[i] == u'\n';
-        cr += p[i] == u'\r';
-    }
-    qsizetype breaks = lf;
+    qsizetype breaks = 0, cr = 0;
+    count_breaks(p, n, breaks, cr);
     if (cr > 0) { // a CR LF pair is one break
         breaks = 0;
         for (qsizetype i = 0; i < n; ++i) {
@@ -247,28 +382,41 @@ int text_line_count(QStringView text) {
 }
 
 int cell_text_height(QStringView text, int line_height, int default_row_height) {
-    const int lines = text_line_count(text);
-    return lines == 0 ? default_row_height : line_height * lines + 2 * kCellMargin;
+    return cell_height_for_lines(text_line_count(text), line_height, default_row_height);
 }
 
-QString list_cell_text(QString value) {
+QString list_cell_text(QString value, int *lines) {
     // In place, in one pass: shift left by one while turning "&" into line feeds.
     const qsizetype n = value.size();
+    if (lines) *lines = 0;
     if (n <= 2) return QString();
     char16_t *p = reinterpret_cast<char16_t *>(value.data());
-    for (qsizetype i = 1; i + 1 < n; ++i)
-        p[i - 1] = p[i] == u'&' ? u'\n' : p[i];
+    qsizetype feeds = 0, returns = 0;
+    for (qsizetype i = 1; i + 1 < n; ++i) {
+        const char16_t c = p[i] == u'&' ? u'\n' : p[i];
+        feeds += c == u'\n';
+        returns += c == u'\r';
+        p[i - 1] = c;
+    }
     value.truncate(n - 2);
+    if (lines)
+        *lines =
+            returns > 0 ? text_line_count(value) : int(feeds + 1 - (value.back() == u'\n' ? 1 : 0));
     return value;
 }
 
-QString page_range_text(const QString &first_page, qint64 last_page) {
+QString page_range_text(QString first_page, qint64 last_page) {
     if (last_page <= 0) return first_page;
-    const QString last = QString::number(last_page);
-    QString range;
-    range.reserve(first_page.size() + 1 + last.size());
-    range.append(first_page).append(u'-').append(last);
-    return range;
+    // Appended to the first page's own text: one allocation at most.
+    char16_t digits[20];
+    int count = 0;
+    for (quint64 rest = quint64(last_page); rest > 0; rest /= 10)
+        digits[count++] = char16_t(u'0' + rest % 10);
+    first_page.reserve(first_page.size() + 1 + count);
+    first_page.append(u'-');
+    while (count > 0)
+        first_page.append(QChar(digits[--count]));
+    return first_page;
 }
 
 QString page_of_range(const QString &range) {
@@ -364,15 +512,18 @@ TextExtent text_extent(QStringView text, bool line_breaks, const CharAdvances &a
     extent.lines = 1;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
-        if (c > u' ' && (c & 0xF800) != 0xD800) [[likely]] {
-            const qint32 a = units[c];
-            width += a >= 0 ? a : advances.unitsOf(c);
+        const qint32 a = units[c];
+        // Plain characters, spaces and line feeds, without a branch on which.
+        const bool feed = (c == u'\n') & line_breaks;
+        if ((a >= 0) | feed) [[likely]] {
+            widest = feed ? std::max(widest, width) : widest;
+            width = feed ? 0 : width + a;
+            extent.lines += int(feed & (i + 1 < n)); // a break at the end starts no line
         } else if (is_line_break(c) && line_breaks) {
             widest = std::max(widest, width);
             width = 0;
             if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
-            if (i + 1 < n) // a break at the end starts no line
-                ++extent.lines;
+            if (i + 1 < n) ++extent.lines;
         } else if (is_separator(c)) {
             width += space;
         } else if (is_high_surrogate(c) && i + 1 < n && is_low_surrogate(p[i + 1])) {

@@ -41,12 +41,18 @@ class CharAdvances {
     qreal width(QStringView text) const;
 
     // The same advances in whole units of 1/kUnitsPerPixel pixel, for the word wrap: sums of
-    // integers stay exact and let its loop choose without branching.
+    // integers stay exact and let its loop choose without branching. units() holds
+    // kUnmeasured for a character not measured yet and kSpecial for control characters and
+    // the halves of a surrogate pair, which callers treat apart; unitsOf() always measures.
     static constexpr int kUnitsPerPixel = 1024;
-    const qint32 *units() const { return units_.data(); } // -1: not measured yet
+    static constexpr qint32 kUnmeasured = -1;
+    static constexpr qint32 kSpecial = -2;
+    const qint32 *units() const { return units_.data(); }
     qint32 unitsOf(char16_t c) const {
         const qint32 u = units_[c];
-        return u >= 0 ? u : (measure(c), units_[c]);
+        if (u >= 0) return u;
+        if (u == kUnmeasured) measure(c);
+        return units_[c] >= 0 ? units_[c] : toUnits(table_[c] >= 0 ? table_[c] : measure(c));
     }
     qint32 pairUnits(char16_t high, char16_t low) const { return toUnits(pairAdvance(high, low)); }
     static qint32 toUnits(qreal pixels) { return qint32(pixels * kUnitsPerPixel + 0.5); }
@@ -55,7 +61,7 @@ class CharAdvances {
     qreal measure(char16_t c) const;
 
     mutable std::vector<float> table_;  // -1: not measured yet
-    mutable std::vector<qint32> units_; // -1: not measured yet
+    mutable std::vector<qint32> units_; // kUnmeasured, kSpecial or the width in units
     mutable QHash<char32_t, float> pairs_;
     std::optional<QFontMetricsF> metrics_;
     qreal fixed_ = 0;
@@ -76,9 +82,12 @@ inline bool is_low_surrogate(char16_t c) {
 // the text is then broken at spaces into lines no wider than column_width - 5, joined by line
 // feeds, and cut after 1000 characters. A word wider than a line is split between characters.
 // A text that needs no change comes back shared, without a copy; one handed over is wrapped in
-// its own buffer.
-QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances);
-QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances);
+// its own buffer. When lines is given it receives text_line_count() of the result, which the
+// wrap knows without counting.
+QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances,
+                       int *lines = nullptr);
+QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances,
+                       int *lines = nullptr);
 QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances);
 
 // Lines of a text split at line feeds, carriage returns and CR LF pairs; a break at the very end
@@ -87,6 +96,10 @@ int text_line_count(QStringView text);
 
 // The height one cell's text needs: the default row height when it has no line.
 int cell_text_height(QStringView text, int line_height, int default_row_height);
+// The same for a text of the given number of lines.
+inline int cell_height_for_lines(int lines, int line_height, int default_row_height) {
+    return lines == 0 ? default_row_height : line_height * lines + 2 * kCellMargin;
+}
 
 // Rows only grow: a row lower than the needed height becomes that height plus the row extra.
 inline int grown_row_height(int current, int needed) {
@@ -95,10 +108,11 @@ inline int grown_row_height(int current, int needed) {
 
 // A keyword or author list "&a&b&" shown one item per line: every "&" becomes a line feed, then
 // the first and the last character go.
-QString list_cell_text(QString value);
+// When lines is given it receives text_line_count() of the result.
+QString list_cell_text(QString value, int *lines = nullptr);
 
 // "12" when the last page is 0 or less (a null reads as 0), otherwise "12-15".
-QString page_range_text(const QString &first_page, qint64 last_page);
+QString page_range_text(QString first_page, qint64 last_page);
 
 // The page a PDF opens at: the text before the first "-".
 QString page_of_range(const QString &range);

@@ -1,8 +1,6 @@
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPainter>
 #include <QScopeGuard>
-#include <cstdio>
 
 #include "app/error_report.h"
 #include "app/form_support.h"
@@ -23,7 +21,7 @@ const QStringList kCaptions = {QStringLiteral("Cover"),  QStringLiteral("deel"),
                                QStringLiteral("Titel"),  QStringLiteral("Beschrijving"),
                                QStringLiteral("Tag(s)"), QStringLiteral("Auteur(s)")};
 
-// Until the captions are fitted or a layout file says otherwise.
+// Column widths until the window-layout file gives its own.
 const int kDesignedWidths[] = {80, 55, 45, 120, 160, 250, 80, 90};
 
 std::function<void(const QString &, const QString &)> &entry_open_sink() {
@@ -135,8 +133,9 @@ QString Tzemlo_index_input::wrap_cell_text(const QString &text, int column_width
 }
 
 int Tzemlo_index_input::cell_text_height(IndexGrid *grid, int col, int row) {
-    return zemlo::cell_text_height(grid->cell(col, row), grid->advances().lineHeight(),
-                                   grid->defaultRowHeight());
+    // The grid keeps each text's line count; the fill hands over those it knows.
+    return cell_height_for_lines(grid->lineCount(col, row), grid->advances().lineHeight(),
+                                 grid->defaultRowHeight());
 }
 
 void Tzemlo_index_input::calc_row_height(IndexGrid *grid, int row) {
@@ -147,18 +146,11 @@ void Tzemlo_index_input::calc_row_height(IndexGrid *grid, int row) {
 }
 
 void Tzemlo_index_input::init_data(IndexGrid *grid) {
-    QElapsedTimer T;
-    T.start();
-    struct P {
-        QElapsedTimer &t;
-        ~P() { std::fprintf(stderr, "total %lld\n", (long long)t.elapsed()); }
-    } pp{T};
     const WaitCursor wait;
     const WrapBox box(grid);
     // One model reset for the whole fill; an error leaves the rows filled so far in view.
     const IndexGrid::UpdateLock lock(grid);
     grid->setRowCount(2);
-    std::fprintf(stderr, "clear %lld\n", (long long)T.elapsed());
     grid->clearCellSpans();
     row_issue.clear();
     if (!cover_pictures.isEmpty())
@@ -191,6 +183,7 @@ void Tzemlo_index_input::init_data(IndexGrid *grid) {
     row_issue = {-1, -1};
     // Columns 6 and 7 are fitted to their widest cell, caption included. Each cell is measured
     // right after it is written, while its text is at hand.
+    const int list_widths[2] = {grid->colWidth(6), grid->colWidth(7)};
     int widest[2] = {0, 0};
     for (int row : {0, 1})
         for (int k : {0, 1})
@@ -198,79 +191,63 @@ void Tzemlo_index_input::init_data(IndexGrid *grid) {
     QString previous_id, previous_naam;
     bool first = true;
     int block_start = 2;
-    static const int ZX = qEnvironmentVariableIntValue("ZX");
-    if (ZX & 16) {
-        for (zemlo_Query.First(); !zemlo_Query.Eof(); zemlo_Query.Next()) {
-            QString a = q.asText(f_tag), b = q.asText(f_auteur), c = q.asText(f_desc),
-                    d = q.asText(f_titel), e = q.asText(f_sub), f = q.asText(f_id),
-                    g = q.asText(f_naam), h = q.asText(f_van);
-            qint64 t = q.asInt(f_tot);
-            Q_UNUSED(t);
-        }
-    } else
-        for (zemlo_Query.First(); !zemlo_Query.Eof(); zemlo_Query.Next()) {
-            const int r = grid->rowCount();
-            grid->setRowCount(r + 1);
-            row_issue.resize(r + 1);
-            row_issue[r] = -1;
-            if (ZX & 1) {
-                q.asText(f_tag);
-                q.asText(f_auteur);
-            } else {
-                grid->setCell(6, r, list_cell_text(q.asText(f_tag)));
-                grid->setCell(7, r, list_cell_text(q.asText(f_auteur)));
-                for (int k : {0, 1})
-                    widest[k] = qMax(widest[k], grid->measureCell(6 + k, r).width());
-            }
-            if (ZX & 2) {
-                q.asText(f_desc);
-                q.asText(f_titel);
-                q.asText(f_sub);
-            } else {
-                grid->setCell(5, r, zemlo::wrap_cell_text(q.asText(f_desc), width5, *box));
-                grid->setCell(4, r, zemlo::wrap_cell_text(q.asText(f_titel), width4, *box));
-                grid->setCell(3, r, zemlo::wrap_cell_text(q.asText(f_sub), width3, *box));
-            }
+    for (zemlo_Query.First(); !zemlo_Query.Eof(); zemlo_Query.Next()) {
+        const int r = grid->rowCount();
+        grid->setRowCount(r + 1);
+        row_issue.resize(r + 1);
+        row_issue[r] = -1;
+        int lines = 0;
+        QString text = list_cell_text(q.asText(f_tag), &lines);
+        grid->setCell(6, r, std::move(text), lines);
+        text = list_cell_text(q.asText(f_auteur), &lines);
+        grid->setCell(7, r, std::move(text), lines);
+        for (int k : {0, 1})
+            widest[k] = qMax(widest[k], grid->measureCell(6 + k, r, list_widths[k]).width());
+        // Each text is handed over to be wrapped in its own buffer.
+        text = zemlo::wrap_cell_text(q.asText(f_desc), width5, *box, &lines);
+        grid->setCell(5, r, std::move(text), lines);
+        text = zemlo::wrap_cell_text(q.asText(f_titel), width4, *box, &lines);
+        grid->setCell(4, r, std::move(text), lines);
+        text = zemlo::wrap_cell_text(q.asText(f_sub), width3, *box, &lines);
+        grid->setCell(3, r, std::move(text), lines);
 
-            const QString id = q.asText(f_id);
-            QString naam = q.asText(f_naam);
-            if (naam == previous_naam)
-                naam = previous_naam; // one copy per issue
-            else
-                previous_naam = naam;
-            if (first || id != previous_id) {
-                if (!first) close_block(grid, block_start, r - 1);
-                row_issue[r] = issue_index.value(naam, -1);
-                block_start = r;
-                previous_id = id;
-                first = false;
-            }
-            grid->setCell(1, r, naam);
-            if (ZX & 4) {
-                q.asText(f_van);
-                q.asInt(f_tot);
-            } else
-                grid->setCell(2, r, page_range_text(q.asText(f_van), q.asInt(f_tot)));
-            if (!(ZX & 8)) calc_row_height(grid, r);
+        const QString id = q.asText(f_id);
+        QString naam = q.asText(f_naam);
+        if (naam == previous_naam)
+            naam = previous_naam; // one copy per issue
+        else
+            previous_naam = naam;
+        if (first || id != previous_id) {
+            if (!first) close_block(grid, block_start, r - 1);
+            row_issue[r] = issue_index.value(naam, -1);
+            block_start = r;
+            previous_id = id;
+            first = false;
         }
+        grid->setCell(1, r, naam);
+        grid->setCell(2, r, page_range_text(q.asText(f_van), q.asInt(f_tot)));
+        calc_row_height(grid, r);
+    }
     close_block(grid, block_start, grid->rowCount() - 1);
-    std::fprintf(stderr, "loop %lld\n", (long long)T.elapsed());
     for (int k : {0, 1}) {
         grid->setColWidth(6 + k, widest[k]);
         grid->setColWidth(6 + k, grid->colWidth(6 + k) + kListColumnExtra);
     }
-    std::fprintf(stderr, "fit %lld\n", (long long)T.elapsed());
 }
 
 void Tzemlo_index_input::resize_data(IndexGrid *grid) {
     const WaitCursor wait;
     const WrapBox box(grid);
     const IndexGrid::UpdateLock lock(grid);
+    const int widths[3] = {grid->colWidth(3), grid->colWidth(4), grid->colWidth(5)};
     for (int row = 2; row < grid->rowCount(); ++row) {
-        for (int col = 3; col <= 5; ++col)
-            grid->setCell(
-                col, row,
-                zemlo::wrap_cell_text(grid->takeCell(col, row), grid->colWidth(col), *box));
+        for (int col = 3; col <= 5; ++col) {
+            // Taken out of the cell and handed over, the text is wrapped in its own buffer.
+            int lines = 0;
+            QString text =
+                zemlo::wrap_cell_text(grid->takeCell(col, row), widths[col - 3], *box, &lines);
+            grid->setCell(col, row, std::move(text), lines);
+        }
         calc_row_height(grid, row);
     }
 }

@@ -1,13 +1,11 @@
 #include "grids/index_grid.h"
 
 #include <QAbstractItemDelegate>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <cmath>
-#include <cstdio>
 
 #include "app/form_support.h"
 
@@ -174,11 +172,6 @@ IndexGrid::IndexGrid(QWidget *parent) : QTableView(parent) {
     updateHeaderHeight();
 }
 
-const CharAdvances &IndexGrid::advances() const {
-    if (!advances_) advances_ = &char_advances(font());
-    return *advances_;
-}
-
 void IndexGrid::beginUpdate() {
     ++update_depth_;
 }
@@ -197,16 +190,11 @@ void IndexGrid::beginStructureChange() {
 
 void IndexGrid::applyToView() {
     if (in_reset_) {
-        QElapsedTimer T;
-        T.start();
         in_reset_ = false;
         model_.endReset();
-        std::fprintf(stderr, " endreset %lld\n", (long long)T.elapsed());
         // The view keeps spans and row heights apart from the model: set them again.
         applySpans();
-        std::fprintf(stderr, " spans %lld\n", (long long)T.elapsed());
         applyRowHeights();
-        std::fprintf(stderr, " heights %lld\n", (long long)T.elapsed());
     } else {
         if (cells_dirty_) model_.allChanged();
         if (spans_dirty_) applySpans();
@@ -255,6 +243,7 @@ void IndexGrid::setColCount(int count) {
             cells[qsizetype(r) * count + c] =
                 std::move(model_.cells_[qsizetype(r) * model_.col_count_ + c]);
     model_.cells_ = std::move(cells);
+    model_.lines_ = QVector<qint16>(model_.cells_.size(), -1);
     model_.col_count_ = count;
     for (auto it = model_.spans_.begin(); it != model_.spans_.end();)
         it = int(it.key() & 0xffffffff) >= count ? model_.spans_.erase(it) : std::next(it);
@@ -267,6 +256,7 @@ void IndexGrid::setRowCount(int count) {
     beginStructureChange();
     const int old = model_.row_count_;
     model_.cells_.resize(qsizetype(count) * model_.col_count_);
+    model_.lines_.resize(qsizetype(count) * model_.col_count_, -1);
     model_.heights_.resize(count);
     for (int r = old; r < count; ++r)
         model_.heights_[r] = r == 0 ? kDefaultRowHeight : defaultRowHeight();
@@ -276,24 +266,32 @@ void IndexGrid::setRowCount(int count) {
             it = int(it.key() >> 32) >= count ? model_.spans_.erase(it) : std::next(it);
 }
 
-const QString &IndexGrid::cell(int col, int row) const {
-    static const QString none;
-    if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return none;
-    return model_.cells_[qsizetype(row) * model_.col_count_ + col];
+void IndexGrid::setCell(int col, int row, QString text) {
+    setCell(col, row, std::move(text), -1);
 }
 
-void IndexGrid::setCell(int col, int row, QString text) {
+void IndexGrid::setCell(int col, int row, QString text, int lines) {
     if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return;
     UpdateLock lock(this);
-    model_.cells_[qsizetype(row) * model_.col_count_ + col] = std::move(text);
+    const qsizetype at = qsizetype(row) * model_.col_count_ + col;
+    model_.cells_[at] = std::move(text);
+    model_.lines_[at] = qint16(qBound(-1, lines, 0x7fff));
     cells_dirty_ = true;
+}
+
+int IndexGrid::countLines(qsizetype at) const {
+    qint16 &lines = model_.lines_[at];
+    lines = qint16(qMin(text_line_count(model_.cells_[at]), 0x7fff));
+    return lines;
 }
 
 QString IndexGrid::takeCell(int col, int row) {
     if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return {};
     UpdateLock lock(this);
     cells_dirty_ = true;
-    return std::exchange(model_.cells_[qsizetype(row) * model_.col_count_ + col], QString());
+    const qsizetype at = qsizetype(row) * model_.col_count_ + col;
+    model_.lines_[at] = -1;
+    return std::exchange(model_.cells_[at], QString());
 }
 
 int IndexGrid::colWidth(int col) const {
@@ -311,10 +309,6 @@ void IndexGrid::columnResized(int col, int, int new_width) {
     if (setting_width_ > 0) return;
     if (new_width > 0 && new_width < kMinimumColWidth) setColWidth(col, 0);
     emit colWidthsChanged();
-}
-
-int IndexGrid::rowHeight(int row) const {
-    return row >= 0 && row < model_.row_count_ ? model_.heights_[row] : 0;
 }
 
 void IndexGrid::setRowHeight(int row, int height) {

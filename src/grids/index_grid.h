@@ -34,9 +34,10 @@ class IndexGridModel : public QAbstractTableModel {
 
     int col_count_ = 0;
     int row_count_ = 0;
-    QVector<QString> cells_;     // row by row, col_count_ per row
-    QVector<int> heights_;       // per program row; row 0 is the header's
-    QHash<qint64, QSize> spans_; // anchor (row << 32 | col) -> (column span, row span)
+    QVector<QString> cells_;        // row by row, col_count_ per row
+    mutable QVector<qint16> lines_; // per cell: its text's line count, -1 until counted
+    QVector<int> heights_;          // per program row; row 0 is the header's
+    QHash<qint64, QSize> spans_;    // anchor (row << 32 | col) -> (column span, row span)
 };
 
 // The grid's standard cell painter: background by state, then the text with the attributes the
@@ -82,15 +83,30 @@ class IndexGrid : public QTableView {
     int rowCount() const { return model_.row_count_; }
     void setRowCount(int count);
 
-    const QString &cell(int col, int row) const;
+    const QString &cell(int col, int row) const {
+        static const QString none;
+        if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return none;
+        return model_.cells_[qsizetype(row) * model_.col_count_ + col];
+    }
     void setCell(int col, int row, QString text);
+    // The same, for a text whose line count (text_line_count) the caller knows.
+    void setCell(int col, int row, QString text, int lines);
+    // The line count of a cell's text, counted once and kept with it.
+    int lineCount(int col, int row) const {
+        if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return 0;
+        const qsizetype at = qsizetype(row) * model_.col_count_ + col;
+        const qint16 lines = model_.lines_.at(at);
+        return lines >= 0 ? lines : countLines(at);
+    }
     // Moves a cell's text out, leaving the cell empty, so it can be rewritten in its own buffer.
     QString takeCell(int col, int row);
 
     int colWidth(int col) const;
     // Below the minimum column width the column is hidden (zero wide).
     void setColWidth(int col, int width);
-    int rowHeight(int row) const;
+    int rowHeight(int row) const {
+        return row >= 0 && row < model_.row_count_ ? model_.heights_[row] : 0;
+    }
     void setRowHeight(int row, int height);
     int defaultRowHeight() const { return zemlo::kDefaultRowHeight; }
 
@@ -120,11 +136,16 @@ class IndexGrid : public QTableView {
 
     // Measures one cell through the measure hook (the standard painter without one).
     QSize measureCell(int col, int row);
+    // The same, with the column's width at hand, for loops over a whole column.
+    QSize measureCell(int col, int row, int col_width);
     // Sets a column to the width of its widest cell, caption included, as measured.
     void autoSizeCol(int col);
 
     GridCellPainter &cellPainter() { return painter_; }
-    const zemlo::CharAdvances &advances() const;
+    const zemlo::CharAdvances &advances() const {
+        if (!advances_) advances_ = &zemlo::char_advances(font());
+        return *advances_;
+    }
 
     // Draw and measure handlers; without them the standard painter shows the text.
     std::function<void(IndexGrid *grid, int col, int row, const QRect &rect, int state,
@@ -149,7 +170,7 @@ class IndexGrid : public QTableView {
     int sizeHintForRow(int row) const override;
 
   private:
-    QSize measureCell(int col, int row, int col_width);
+    int countLines(qsizetype at) const;
     void columnResized(int col, int old_width, int new_width);
     void beginStructureChange();
     void applyToView();
