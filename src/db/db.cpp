@@ -31,8 +31,9 @@ void DbConnection::Open() {
     if (db_) return;
     sqlite3 *db = nullptr;
     const QByteArray name = DatabaseName.toUtf8();
-    int rc =
-        sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Used from the GUI thread only, so SQLite need not lock around every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = sqlite_message(db, rc);
         sqlite3_close(db);
