@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -66,7 +67,7 @@ double measure(const QString &folder, int issues, const char *name) {
         int bare_count = 0;
         // Alternate the two so that load from elsewhere on the machine hits both alike.
         std::vector<double> bare_times, program_times;
-        for (int run = 0; run < 15; ++run) {
+        for (int run = 0; run < 25; ++run) {
             bare_times.push_back(seconds(
                 [&] { bare_count = bare_load(folder + QStringLiteral("/zemlo_db/zemlo_db.db")); }));
             program_times.push_back(seconds([&] { window.init_coverlist(); }));
@@ -85,6 +86,10 @@ double measure(const QString &folder, int issues, const char *name) {
 
 int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Freed memory stays with the process, so that no run pays for fresh pages that another run
+    // reuses: the program keeps every picture, the floor reuses one.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     QApplication app(argc, argv);
     zemlo::set_error_sink(
         [](const QString &m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });

@@ -118,3 +118,58 @@ TEST(SortedList, SortsIgnoringCaseAndDropsDuplicates) {
 }
 
 } // namespace
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "covers/prefix_files.h"
+
+namespace {
+
+TEST(PrefixFiles, AnswersAsAFileSystemQueryWould) {
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    root.mkpath("pdf/Zemlo003.pdf"); // a folder named like a PDF
+    root.mkpath("pdf/sub");
+    for (const char *name :
+         {"pdf/Zemlo001.pdf", "pdf/.Zemlo002.pdf", "pdf/sub/Zemlo009.pdf", "pdfZemlo004.pdf"}) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(root.filePath("pdf/Zemlo001.pdf"), root.filePath("pdf/Zemlo005.pdf")));
+    ASSERT_TRUE(QFile::link(root.filePath("pdf/weg.pdf"), root.filePath("pdf/Zemlo006.pdf")));
+    struct Case {
+        QString prefix;
+        const char *name;
+        bool file;
+    };
+    const QString pdf = root.filePath("pdf") + "/";
+    const Case cases[] = {
+        {pdf, "Zemlo001.pdf", true},
+        {pdf, ".Zemlo002.pdf", true},
+        {pdf, "Zemlo003.pdf", false},
+        {pdf, "Zemlo005.pdf", true},  // link to a file
+        {pdf, "Zemlo006.pdf", false}, // broken link
+        {pdf, "Zemlo007.pdf", false},
+        {pdf, "", false},
+        {pdf, "sub/Zemlo009.pdf", true},
+        {pdf, "zemlo001.pdf", false},
+        // the folder is a plain prefix: without a trailing separator it joins the name
+        {root.filePath("pdf"), "Zemlo004.pdf", true},
+        {root.filePath("pdf"), "Zemlo001.pdf", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(zemlo::PrefixFiles(c.prefix).isFile(c.name), c.file)
+            << c.prefix.toStdString() << " + " << c.name;
+        EXPECT_EQ(QFileInfo(c.prefix + c.name).isFile(), c.file) << "the case itself is right";
+    }
+    // an empty prefix is the working directory
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(pdf);
+    EXPECT_TRUE(zemlo::PrefixFiles("").isFile("Zemlo001.pdf"));
+    EXPECT_FALSE(zemlo::PrefixFiles("").isFile("Zemlo003.pdf"));
+    QDir::setCurrent(old);
+}
+
+} // namespace

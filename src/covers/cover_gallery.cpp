@@ -12,6 +12,7 @@
 #include "app/zemlo_index_01.h"
 #include "covers/cover_blob.h"
 #include "covers/gallery_logic.h"
+#include "covers/prefix_files.h"
 #include "covers/sorted_list.h"
 #include "db/sql_lines.h"
 #include "pdf/pdf_names.h"
@@ -140,10 +141,11 @@ void Tzemlo_index_input::init_coverlist() {
         index_info->setText(index_info_caption(index_info->text(), issue_names[0], cover_count));
 
     pdf_available = QVector<bool>(cover_count, false);
+    const PrefixFiles pdfs(pdf_folder);
     for (int i = 0; i < cover_count; ++i) {
         const QString normalised = pdf_file_name(issue_names[i]);
         for (const QString &candidate : {issue_names[i] + QStringLiteral(".pdf"), normalised}) {
-            if (!candidate.isEmpty() && QFileInfo(pdf_folder + candidate).isFile()) {
+            if (pdfs.isFile(candidate)) {
                 pdf_available[i] = true;
                 break;
             }
