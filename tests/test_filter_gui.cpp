@@ -13,6 +13,7 @@
 #include "fixture_db.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
+#include "main_window_fixture.h"
 
 using namespace zemlo;
 
@@ -37,18 +38,10 @@ const char *kEntries =
 
 const QStringList kAllTitles = {"Lenzen", "Studio", "on body", "Dieren", "Oud", "Nieuw"};
 
-class FilterWindowTest : public testing::Test {
+class FilterWindowTest : public MainWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        old_cwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QDir(dir.path()).mkpath("bin/par");
-        set_executable_path(dir.filePath("bin/zemlo_index"));
-        set_error_sink([this](const QString &m) { errors << m; });
-        set_message_sink([this](const QString &m) { messages << m; });
-        pdf_folder.clear();
-        pdf_reader_path.clear();
+        MainWindowTest::SetUp();
         fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
         db.exec(fixture::kSchema);
         db.addCover("001", "Zemlo 1", fixture::jpeg());
@@ -59,10 +52,7 @@ class FilterWindowTest : public testing::Test {
     void TearDown() override {
         filter.reset();
         main.reset();
-        set_error_sink({});
-        set_message_sink({});
-        set_executable_path({});
-        QDir::setCurrent(old_cwd);
+        MainWindowTest::TearDown();
     }
 
     // The program's start: the main window, then the filter window; the search page shown.
@@ -117,9 +107,6 @@ class FilterWindowTest : public testing::Test {
 
     QStringList summary() const { return filter->Memo_filter->toPlainText().split('\n'); }
 
-    QTemporaryDir dir;
-    QString old_cwd;
-    QStringList errors, messages;
     std::unique_ptr<Tzemlo_index_input> main;
     std::unique_ptr<Tfilterform> filter;
 };

@@ -18,6 +18,7 @@
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
+#include "main_window_fixture.h"
 
 using namespace zemlo;
 
@@ -315,27 +316,17 @@ const QString kDescription = "Over de grenzen van de techniek en de vrijheid van
                              "een opdracht voor de volgende maand en tips om ook bij slecht weer "
                              "mooie foto's te maken.";
 
-class GridTest : public testing::Test {
+class GridTest : public MainWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        old_cwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QDir(dir.path()).mkpath("bin/par");
-        set_executable_path(dir.filePath("bin/zemlo_index"));
-        set_error_sink([this](const QString &m) { errors << m; });
-        set_message_sink([this](const QString &m) { messages << m; });
+        MainWindowTest::SetUp();
         set_entry_open_sink(
             [this](const QString &name, const QString &page) { opened << name + u'|' + page; });
         makeDatabase();
     }
     void TearDown() override {
-        window.reset();
         set_entry_open_sink({});
-        set_error_sink({});
-        set_message_sink({});
-        set_executable_path({});
-        QDir::setCurrent(old_cwd);
+        MainWindowTest::TearDown();
     }
 
     // Zemlo 1..3 have covers (Zemlo 3 newest); Zemlo 9 has entries but no cover.
@@ -371,13 +362,6 @@ class GridTest : public testing::Test {
                         .arg(r.van, r.tot, sql_text(r.desc), sql_text(r.tag)));
     }
 
-    Tzemlo_index_input &start() {
-        window = std::make_unique<Tzemlo_index_input>();
-        window->show();
-        QCoreApplication::processEvents();
-        return *window;
-    }
-
     QStringList names(IndexGrid *grid) {
         QStringList out;
         for (int row = 2; row < grid->rowCount(); ++row)
@@ -406,15 +390,6 @@ class GridTest : public testing::Test {
         return c.red() > 200 && c.green() < 80 && c.blue() < 80;
     }
 
-    // Press, release, double click, release: what a user's double click delivers.
-    static void doubleClick(QWidget *widget, const QPoint &pos) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &dbl);
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
-    }
-
     void moveTo(IndexGrid *grid, int col, int row) {
         const QPoint pos = grid->cellRect(col, row).center();
         QMouseEvent move(QEvent::MouseMove, pos, grid->viewport()->mapToGlobal(pos), Qt::NoButton,
@@ -422,10 +397,7 @@ class GridTest : public testing::Test {
         QCoreApplication::sendEvent(grid->viewport(), &move);
     }
 
-    QTemporaryDir dir;
-    QString old_cwd;
-    QStringList errors, messages, opened;
-    std::unique_ptr<Tzemlo_index_input> window;
+    QStringList opened;
 };
 
 TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
@@ -545,10 +517,10 @@ TEST_F(GridTest, DoubleClickOpensTheEntrysIssueAtItsFirstPage) {
     w.pagina->setCurrentWidget(w.tab_filter);
     IndexGrid *grid = w.data;
     const auto dclick = [&](int col, int row) {
-        doubleClick(grid->viewport(), grid->cellRect(col, row).center());
+        double_click(grid->viewport(), grid->cellRect(col, row).center());
     };
     dclick(3, 1);
-    doubleClick(grid->horizontalHeader()->viewport(), grid->cellRect(3, 0).center());
+    double_click(grid->horizontalHeader()->viewport(), grid->cellRect(3, 0).center());
     EXPECT_EQ(opened, QStringList());
     dclick(4, 6);
     dclick(6, 7);
@@ -559,7 +531,7 @@ TEST_F(GridTest, DoubleClickOpensTheEntrysIssueAtItsFirstPage) {
     w.pagina->setCurrentWidget(w.tab_index);
     w.lijst_update->setCurrentRow(3); // Zemlo 1
     w.lijst_updateDblClick();
-    doubleClick(w.data1->viewport(), w.data1->cellRect(2, 3).center());
+    double_click(w.data1->viewport(), w.data1->cellRect(2, 3).center());
     EXPECT_EQ(opened, QStringList({"Zemlo 1|5"}));
 }
 
@@ -649,7 +621,7 @@ TEST_F(GridTest, IssueListFillsTheSecondGridAndSteersTheFirst) {
 
     const auto choose = [&](int index) {
         QListWidgetItem *item = w.lijst_update->item(index);
-        doubleClick(w.lijst_update->viewport(), w.lijst_update->visualItemRect(item).center());
+        double_click(w.lijst_update->viewport(), w.lijst_update->visualItemRect(item).center());
     };
     choose(0);
     EXPECT_EQ(names(w.data1).size(), 8);
