@@ -5,6 +5,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 bin="$root/build/bin"
-"$bin/zemlo_demo" "$root/run" --settings "$bin/par" --program-name zemlo_index
+"$root/scripts/demo.sh" "$bin" "$root/run"
 cd "$root/run"
 exec "$bin/zemlo_index"

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include "qt_print.h"
@@ -8,7 +9,16 @@
 class QtEnvironment : public testing::Environment {
   public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (platform.isEmpty() || platform == "offscreen") {
+            // A screen as large as a desktop's, so the designed windows fit on it as they do
+            // for users; the headless default is 800 pixels wide.
+            screen_.open();
+            screen_.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,
+                "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screen_.flush();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen_.fileName().toLocal8Bit());
+        }
         static int argc = 1;
         static char name[] = "zemlo_test";
         static char *argv[] = {name, nullptr};
@@ -21,6 +31,7 @@ class QtEnvironment : public testing::Environment {
 
   private:
     QApplication *app_ = nullptr;
+    QTemporaryFile screen_;
 };
 
 inline testing::Environment *const qt_environment =

@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -12,4 +13,7 @@ inline void PrintTo(const QStringList &l, std::ostream *os) {
     for (const QString &s : l)
         *os << '"' << s.toStdString() << "\" ";
     *os << '}';
+}
+inline void PrintTo(const QRect &r, std::ostream *os) {
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings_format.h"
+#include "file_size_limit.h"
 #include "qt_print.h"
 
 using namespace zemlo;
@@ -58,19 +59,35 @@ TEST(SettingsFormat, FolderAndReaderNormalisation) {
     struct Case {
         const char *typed, *program_folder, *folder, *reader;
     };
+#ifdef Q_OS_WIN
+    const Case cases[] = {
+        {"  C:/data/zemlo  ", "C:\\zi\\", "C:\\data\\zemlo\\", "C:\\data\\zemlo"},
+        {"", "C:\\zi\\", "", ""},
+        {"   ", "C:\\zi\\", "", ""},
+        // a reader inside the program folder, typed in another letter case, becomes relative
+        {"c:/ZI/lezers/sumatra.exe", "C:\\zi\\", "c:\\ZI\\lezers\\sumatra.exe\\",
+         "lezers\\sumatra.exe"},
+        // the program folder's name further on in a path is another place
+        {"D:\\u\\zi\\lezer.exe", "\\zi\\", "D:\\u\\zi\\lezer.exe\\", "D:\\u\\zi\\lezer.exe"},
+    };
+#else
     const Case cases[] = {
         {"  /data/zemlo  ", "/opt/zi/", "/data/zemlo/", "/data/zemlo"},
         {"", "/opt/zi/", "", ""},
         {"   ", "/opt/zi/", "", ""},
         {"\\data\\zemlo\\", "/opt/zi/", "/data/zemlo/", "/data/zemlo/"},
-        // a reader inside the program folder, typed in another letter case, becomes relative
-        {"/OPT/ZI/lezers/okular", "/opt/zi/", "/OPT/ZI/lezers/okular/", "lezers/okular"},
+        {"/opt/zi/lezers/okular", "/opt/zi/", "/opt/zi/lezers/okular/", "lezers/okular"},
+        // the program folder's path further on in a path is another place
+        {"/home/u/opt/zi/lezer", "/opt/zi/", "/home/u/opt/zi/lezer/", "/home/u/opt/zi/lezer"},
+        {"/mnt/backup/opt/zi/okular", "/opt/zi/", "/mnt/backup/opt/zi/okular/",
+         "/mnt/backup/opt/zi/okular"},
+        // file names differ by letter case here: /opt/ZI is another folder
+        {"/opt/ZI/okular", "/opt/zi/", "/opt/ZI/okular/", "/opt/ZI/okular"},
     };
-    for (const Case &c : cases) {
-#ifndef Q_OS_WIN
-        EXPECT_EQ(normalise_folder_text(c.typed), c.folder) << c.typed;
-        EXPECT_EQ(normalise_reader_text(c.typed, c.program_folder), c.reader) << c.typed;
 #endif
+    for (const Case &c : cases) {
+        EXPECT_EQ(normalise_folder_text(c.typed), QString(c.folder)) << c.typed;
+        EXPECT_EQ(normalise_reader_text(c.typed, c.program_folder), QString(c.reader)) << c.typed;
     }
 }
 
@@ -144,17 +161,97 @@ TEST(SettingsFiles, WrittenWholeAndReadWithEitherLineEnd) {
 
 TEST(SettingsFiles, AFileThatCannotBeReplacedKeepsItsContents) {
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir("ro");
-    const QString kept = dir.filePath("ro/keep.def");
-    write_settings_file(kept, {"oud"});
-    QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(dir.filePath("ro")).isWritable()) {
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    const QString kept = dir.filePath("keep.def");
+    const QStringList old_lines = {"Setup-data PDF-zemlo-bestanden", "plaats 1:/archief/pdf/"};
+    // A disk that fills up before the new text is written, or halfway through it.
+    for (rlim_t room : {rlim_t(0), rlim_t(20)}) {
+        write_settings_file(kept, old_lines);
+        {
+            FileSizeLimit full(room);
+            try {
+                write_settings_file(kept, {"nieuw", QString(5000, 'x')});
+                ADD_FAILURE() << "a failed write passed for done, room " << room;
+            } catch (const SettingsError &e) {
+                EXPECT_TRUE(QString(e.what()).contains(kept)) << e.what();
+            }
+        }
+        EXPECT_EQ(read_settings_file(kept), old_lines) << "room " << room;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.def"}))
+            << "no temporary file left behind";
     }
-    EXPECT_THROW(write_settings_file(kept, {"nieuw"}), SettingsError);
-    EXPECT_EQ(read_settings_file(kept), QStringList({"oud"}));
-    QFile::setPermissions(dir.filePath("ro"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(SettingsFiles, OlderFilesInAWindowsCodePageReadAsSuch) {
+    QTemporaryDir dir;
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plaats 1:D:\\Caf\xe9 \x80\\\n", "plaats 1:D:\\Caf\u00e9 \u20ac\\"}, // Windows-1252
+        {"plaats 1:D:\\Caf\xc3\xa9\\\n", "plaats 1:D:\\Caf\u00e9\\"},         // UTF-8
+        {"\xef\xbb\xbfpdf-lezer:x\n", "pdf-lezer:x"}, // UTF-8 with a byte-order mark
+    };
+    for (const Case &c : cases) {
+        QFile file(dir.filePath("cp.def"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(read_settings_file(file.fileName()), QStringList({c.text}))
+            << c.bytes.toStdString();
+        // written back as UTF-8
+        write_settings_file(file.fileName(), {c.text});
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), c.text);
+        file.close();
+    }
+}
+
+TEST(SettingsFiles, ADamagedLineIsReportedWithItsFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zemlo_index_win.def");
+    write_settings_file(path, {"12", "abc"});
+    struct Case {
+        int line;
+        QString message;
+    };
+    for (const Case &c :
+         {Case{1, "Instellingenbestand \"" + path + "\", regel 2: \"abc\" is geen geheel getal"},
+          Case{5, "Instellingenbestand \"" + path + "\" is onvolledig: regel 6 ontbreekt"}}) {
+        try {
+            read_settings(path,
+                          [&](const QStringList &lines) { settings_int_line(lines, c.line); });
+            ADD_FAILURE();
+        } catch (const SettingsError &e) {
+            EXPECT_EQ(QString(e.what()), c.message);
+        }
+    }
+}
+
+TEST(WindowPlacement, RestoredWindowsStayOnTheScreen) {
+    struct Case {
+        QRect wanted, available;
+        QSize minimum;
+        QRect result;
+    };
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize minimum(880, 610);
+    const Case cases[] = {
+        {{60, 50, 1000, 650}, screen, minimum, {60, 50, 1000, 650}},
+        {{0, 0, 100000, 100000}, screen, minimum, {0, 0, 1280, 1024}},
+        {{1500, 50, 1019, 689}, screen, minimum, {261, 50, 1019, 689}},
+        {{60, 2000, 1019, 689}, screen, minimum, {60, 335, 1019, 689}},
+        {{60, 50, 300, 200}, screen, minimum, {60, 50, 880, 610}},
+        // a screen smaller than the window's least size: its top left corner stays reachable
+        {{300, 300, 1019, 689}, {0, 0, 800, 600}, minimum, {0, 0, 880, 610}},
+        // a second screen to the right of the first
+        {{1500, 100, 1000, 650}, {1280, 0, 1920, 1080}, minimum, {1500, 100, 1000, 650}},
+        {{100, 100, 1000, 650}, {1280, 0, 1920, 1080}, minimum, {1280, 100, 1000, 650}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fit_on_screen(c.wanted, c.available, c.minimum), c.result)
+            << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x"
+            << c.wanted.height();
 }
 
 } // namespace

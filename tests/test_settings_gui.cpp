@@ -1,7 +1,9 @@
+#include <QScreen>
 #include <QSlider>
 
 #include "app/settings_files.h"
 #include "app/settings_format.h"
+#include "file_size_limit.h"
 #include "filter/zemlo_index_03.h"
 #include "grids/index_grid.h"
 #include "main_window_fixture.h"
@@ -165,14 +167,23 @@ TEST_F(SettingsTest, DamagedFilesAreReportedAndTheProgramStaysUsable) {
     main[2] = "breed";
     write_settings_file(par(kMainLayoutEnding), main);
     write_settings_file(par(kSetupFileEnding), {"Setup-data PDF-zemlo-bestanden", "plaats 1:pdf/"});
+    write_settings_file(par(kInfoLayoutEnding), {"8", "1", "2", "3"});
+    write_settings_file(par(kFilterLayoutEnding), {"40", "30", "950"});
     startAll();
     Tzemlo_index_input &w = *window;
-    ASSERT_EQ(errors.size(), 2);
-    EXPECT_EQ(errors[0], "Instellingenbestand, regel 3: \"breed\" is geen geheel getal.");
-    EXPECT_EQ(errors[1], "Instellingenbestand is onvolledig: regel 3 ontbreekt.");
+    // Each message names its own file: four damaged files, four different messages.
+    EXPECT_EQ(errors, QStringList({"Instellingenbestand \"" + par(kMainLayoutEnding) +
+                                       "\", regel 3: \"breed\" is geen geheel getal.",
+                                   "Instellingenbestand \"" + par(kSetupFileEnding) +
+                                       "\" is onvolledig: regel 3 ontbreekt.",
+                                   "Instellingenbestand \"" + par(kInfoLayoutEnding) +
+                                       "\" is onvolledig: regel 5 ontbreekt.",
+                                   "Instellingenbestand \"" + par(kFilterLayoutEnding) +
+                                       "\" is onvolledig: regel 4 ontbreekt."}));
     EXPECT_EQ(w.pos(), QPoint(60, 50)) << "lines before the bad one stay applied";
     EXPECT_EQ(w.size(), QSize(1019, 689));
     EXPECT_EQ(w.pdfplaats->text(), "pdf/");
+    EXPECT_EQ(filter->layout_values().mid(0, 3), QList<int>({40, 30, 950}));
     EXPECT_EQ(cover_count, 2) << "the covers still load";
     EXPECT_EQ(w.data->cell(0, 0), "Cover");
 }
@@ -186,9 +197,10 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
     startAll();
     Tzemlo_index_input &w = *window;
     w.pdfplaats->setText("  " + dir.filePath("archief/pdf") + "  ");
-    // the same reader typed with the program folder in another letter case
     QString typed = programFolder();
-    typed.replace("bin/", "BIN/");
+#ifdef Q_OS_WIN
+    typed = typed.toUpper(); // the same folder there: file names ignore case
+#endif
     w.lezer->setText(typed + "lezers/okular");
     w.pdf_zonder_pagina->setText("");
     w.pdf_met_pagina->setText("-p " + QString(57, '#'));
@@ -224,13 +236,98 @@ TEST_F(SettingsTest, EmptyFolderMeansTheProgramFolder) {
 }
 
 TEST_F(SettingsTest, PdfChoiceWithATrailingBlankReadsAsNotAvailable) {
-    write_settings_file(par(kSetupFileEnding),
-                        {"Setup-data PDF-zemlo-bestanden",
-                         "plaats 1:", "pdf-lezer:", "parameter 1:", "parameter 2:", "pdf_ok:on "});
-    write_settings_file(par(kMainLayoutEnding), mainLayout(8)); // cover choice 1 there too
+    struct Case {
+        const char *line;
+        bool available;
+    };
+    for (const Case &c : {Case{"pdf_ok:on", true}, Case{"pdf_ok:on ", false}}) {
+        write_settings_file(par(kSetupFileEnding),
+                            {"Setup-data PDF-zemlo-bestanden",
+                             "plaats 1:", "pdf-lezer:", "parameter 1:", "parameter 2:", c.line});
+        QStringList main = mainLayout(8);
+        main[4] = "0"; // a cover click opens the PDF, unless the PDFs are not available
+        write_settings_file(par(kMainLayoutEnding), main);
+        startAll();
+        EXPECT_EQ(window->pdf_ok->isChecked(), c.available) << c.line;
+        EXPECT_EQ(window->pdf_nok->isChecked(), !c.available) << c.line;
+        EXPECT_EQ(window->open_cover_type_index(), c.available ? 0 : 1) << c.line;
+        EXPECT_EQ(window->setup_panel->isHidden(), !c.available) << c.line;
+        closeAll();
+    }
+}
+
+TEST_F(SettingsTest, AFullDiskKeepsTheSavedSetupAndLayoutsWhole) {
     startAll();
-    EXPECT_TRUE(window->pdf_nok->isChecked());
-    EXPECT_EQ(window->open_cover_type_index(), 1);
+    window->pdfplaats->setText("/archief/pdf/");
+    window->lezer->setText("/usr/bin/okular");
+    window->bewaarsetup->click();
+    closeAll();
+    const QStringList setup = read_settings_file(par(kSetupFileEnding));
+    const QStringList layouts[] = {read_settings_file(par(kMainLayoutEnding)),
+                                   read_settings_file(par(kInfoLayoutEnding)),
+                                   read_settings_file(par(kFilterLayoutEnding))};
+    ASSERT_EQ(setup[1], "plaats 1:/archief/pdf/");
+    messages.clear();
+
+    startAll();
+    window->pdfplaats->setText("/elders/");
+    window->data->setColWidth(5, 333);
+    {
+        FileSizeLimit full(0);
+        window->bewaarsetup->click();
+        EXPECT_TRUE(messages.isEmpty()) << "never claims success";
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(par(kSetupFileEnding))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("niet schrijven")) << errors[0].toStdString();
+        closeAll();
+    }
+    EXPECT_EQ(read_settings_file(par(kSetupFileEnding)), setup);
+    EXPECT_EQ(read_settings_file(par(kMainLayoutEnding)), layouts[0]);
+    EXPECT_EQ(read_settings_file(par(kInfoLayoutEnding)), layouts[1]);
+    EXPECT_EQ(read_settings_file(par(kFilterLayoutEnding)), layouts[2]);
+}
+
+TEST_F(SettingsTest, RestoredWindowsFitTheScreenAndAreStoredAsShown) {
+    QStringList main = mainLayout(8);
+    main.replace(0, "50");
+    main.replace(1, "1500");
+    main.replace(2, "100000");
+    main.replace(3, "100000");
+    write_settings_file(par(kMainLayoutEnding), main);
+    QStringList info = {"8", "2000", "1500", "100000", "100000"};
+    for (int j = 0; j < 8; ++j)
+        info << "500";
+    info << "9";
+    while (info.size() < 21)
+        info << "0";
+    write_settings_file(par(kInfoLayoutEnding), info);
+    write_settings_file(par(kFilterLayoutEnding), {"2000", "-30000", "100000", "100000"});
+    startAll();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const QRect screen = window->screen()->availableGeometry();
+    ASSERT_GE(screen.width(), 1019) << "tests run on a screen that holds the designed windows";
+    for (QWidget *w : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(overview.get()),
+                       static_cast<QWidget *>(filter.get())}) {
+        const QRect shown(w->pos(), w->size());
+        EXPECT_TRUE(screen.contains(shown))
+            << w->objectName().toStdString() << " at " << testing::PrintToString(shown);
+        EXPECT_GE(shown.width(), w->minimumWidth()) << w->objectName().toStdString();
+        EXPECT_GE(shown.height(), w->minimumHeight()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(info_layout.mid(1, 4),
+              QVector<int>({overview->y(), overview->x(), overview->width(), overview->height()}))
+        << "the table holds what was applied";
+    const QRect main_shown(window->pos(), window->size());
+    const QList<int> filter_shown = filter->layout_values();
+    closeAll();
+    EXPECT_EQ(
+        read_settings_file(par(kMainLayoutEnding)).mid(0, 4),
+        QStringList({QString::number(main_shown.y()), QString::number(main_shown.x()),
+                     QString::number(main_shown.width()), QString::number(main_shown.height())}));
+    QStringList filter_lines;
+    for (int v : filter_shown)
+        filter_lines << QString::number(v);
+    EXPECT_EQ(read_settings_file(par(kFilterLayoutEnding)), filter_lines);
 }
 
 TEST_F(SettingsTest, FailedWritesAreReportedOrSilentAsFitting) {

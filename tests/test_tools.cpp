@@ -1,6 +1,7 @@
 #include "db/db.h"
 #include "demo_data.h"
 #include "pdf/pdf_names.h"
+#include "qt_print.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -529,7 +531,7 @@ TEST_F(DemoTest, SetupFilePointsAtThePdfFolder) {
     const QString settings = folder("settings/par");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.given.toStdString());
-        demo::write_setup_file(settings, "zemlo_index", c.given);
+        demo::write_setup_file(settings, "zemlo_index", c.given, true);
         QFile file(settings + "/zemlo_indexzemlo_parameters.def");
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
@@ -542,7 +544,7 @@ TEST_F(DemoTest, SetupFilePointsAtThePdfFolder) {
                             "parameter 2:\n"
                             "pdf_ok:on\n");
     }
-    // A relative folder becomes absolute.
+    // A relative folder becomes absolute (the file is replaced only when asked).
     const QString old = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder("demo")));
     demo::write_setup_file(settings, "x", "pdf");
@@ -552,6 +554,52 @@ TEST_F(DemoTest, SetupFilePointsAtThePdfFolder) {
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
     ASSERT_GT(lines.size(), 1);
     EXPECT_EQ(lines[1], "plaats 1:" + QFileInfo(folder("demo/pdf")).absoluteFilePath() + "/");
+}
+
+// A user's real setup file (reader, templates, folder) is never lost to the demo's.
+TEST_F(DemoTest, AnExistingSetupFileIsKeptUnlessReplacingIsAsked) {
+    const QString settings = folder("kept/par");
+    const QString setup = settings + "/zemlo_indexzemlo_parameters.def";
+    const QByteArray users = "Setup-data PDF-zemlo-bestanden\nplaats 1:/mijn/pdf/\n"
+                             "pdf-lezer:/usr/bin/okular\nparameter 1:\nparameter 2:-p #\n"
+                             "pdf_ok:on\n";
+    const auto write_users = [&] {
+        QDir().mkpath(settings);
+        QFile file(setup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(users);
+    };
+    const auto contents = [&] {
+        QFile file(setup);
+        return QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    };
+    write_users();
+    EXPECT_THROW(demo::write_setup_file(settings, "zemlo_index", folder("demo/pdf")),
+                 std::runtime_error);
+    EXPECT_EQ(contents(), QString::fromUtf8(users));
+    demo::write_setup_file(settings, "zemlo_index", folder("demo/pdf"), true);
+    EXPECT_TRUE(contents().contains("plaats 1:" + folder("demo/pdf") + "/"));
+
+    // The run command writes the demo archive but keeps the setup file it finds.
+    write_users();
+    const QString bin = folder("kept");
+    ASSERT_TRUE(QFile::link(QStringLiteral(ZEMLO_DEMO_EXE), bin + "/zemlo_demo"));
+    QProcess script;
+    script.start("bash",
+                 {QStringLiteral(ZEMLO_SOURCE_DIR "/scripts/demo.sh"), bin, folder("kept/run")});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(folder("kept/run/zemlo_db/zemlo_db.db")));
+    EXPECT_EQ(contents(), QString::fromUtf8(users));
+
+    // Without a setup file it writes the demo's.
+    QFile::remove(setup);
+    script.start("bash",
+                 {QStringLiteral(ZEMLO_SOURCE_DIR "/scripts/demo.sh"), bin, folder("kept/run")});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    EXPECT_TRUE(contents().contains("plaats 1:" + folder("kept/run/pdf") + "/"))
+        << contents().toStdString();
 }
 
 } // namespace

@@ -743,7 +743,7 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
 }
 
 void write_setup_file(const QString &settings_folder, const QString &program_name,
-                      const QString &pdf_folder) {
+                      const QString &pdf_folder, bool replace) {
     if (!QDir().mkpath(settings_folder))
         fail(QStringLiteral("cannot create folder %1").arg(settings_folder));
     const QString folder = with_slash(QDir::cleanPath(QFileInfo(pdf_folder).absoluteFilePath()));
@@ -766,8 +766,13 @@ void write_setup_file(const QString &settings_folder, const QString &program_nam
     const QString path =
         with_slash(settings_folder) + program_name + QStringLiteral("zemlo_parameters.def");
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write((lines.join(eol) + eol).toUtf8()) < 0 || !file.flush())
+    // Created only when absent, so a file that appears meanwhile is not replaced either.
+    const auto mode = replace ? QIODevice::WriteOnly | QIODevice::Truncate
+                              : QIODevice::WriteOnly | QIODevice::NewOnly;
+    if (!replace && QFileInfo::exists(path))
+        fail(QStringLiteral("setup file %1 exists; it is kept (--replace-settings replaces it)")
+                 .arg(path));
+    if (!file.open(mode) || file.write((lines.join(eol) + eol).toUtf8()) < 0 || !file.flush())
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 

@@ -36,9 +36,11 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options = {});
 
 // Writes the setup file <settings_folder>/<program_name>zemlo_parameters.def with the PDF folder
 // (made absolute, ending with '/'), no reader, empty templates and PDFs marked available.
-// Creates settings_folder when missing. Throws std::runtime_error on failure.
+// Creates settings_folder when missing. An existing setup file holds a user's settings: it is
+// replaced only when `replace` says so. Throws std::runtime_error on failure or when the file
+// exists and is kept.
 void write_setup_file(const QString &settings_folder, const QString &program_name,
-                      const QString &pdf_folder);
+                      const QString &pdf_folder, bool replace = false);
 
 // The vocabularies stored in zemlo_tag and zemlo_auteur; every list item comes from them.
 QStringList keyword_vocabulary();

@@ -1,5 +1,5 @@
 // zemlo_demo FOLDER [--issues N] [--specials K] [--entries M] [--no-pdfs] [--seed S]
-//            [--settings DIR --program-name NAME]
+//            [--settings DIR --program-name NAME [--replace-settings]]
 #include "demo_data.h"
 
 #include <QCommandLineParser>
@@ -49,10 +49,14 @@ int main(int argc, char *argv[]) {
         "M");
     const QCommandLineOption no_pdfs("no-pdfs", "Write no PDF files.");
     const QCommandLineOption seed("seed", "Seed of the generator (default 25).", "S");
-    const QCommandLineOption settings("settings", "Also write the setup file into DIR.", "DIR");
+    const QCommandLineOption settings(
+        "settings", "Also write the setup file into DIR; an existing one is kept.", "DIR");
+    const QCommandLineOption replace_settings("replace-settings",
+                                              "With --settings: replace an existing setup file.");
     const QCommandLineOption program_name(
         "program-name", "Program name that prefixes the setup file name.", "NAME");
-    parser.addOptions({issues, specials, entries, no_pdfs, seed, settings, program_name});
+    parser.addOptions(
+        {issues, specials, entries, no_pdfs, seed, settings, replace_settings, program_name});
 
     if (!parser.parse(app.arguments())) return usage_error(parser, parser.errorText());
     if (parser.isSet("help")) {
@@ -99,6 +103,8 @@ int main(int argc, char *argv[]) {
     options.pdfs = !parser.isSet(no_pdfs);
     if (parser.isSet(settings) != parser.isSet(program_name))
         return usage_error(parser, "--settings and --program-name go together.");
+    if (parser.isSet(replace_settings) && !parser.isSet(settings))
+        return usage_error(parser, "--replace-settings needs --settings.");
 
     try {
         QElapsedTimer timer;
@@ -106,7 +112,7 @@ int main(int argc, char *argv[]) {
         const demo::DemoResult result = demo::write_demo(positional.first(), options);
         if (parser.isSet(settings))
             demo::write_setup_file(parser.value(settings), parser.value(program_name),
-                                   result.pdf_folder);
+                                   result.pdf_folder, parser.isSet(replace_settings));
         std::printf("zemlo_demo: %d issues, %d entries, %d with PDF, seed %u -> %s (%.1f s)\n",
                     result.issue_count, result.entry_count, int(result.issues_with_pdf.size()),
                     options.seed, qPrintable(QDir::toNativeSeparators(result.database_path)),

@@ -16,6 +16,9 @@ class WaitCursor {
 // Arial Narrow where it exists; Liberation Sans Narrow has the same metrics.
 QFont narrow_font(int pixel_size, bool bold = false);
 
+// Puts a window where a layout file says, fitted to the screen it is shown on.
+void restore_geometry(QWidget *window, const QRect &wanted);
+
 } // namespace zemlo
 
 // An edit field that reports double clicks, as the setup page's fields need.

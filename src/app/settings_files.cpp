@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/error_report.h"
+#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/settings_format.h"
 #include "app/zemlo_index_01.h"
@@ -19,7 +20,10 @@ QString zemlo::settings_file(const QString &ending) {
 void zemlo::read_info_layout_file() {
     const QString path = settings_file(kInfoLayoutEnding);
     if (!QFileInfo::exists(path)) return;
-    const QStringList lines = read_settings_file(path);
+    read_settings(path, [](const QStringList &lines) { read_info_layout_lines(lines); });
+}
+
+void zemlo::read_info_layout_lines(const QStringList &lines) {
     if (info_layout.size() != kInfoLayoutSize) info_layout = QVector<int>(kInfoLayoutSize, 0);
     const int n = settings_int_line(lines, 0);
     info_layout[0] = n;
@@ -51,11 +55,20 @@ static void apply_widths(const QStringList &lines, int first, int count,
 void Tzemlo_index_input::apply_main_layout_file() {
     const QString path = settings_file(kMainLayoutEnding);
     if (!QFileInfo::exists(path)) return;
-    const QStringList lines = read_settings_file(path);
-    move(x(), settings_int_line(lines, 0));
-    move(settings_int_line(lines, 1), y());
-    resize(settings_int_line(lines, 2), height());
-    resize(width(), settings_int_line(lines, 3));
+    read_settings(path, [this](const QStringList &lines) { apply_main_layout_lines(lines); });
+}
+
+void Tzemlo_index_input::apply_main_layout_lines(const QStringList &lines) {
+    // Line by line, so a damaged line leaves those before it applied.
+    QRect wanted(pos(), size());
+    wanted.moveTop(settings_int_line(lines, 0));
+    restore_geometry(this, wanted);
+    wanted.moveLeft(settings_int_line(lines, 1));
+    restore_geometry(this, wanted);
+    wanted.setWidth(settings_int_line(lines, 2));
+    restore_geometry(this, wanted);
+    wanted.setHeight(settings_int_line(lines, 3));
+    restore_geometry(this, wanted);
     set_open_cover_type_index(settings_int_line(lines, 4));
 
     const QString font_text = settings_field(lines, 5, 10, 5);
@@ -83,7 +96,10 @@ void Tzemlo_index_input::apply_main_layout_file() {
 void Tzemlo_index_input::apply_setup_file() {
     const QString path = settings_file(kSetupFileEnding);
     if (!QFileInfo::exists(path)) return;
-    const QStringList lines = read_settings_file(path);
+    read_settings(path, [this](const QStringList &lines) { apply_setup_lines(lines); });
+}
+
+void Tzemlo_index_input::apply_setup_lines(const QStringList &lines) {
     pdfplaats->setText(setup_folder(lines));
     pdf_folder = resolve_pdf_folder(program_folder, pdfplaats->text());
     lezer->setText(setup_reader(lines));
@@ -195,7 +211,7 @@ void Tzemlo_index_input::write_layout_files() {
             values[1] = on_screen_position(values[1]);
             filterform->apply_layout_values(values);
             QStringList lines;
-            for (int value : values)
+            for (int value : filterform->layout_values())
                 lines << QString::number(value);
             write_or_skip(settings_file(kFilterLayoutEnding), lines);
         }

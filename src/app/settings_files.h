@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace zemlo {
 
@@ -9,5 +10,6 @@ QString settings_file(const QString &ending);
 // Fills info_layout from the index overview layout file when it exists. A damaged file throws at
 // the bad line; what was read before it stays in the table.
 void read_info_layout_file();
+void read_info_layout_lines(const QStringList &lines);
 
 } // namespace zemlo

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include "pdf/setup_paths.h"
 
@@ -10,10 +11,21 @@ namespace zemlo {
 
 SettingsError::SettingsError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
+SettingsError SettingsError::damaged(const QString &what) {
+    SettingsError error(QStringLiteral("Instellingenbestand") + what);
+    error.damage_ = what;
+    return error;
+}
+
+SettingsError SettingsError::in_file(const QString &path) const {
+    if (damage_.isEmpty()) return *this;
+    return SettingsError(QStringLiteral("Instellingenbestand \"%1\"").arg(path) + damage_);
+}
+
 QString settings_line(const QStringList &lines, int index) {
     if (index < 0 || index >= lines.size())
-        throw SettingsError(
-            QStringLiteral("Instellingenbestand is onvolledig: regel %1 ontbreekt").arg(index + 1));
+        throw SettingsError::damaged(
+            QStringLiteral(" is onvolledig: regel %1 ontbreekt").arg(index + 1));
     return lines[index];
 }
 
@@ -25,10 +37,8 @@ int settings_int(const QString &text, int index) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw SettingsError(QStringLiteral("Instellingenbestand, regel %1: \"%2\" is geen geheel "
-                                           "getal")
-                                .arg(index + 1)
-                                .arg(text));
+        throw SettingsError::damaged(
+            QStringLiteral(", regel %1: \"%2\" is geen geheel getal").arg(index + 1).arg(text));
     return value;
 }
 
@@ -95,9 +105,7 @@ QString normalise_folder_text(const QString &text) {
 QString normalise_reader_text(const QString &text, const QString &program_folder) {
     QString reader = native_separators(text.trimmed());
     if (reader.isEmpty()) return reader;
-    if (!program_folder.isEmpty())
-        reader.remove(native_separators(program_folder), Qt::CaseInsensitive);
-    return reader.trimmed();
+    return strip_program_folder(native_separators(program_folder), reader);
 }
 
 QString column_width_line(int column, int width) {
@@ -118,15 +126,41 @@ QStringList main_layout_lines(const MainLayout &layout) {
     return lines;
 }
 
+QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum) {
+    const int width = qMax(minimum.width(), qMin(wanted.width(), available.width()));
+    const int height = qMax(minimum.height(), qMin(wanted.height(), available.height()));
+    // Wholly on the screen where it fits there; else its top left corner at the screen's.
+    const int left = qMax(available.left(), qMin(wanted.left(), available.right() + 1 - width));
+    const int top = qMax(available.top(), qMin(wanted.top(), available.bottom() + 1 - height));
+    return QRect(left, top, width, height);
+}
+
 int on_screen_position(int value) {
     return value < 0 ? 10 : value;
+}
+
+QString decode_settings_text(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError()) return text;
+    // 0x80 to 0x9F; the five unused codes keep their Latin-1 meaning.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString result(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        result[i] = QChar(byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte));
+    }
+    return result;
 }
 
 QStringList read_settings_file(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SettingsError(QStringLiteral("Kan %1 niet lezen: %2").arg(path, file.errorString()));
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = decode_settings_text(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) // the line break that ends the last line
@@ -147,7 +181,10 @@ void write_settings_file(const QString &path, const QStringList &lines) {
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += (line + eol).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // A full disk shows only when the buffered text is written out, and commit() does not say
+    // so: flush and check first, so the old file stays whole.
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit())
         throw SettingsError(
             QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
 }

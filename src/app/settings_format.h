@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -8,10 +9,18 @@
 // Readers take values from fixed character positions, as the files have always been read.
 namespace zemlo {
 
-// A damaged settings file: a line missing or not a number where one is expected.
+// A settings file that cannot be read or written, or a damaged one: a line missing or not a
+// number where one is expected.
 class SettingsError : public std::runtime_error {
   public:
     explicit SettingsError(const QString &message);
+    // A damaged line; `what` follows the words naming the file.
+    static SettingsError damaged(const QString &what);
+    // The same error with the damaged file named, so the user knows which of the four it is.
+    SettingsError in_file(const QString &path) const;
+
+  private:
+    QString damage_;
 };
 
 inline const QString kSetupFileEnding = QStringLiteral("zemlo_parameters.def");
@@ -53,8 +62,8 @@ bool setup_pdf_available(const QStringList &lines);
 QString native_separators(const QString &path);
 // "Bewaar Setup": folder trimmed, ending with a separator, native separators; empty stays empty.
 QString normalise_folder_text(const QString &text);
-// Reader trimmed, native separators, a leading program folder removed (ignoring case) so a reader
-// inside it is stored relative to it.
+// Reader trimmed, native separators, a leading program folder removed (compared as the platform
+// compares file names) so a reader inside it is stored relative to it.
 QString normalise_reader_text(const QString &text, const QString &program_folder);
 
 struct MainLayout {
@@ -70,6 +79,21 @@ QString column_width_line(int column, int width);
 int on_screen_position(int value);
 
 QStringList read_settings_file(const QString &path);
+
+// Reads the file and hands its lines to `apply`; a damaged line is reported with the file's name.
+template <class Apply> void read_settings(const QString &path, Apply &&apply) {
+    try {
+        apply(read_settings_file(path));
+    } catch (const SettingsError &e) {
+        throw e.in_file(path);
+    }
+}
+// UTF-8, or else Windows-1252, as older installations wrote their files.
+QString decode_settings_text(const QByteArray &bytes);
+
+// A window restored from a layout file: no larger than the screen's free area (and no smaller than
+// its least size), and placed so that the whole of it can be reached.
+QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum);
 // Replaces the file only once the new one is complete; throws SettingsError when it cannot.
 void write_settings_file(const QString &path, const QStringList &lines);
 

@@ -45,7 +45,9 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
 
     // Settings and layout files (app/)
     void apply_main_layout_file();
+    void apply_main_layout_lines(const QStringList &lines);
     void apply_setup_file();
+    void apply_setup_lines(const QStringList &lines);
     void write_layout_files();
     void bewaarsetupClick();
     void fontgrootteChange(QSlider *sender);

@@ -131,9 +131,13 @@ QList<int> Tfilterform::layout_values() const {
 void Tfilterform::apply_layout_file() {
     const QString path = settings_folder + program_name + kFilterLayoutEnding;
     if (!QFileInfo::exists(path)) return;
-    const QStringList lines = read_settings_file(path);
-    for (int i = 0; i < 4; ++i)
-        set_layout_value(this, i, settings_int_line(lines, i));
+    read_settings(path, [this](const QStringList &lines) {
+        QList<int> values = layout_values();
+        for (int i = 0; i < 4; ++i) {
+            values[i] = settings_int_line(lines, i);
+            restore_geometry(this, QRect(values[1], values[0], values[2], values[3]));
+        }
+    });
 }
 
 int Tfilterform::calc_listwidth(QListWidget *list, int margin) {

@@ -68,8 +68,12 @@ void TIndex_overzicht::FormCreate() {
 
 void TIndex_overzicht::apply_layout_table() {
     const int n = info_layout[0];
-    move(info_layout[2], info_layout[1]);
-    resize(info_layout[3], info_layout[4]);
+    restore_geometry(this, QRect(info_layout[2], info_layout[1], info_layout[3], info_layout[4]));
+    // The table keeps what was applied, and so does the file written from it.
+    info_layout[1] = y();
+    info_layout[2] = x();
+    info_layout[3] = width();
+    info_layout[4] = height();
     for (int j = 0; j < qMin(n, data->colCount()); ++j)
         data->setColWidth(j, overview_min_width(j, info_layout[5 + j]));
     if (5 + n < kInfoLayoutSize) {
