@@ -1,14 +1,19 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <memory>
 
 #include "app/error_report.h"
 #include "app/globals.h"
 #include "app/paths.h"
 #include "app/zemlo_index_01.h"
+#include "covers/cover_gallery.h"
 #include "demo_data.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
@@ -45,14 +50,14 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     EXPECT_FALSE(author_list.isEmpty());
     EXPECT_FALSE(tag_list.isEmpty());
 
-    const int columns = w.zemlogrid->viewport()->width() / 130;
+    const int columns = w.zemlogrid->width() / 130;
     EXPECT_EQ(w.zemlogrid->colCount(), columns);
     EXPECT_EQ(w.zemlogrid->rowCount(), (cover_count + columns) / columns);
 
     // the gallery reflows with the window
     w.resize(1400, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.zemlogrid->colCount(), w.zemlogrid->viewport()->width() / 130);
+    EXPECT_EQ(w.zemlogrid->colCount(), w.zemlogrid->width() / 130);
     EXPECT_GT(w.zemlogrid->colCount(), columns);
 
     const QStringList grid_captions = {"Cover", "deel",         "Pag.",   "Onderwerp",
@@ -94,6 +99,20 @@ TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
         items << window->lijst_update->item(i)->text();
     EXPECT_EQ(items, QStringList({"      ALLES", "  *  Zemlo", "  *  Zemlo 15", "  *  Zemlo 14",
                                   "      Zemlo 13", "      Zemlo 12"}));
+}
+
+TEST_F(MainWindowTest, AuthorAndKeywordListsInDutchOrder) {
+    makeIssues({"Zemlo 1"});
+    {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("INSERT INTO zemlo_auteur (zemlo_auteur) VALUES ('Zon'), ('Éric Peeters'), "
+                "('Ölmez'), ('anna'), ('Anna'), ('Erik');"
+                "INSERT INTO zemlo_tag (zemlo_tag) VALUES ('Zee'), ('Ètude'), ('ETUDE'), "
+                "('Ijsvogel'), ('Ezel'), ('Ûil');");
+    }
+    start();
+    EXPECT_EQ(author_list, QStringList({"Anna", "Éric Peeters", "Erik", "Ölmez", "Zon"}));
+    EXPECT_EQ(tag_list, QStringList({"ETUDE", "Ètude", "Ezel", "Ijsvogel", "Ûil", "Zee"}));
 }
 
 TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
@@ -204,23 +223,130 @@ TEST_F(MainWindowTest, CoverIsDrawnCentredWithItsCaptionBelow) {
     makeIssues({"Zemlo 1"});
     Tzemlo_index_input &w = start();
     const QRect cell = w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, 0));
+    ASSERT_GT(cell.width(), 3 * 110) << "a cell wide enough to tell placements apart";
     const QImage shot = w.zemlogrid->viewport()->grab().toImage();
-    const auto red = [&](int x, int y) {
-        const QColor c = shot.pixelColor(x, y);
+    const auto red = [&](QPoint p) {
+        const QColor c = shot.pixelColor(p);
         return c.red() > 200 && c.green() < 60 && c.blue() < 60;
     };
-    const int left = cell.left() + (cell.width() - 110) / 2;
-    EXPECT_TRUE(red(left + 1, cell.top() + 4));
-    EXPECT_TRUE(red(left + 108, cell.top() + 151));
-    EXPECT_FALSE(red(left - 2, cell.top() + 50));
-    EXPECT_FALSE(red(left + 50, cell.top() + 1));
-    EXPECT_FALSE(red(left + 50, cell.top() + 155));
+    // the 110 x 150 cover: centred across the cell, 3 pixels below its top
+    const QRect cover(cell.left() + (cell.width() - 110) / 2, cell.top() + 3, 110, 150);
+    const QPoint corners[] = {cover.topLeft(), cover.topRight(), cover.bottomLeft(),
+                              cover.bottomRight()};
+    const QPoint outward[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(red(corners[i])) << "corner " << i;
+        EXPECT_FALSE(red(corners[i] + outward[i])) << "beyond corner " << i;
+    }
     // something dark (the caption) is written between the picture and the cell's bottom
     bool caption = false;
-    for (int y = cell.top() + 154; y < cell.bottom() - 4; ++y)
-        for (int x = left; x < left + 110; ++x)
+    for (int y = cover.bottom() + 3; y < cell.bottom() - 4; ++y)
+        for (int x = cover.left(); x <= cover.right(); ++x)
             caption = caption || shot.pixelColor(x, y).lightness() < 100;
     EXPECT_TRUE(caption);
+}
+
+// Writes down the text a painter is asked to write, as it would appear.
+class TextRecorder : public QPaintDevice {
+  public:
+    QStringList texts;
+    QPaintEngine *paintEngine() const override { return &engine_; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 530;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 96;
+        }
+    }
+
+  private:
+    class Engine : public QPaintEngine {
+      public:
+        explicit Engine(QStringList *texts) : QPaintEngine(AllFeatures), texts_(texts) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override {
+            *texts_ << item.text();
+        }
+        Type type() const override { return User; }
+
+      private:
+        QStringList *texts_;
+    };
+    mutable Engine engine_{&texts};
+};
+
+TEST_F(MainWindowTest, CaptionMarksACoverWithoutItsPdf) {
+    makeIssues({"Zemlo 1", "Zemlo 2"});
+    touch("Zemlo001.pdf");
+    Tzemlo_index_input &w = start();
+    ASSERT_EQ(w.zemlogrid->colCount(), 2);
+    const struct {
+        int col;
+        QString caption;
+    } cases[] = {{0, "* Zemlo 2"}, {1, "  Zemlo 1"}}; // newest first; only Zemlo 1 has its PDF
+    for (const auto &c : cases) {
+        TextRecorder recorder;
+        {
+            QPainter painter(&recorder);
+            w.zemlogrid->drawCell(
+                c.col, 0, w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, c.col)), painter);
+        }
+        EXPECT_EQ(recorder.texts.join(QString()), c.caption);
+    }
+}
+
+// As many columns of 130 pixels as the grid is wide, at most one per cover; the columns share
+// the width beside the scroll bar, so none is cut off.
+TEST_F(MainWindowTest, GalleryColumnsFollowTheGridWidth) {
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names << QStringLiteral("Zemlo %1").arg(i);
+    makeIssues(names);
+    Tzemlo_index_input &w = start();
+    CoverGrid *grid = w.zemlogrid;
+    struct Case {
+        int width, columns, rows;
+    };
+    const Case cases[] = {
+        {520, 4, 4},   // 12 covers fill 3 rows; the fourth stays empty
+        {535, 4, 4},   // the scroll bar takes its share of the same four columns
+        {519, 3, 5},   // a pixel short of four columns
+        {649, 4, 4},   // a pixel short of five
+        {650, 5, 3},   // five of exactly 130
+        {260, 2, 7},   // two, the last of seven rows empty
+        {1820, 12, 2}, // never more columns than covers
+    };
+    int with_scroll_bar = 0;
+    for (const Case &c : cases) {
+        grid->setFixedWidth(c.width); // the window cannot be made that narrow
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid->width(), c.width);
+        EXPECT_EQ(grid->colCount(), c.columns) << c.width;
+        EXPECT_EQ(grid->rowCount(), c.rows) << c.width;
+        const QRect last = grid->visualRect(grid->model()->index(0, grid->colCount() - 1));
+        EXPECT_LT(last.right(), grid->viewport()->width()) << c.width << ": last column cut off";
+        EXPECT_GE(last.width(), 110) << c.width << ": a cover fits its column";
+        with_scroll_bar += grid->verticalScrollBar()->isVisible() ? 1 : 0;
+    }
+    EXPECT_GT(with_scroll_bar, 0) << "the cases include a shown scroll bar";
 }
 
 TEST_F(MainWindowTest, PdfChoiceShowsAndHidesThePdfControls) {

@@ -110,11 +110,27 @@ TEST(IndexInfoCaption, HashBecomesNewestNumberFromNineCoversOn) {
     EXPECT_TRUE(index_info_caption(caption, "Zemlo", 9).endsWith("1...")) << "short name";
 }
 
-TEST(SortedList, SortsIgnoringCaseAndDropsDuplicates) {
-    QStringList list;
-    for (const char *v : {"zon", "Avond", "avond", "Mens en dier", "bos", "ZON", "Bos"})
-        add_sorted_unique(list, QString::fromUtf8(v));
-    EXPECT_EQ(list, QStringList({"Avond", "bos", "Mens en dier", "zon"}));
+// The author and keyword lists in the order a Dutch reader looks for a name; a value that
+// differs from an earlier one only in case is left out.
+TEST(SortedList, DutchOrderIgnoringCaseWithoutDuplicates) {
+    struct Case {
+        const char *what;
+        QStringList values, list;
+    };
+    const Case cases[] = {
+        {"case ignored, first spelling kept",
+         {"zon", "Avond", "avond", "Mens en dier", "bos", "ZON", "Bos"},
+         {"Avond", "bos", "Mens en dier", "zon"}},
+        {"accented letters with their own letter",
+         {"Zon", "Éric Peeters", "Ölmez", "Anna", "Erik", "Ober"},
+         {"Anna", "Éric Peeters", "Erik", "Ober", "Ölmez", "Zon"}},
+        {"an accent makes another name; its capital does not",
+         {"Éric", "Eric", "éric", "ÉRIC", "eric"},
+         {"Eric", "Éric"}},
+        {"empty", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sorted_unique(c.values), c.list) << c.what;
 }
 
 } // namespace

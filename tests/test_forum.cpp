@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QLabel>
 
 #include "fake_reader.h"
@@ -120,6 +121,32 @@ TEST_F(ForumTest, RowsShrinkOnARefillAndSortByTitle) {
     EXPECT_LT(w.data3->listRowHeight(1), tall);
     w.data3->sortItems(3);
     EXPECT_EQ(column(w.data3, 3), QStringList({"An", "Bo", "Cor", "Dirk", "Eva"}));
+}
+
+// A click on a column title sorts the rows shown; the next fill shows the query's order again.
+TEST_F(ForumTest, TitleClickSortsOnlyTheRowsAlreadyFilled) {
+    Tzemlo_index_input &w = showForum();
+    QHeaderView *header = w.data3->horizontalHeader();
+    const auto click_title = [&](int col) {
+        const QPoint pos(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
+                         header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, pos);
+    };
+    const QStringList newest_first = {"*  Zemlo 2", "*  Zemlo 2", "   Zemlo 1", "   Zemlo 1",
+                                      "   Zemlo 1"};
+    ASSERT_EQ(column(w.data3, 0), newest_first);
+    click_title(3);
+    EXPECT_EQ(column(w.data3, 3), QStringList({"An", "Bo", "Cor", "Dirk", "Eva"}));
+    click_title(3);
+    EXPECT_EQ(column(w.data3, 3), QStringList({"Eva", "Dirk", "Cor", "Bo", "An"}))
+        << "a second click reverses";
+    EXPECT_EQ(column(w.data3, 0).first(), "   Zemlo 1");
+
+    w.pagina->setCurrentWidget(w.tab_cover);
+    w.pagina->setCurrentWidget(w.tab_digital);
+    EXPECT_EQ(column(w.data3, 0), newest_first) << "a refill is not sorted again";
+    click_title(0);
+    EXPECT_EQ(column(w.data3, 0).first(), "   Zemlo 1") << "sorting still works after a refill";
 }
 
 TEST_F(ForumTest, ShootingDaysAndEmptyResults) {

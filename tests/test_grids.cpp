@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QMap>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -198,6 +201,77 @@ TEST(WrapCellText, AgreesWithThePlainRulesOnManyTexts) {
     EXPECT_EQ(compared, 400 * 12);
 }
 
+TEST(WrapCellText, SaysWhenItsResultCannotStandInForTheText) {
+    struct Case {
+        QString text;
+        int width;
+        bool needs_original;
+    };
+    const Case cases[] = {
+        {"", 100, false},
+        {"aaa bbb ccc", 75, false},
+        {"a\nb\r\nc  d", 1000, false}, // breaks become spaces, "  " one: wrapped alike
+        {"abcdefghij", 55, true},      // a split word would join with a blank
+        {"ab abcdefghijkl", 55, true},
+        {"a   b", 1000, true}, // three blanks leave two, which halve again
+        {"a \r\nb", 1000, true},
+        {"a    b", 1000, true},
+        {QString("abc ").repeated(250), 1000, false}, // 1000 characters: nothing cut
+        {QString("abc ").repeated(251), 1000, true},  // the last line needs what was cut
+        {QString(1500, u'x'), 100000, true},
+    };
+    for (const Case &c : cases) {
+        const std::string what = c.text.left(40).toStdString() + " @ " + std::to_string(c.width);
+        bool needs = !c.needs_original;
+        wrap_cell_text(c.text, c.width, tens(), nullptr, &needs);
+        EXPECT_EQ(needs, c.needs_original) << what;
+        QString handed = c.text;
+        handed.detach();
+        needs = !c.needs_original;
+        wrap_cell_text(std::move(handed), c.width, tens(), nullptr, &needs);
+        EXPECT_EQ(needs, c.needs_original) << what << " (handed over)";
+    }
+
+    // Whenever it does not ask for the text, wrapping its result again, at any width and in any
+    // font, gives what a wrap of the text gives.
+    std::mt19937 random(7);
+    const QStringList pieces = {"a",
+                                "lens",
+                                "grijs-kaart",
+                                " ",
+                                "  ",
+                                "   ",
+                                "\n",
+                                "\r\n",
+                                "\t",
+                                "Boekbespreking",
+                                QString::fromUtf8("\xF0\x9F\x93\xB7")};
+    const CharAdvances *fonts[] = {&tens(), &char_advances(narrow_font(11)),
+                                   &char_advances(narrow_font(20))};
+    const int widths[] = {0, 12, 55, 101, 250, 3000};
+    int stood_in = 0;
+    for (int t = 0; t < 300; ++t) {
+        QString text;
+        const int count = int(random() % (t % 5 == 0 ? 500 : 30));
+        for (int k = 0; k < count; ++k)
+            text += pieces[int(random() % pieces.size())];
+        for (int width : widths) {
+            for (const CharAdvances *font : fonts) {
+                bool needs = true;
+                const QString first = wrap_cell_text(text, width, *font, nullptr, &needs);
+                if (needs) continue;
+                ++stood_in;
+                for (int again : widths)
+                    for (const CharAdvances *other : fonts)
+                        ASSERT_EQ(wrap_cell_text(first, again, *other),
+                                  wrap_cell_text(text, again, *other))
+                            << t << " @ " << width << " then " << again;
+            }
+        }
+    }
+    EXPECT_GT(stood_in, 300); // most wraps keep no original
+}
+
 TEST(CellTextHeight, CountsLinesAtEveryKindOfBreak) {
     struct Case {
         QString text;
@@ -304,6 +378,48 @@ TEST(CellPainterLines, LineBreaksOnlyWhereTheColumnHonoursThem) {
     }
 }
 
+TEST(CellPainterLines, ShowsWholeLinesAndEndsACutTextWithAnEllipsis) {
+    struct Case {
+        QString text;
+        int width, height; // of the text box; a line is 14 high
+        bool word_break, line_breaks, end_ellipsis;
+        QStringList shown;
+        bool cut;
+    };
+    const QString four = "aaa\nbbb\nccc\nddd";
+    const QString e = QString(QChar(kEllipsis));
+    const Case cases[] = {
+        {four, 100, 56, true, true, true, {"aaa", "bbb", "ccc", "ddd"}, false},
+        {four, 100, 55, true, true, true, {"aaa", "bbb", "ccc" + e}, true}, // no half line
+        {four, 100, 41, true, true, true, {"aaa", "bbb" + e}, true},
+        {four, 100, 10, true, true, true, {"aaa" + e}, true}, // not even one: the first still
+        {four, 100, 30, true, true, false, {"aaa", "bbb"}, true},
+        {"aaa\nbbbb\ncc", 40, 28, true, true, true, {"aaa", "bbb" + e}, true}, // room for "..."
+        {"aa bb cc dd", 55, 14, true, false, true, {"aa b" + e}, true},
+        {"aa bb cc dd", 55, 28, true, false, true, {"aa bb", "cc dd"}, false},
+        {"aa \ncc", 100, 14, true, true, true, {"aa" + e}, true},        // no blank before it
+        {"abcdefghij", 55, 14, false, false, true, {"abcd" + e}, false}, // too wide, all there
+        {"a\tb\nc", 100, 14, true, false, true, {"a b c"}, false},
+        {QString::fromUtf8("x\xF0\x9F\x98\x80\xF0\x9F\x98\x80"),
+         25,
+         14,
+         false,
+         false,
+         true,
+         {"x" + e},
+         false},
+        {"", 100, 14, true, true, true, {}, false},
+    };
+    for (const Case &c : cases) {
+        bool cut = !c.cut;
+        EXPECT_EQ(shown_cell_lines(c.text, c.width, c.height, c.word_break, c.line_breaks,
+                                   c.end_ellipsis, tens(), &cut),
+                  c.shown)
+            << c.text.toStdString() << " in " << c.width << " x " << c.height;
+        EXPECT_EQ(cut, c.cut) << c.text.toStdString() << " in " << c.width << " x " << c.height;
+    }
+}
+
 // --- the grids on the main window -----------------------------------------------------------
 
 QString sql_text(const QString &value) {
@@ -382,12 +498,48 @@ class GridTest : public MainWindowTest {
         return out;
     }
 
-    bool redInColumn0(IndexGrid *grid, int row) {
+    static bool red(const QImage &shot, QPoint p) {
+        const QColor c = shot.pixelColor(p);
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+
+    // Red pixels anywhere in column 0's cell of the row.
+    int redInColumn0(IndexGrid *grid, int row) {
+        QCoreApplication::processEvents();
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QRect cell = grid->cellRect(0, row) & shot.rect();
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                count += red(shot, {x, y});
+        return count;
+    }
+
+    // The red 110 x 150 cover at its own size, centred in column 0's cell of the row (and cut
+    // by it when taller): the corners of what shows of it are red, the cell's corners outside
+    // it are not. Each point lies 3 pixels in from an edge, so rounding does not matter, while a
+    // cover drawn at the cell's top left, stretched or shrunk, fails.
+    void expectCoverCentred(IndexGrid *grid, int row) {
         QCoreApplication::processEvents();
         const QImage shot = grid->viewport()->grab().toImage();
         const QRect cell = grid->cellRect(0, row);
-        const QColor c = shot.pixelColor(cell.center());
-        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        ASSERT_TRUE(shot.rect().contains(cell)) << row;
+        ASSERT_GT(cell.width(), 110 + 20) << "the cell must tell the placements apart";
+        const QRect cover(cell.left() + (cell.width() - 110) / 2,
+                          cell.top() + (cell.height() - 150) / 2, 110, 150);
+        const QRect shown = (cover & cell).adjusted(3, 3, -3, -3);
+        for (QPoint p : {shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight(),
+                         shown.center()})
+            EXPECT_TRUE(red(shot, p))
+                << "row " << row << " at " << p.x() - cell.left() << "," << p.y() - cell.top();
+        const QRect corners = cell.adjusted(3, 3, -3, -3);
+        for (QPoint p :
+             {corners.topLeft(), corners.topRight(), corners.bottomLeft(), corners.bottomRight()}) {
+            if (!cover.adjusted(-1, -1, 1, 1).contains(p)) {
+                EXPECT_FALSE(red(shot, p))
+                    << "row " << row << " at " << p.x() - cell.left() << "," << p.y() - cell.top();
+            }
+        }
     }
 
     void moveTo(IndexGrid *grid, int col, int row) {
@@ -451,9 +603,9 @@ TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
     EXPECT_EQ(grid->cellSpan(0, 4), QSize(1, 3));
     EXPECT_EQ(grid->cellSpan(0, 7), QSize(1, 1));
     EXPECT_EQ(viewSpans(grid), QList<int>({2, 2, 4, 3, 8, 2}));
-    EXPECT_TRUE(redInColumn0(grid, 4));  // Zemlo 3, centred over its three rows
-    EXPECT_TRUE(redInColumn0(grid, 7));  // Zemlo 2, a single row
-    EXPECT_FALSE(redInColumn0(grid, 2)); // Zemlo 9 is not in the Issue list
+    expectCoverCentred(grid, 4);         // Zemlo 3, centred over its three rows
+    expectCoverCentred(grid, 7);         // Zemlo 2, a single row lower than the cover
+    EXPECT_EQ(redInColumn0(grid, 2), 0); // Zemlo 9 is not in the Issue list
 
     grid->Tag = 10;
     w.init_data(grid);
@@ -461,8 +613,8 @@ TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
         grid->setRowHeight(row, 60);
     EXPECT_EQ(viewSpans(grid), QList<int>());
     EXPECT_EQ(grid->cellSpan(0, 4), QSize(1, 1));
-    EXPECT_FALSE(redInColumn0(grid, 4));
-    EXPECT_FALSE(redInColumn0(grid, 7));
+    EXPECT_EQ(redInColumn0(grid, 4), 0);
+    EXPECT_EQ(redInColumn0(grid, 7), 0);
     EXPECT_EQ(row_issue[4], 0); // the rows still know their issue
 }
 
@@ -700,6 +852,218 @@ TEST_F(GridTest, MaakFilterShowsTheFilterWindow) {
     QTest::mouseClick(w.Maak_filter, Qt::LeftButton);
     EXPECT_TRUE(filter.isVisible());
     filter.hide();
+}
+
+TEST_F(GridTest, TextTallerThanItsCellEndsWithAnEllipsisOnTheLastWholeLine) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+    IndexGrid *grid = w.data;
+    const QFontMetricsF metrics(grid->font());
+    const int line = QFontMetrics(grid->font()).height();
+    const QStringList words = {"een", "twee", "drie", "vier"};
+    grid->setCell(5, 2, words.join(u'\n')); // four lines by its own line feeds
+    const int width = 200;
+    const auto dark = [](const QImage &image, int x, int y) {
+        return qGray(image.pixel(x, y)) < 160;
+    };
+    const auto ink = [&](const QImage &image, int left, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < image.width(); ++x)
+                count += dark(image, x, y);
+        return count;
+    };
+    for (int whole : {1, 2, 3}) {
+        // Room for the whole lines and all but two pixels of the next.
+        const int height = (whole + 1) * line - 2;
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            grid->paintCell(5, 2, image.rect(), 0, painter);
+        }
+        const std::string what = std::to_string(whole) + " whole lines";
+        EXPECT_EQ(ink(image, 0, whole * line, height), 0) << what << ": no part of the next line";
+        for (int k = 0; k < whole; ++k) {
+            // Past the end of the line's word (text starts 2 pixels in): the ellipsis, on the
+            // last line only.
+            const int end = 2 + int(std::ceil(metrics.horizontalAdvance(words[k]))) + 2;
+            ASSERT_GT(ink(image, 0, k * line, (k + 1) * line), 0) << what << ", line " << k;
+            if (k + 1 < whole)
+                EXPECT_EQ(ink(image, end, k * line, (k + 1) * line), 0) << what << ", line " << k;
+            else
+                EXPECT_GT(ink(image, end, k * line, (k + 1) * line), 0) << what << ", line " << k;
+        }
+    }
+}
+
+TEST_F(GridTest, RefreshButtonsLeaveTheOrderCaptionsClear) {
+    Tzemlo_index_input &w = start();
+    w.resize(1019, 689); // the designed size
+    w.pagina->setCurrentWidget(w.tab_filter);
+    // Captions as long as a real archive gives them.
+    w.rdknop_desc->setText(order_caption("Special 12", "Zemlo 120"));
+    w.rdknop_asc->setText(order_caption("Zemlo 120", "Special 12"));
+    w.data->horizontalHeader()->resizeSection(5, 200);
+    ASSERT_TRUE(w.bt_refresh->isVisible());
+    QCoreApplication::processEvents();
+
+    // Every control of a band inside it, and none over another.
+    const auto expect_apart = [](const QList<QWidget *> &band) {
+        for (QWidget *control : band) {
+            const std::string name = control->objectName().toStdString();
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+                << name << " lies outside its band";
+            for (QWidget *other : band) {
+                if (control != other) {
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                        << name << " covers " << other->objectName().toStdString();
+                }
+            }
+        }
+    };
+    expect_apart({w.Maak_filter, w.Wis_filter, w.Label2, w.rdknop_asc, w.rdknop_desc, w.bt_refresh,
+                  w.Label13, w.edit_font, w.fontgrootte});
+    for (QRadioButton *order : {w.rdknop_asc, w.rdknop_desc})
+        EXPECT_LE(order->sizeHint().width(), order->width())
+            << order->objectName().toStdString() << ": its caption is cut";
+
+    w.pagina->setCurrentWidget(w.tab_index);
+    w.bt_refresh1->show();
+    expect_apart({w.fontgrootte1, w.edit_font1, w.Label14, w.bt_refresh1, w.Label7, w.Label8});
+}
+
+// --- re-wrapping ------------------------------------------------------------------------------
+
+// Texts that wrapping can spoil: words wider than a line, their own line breaks, runs of
+// blanks, more than 1000 characters, nothing at all.
+const QString kWrapTexts[] = {
+    "Boekbespreking",
+    "een twee drie vier vijf zes zeven acht negen tien",
+    "Fotografieverenigingsledenvergadering en verslag",
+    "Regel een\nRegel twee\r\nRegel drie\n\nna een lege regel",
+    "Dubbel  spatie, drie   en vier    blanco",
+    QString("Een lange tekst met woorden. ").repeated(45),
+    QString("Lang").repeated(300),
+    "",
+};
+constexpr int kWrapTextCount = int(std::size(kWrapTexts));
+
+// One issue whose entry at page p + 1 has the texts p, p + 2 and p + 5 of the table (counted
+// round) as subject, title and description: every text once in each wrapped column.
+class ReWrapTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        db.addCover("001", "Zemlo 1", fixture::jpeg());
+        for (int p = 0; p < kWrapTextCount; ++p)
+            db.exec(QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
+                                   "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel, zemlo_desc, "
+                                   "zemlo_tag, zemlo_auteur) VALUES ('001', 'Zemlo 1', %1, %1, 0, "
+                                   "%2, %3, %4, '&Licht&', '&Anna&')")
+                        .arg(p + 1)
+                        .arg(sql_text(original(3, p)), sql_text(original(4, p)),
+                             sql_text(original(5, p))));
+    }
+    static QString original(int col, int entry) {
+        constexpr int kOffsets[] = {0, 2, 5};
+        return kWrapTexts[(entry + kOffsets[col - 3]) % kWrapTextCount];
+    }
+};
+
+TEST_F(ReWrapTest, CellsShowASingleWrapOfTheirOriginalTextAfterAnySequence) {
+    Tzemlo_index_input &w = start();
+    w.pagina->setCurrentWidget(w.tab_filter);
+    IndexGrid *grid = w.data;
+    ASSERT_EQ(grid->rowCount(), 2 + kWrapTextCount);
+
+    // What each wrapped cell should show, and the row heights that follow from it: a row grows
+    // to the lines of its tallest cell (columns 2 to 7) and never shrinks; a fill starts it anew.
+    // A hidden column is not wrapped again, and a fill keeps its texts on one line.
+    QMap<std::pair<int, int>, QString> shown;
+    QVector<int> heights;
+    const auto entry_of = [&](int row) { return grid->cell(2, row).toInt() - 1; };
+    const auto wrapped = [&](bool fill) {
+        const CharAdvances &advances = char_advances(grid->font());
+        if (fill) heights.fill(grid->defaultRowHeight(), grid->rowCount());
+        for (int row = 2; row < grid->rowCount(); ++row) {
+            for (int col = 3; col <= 5; ++col) {
+                const int width = grid->colWidth(col);
+                if (width >= kMinimumColWidth || fill)
+                    shown[{col, row}] = wrap_cell_text(
+                        original(col, entry_of(row)),
+                        width >= kMinimumColWidth ? width : kUnlimitedWidth, advances);
+            }
+        }
+        const int line = QFontMetrics(grid->font()).height();
+        for (int row = 2; row < grid->rowCount(); ++row) {
+            int needed = 0;
+            for (int col = 2; col < 8; ++col) {
+                const QString text =
+                    col >= 3 && col <= 5 ? shown[{col, row}] : grid->cell(col, row);
+                const int lines = text_line_count(text);
+                needed = qMax(needed, lines == 0 ? grid->defaultRowHeight() : lines * line + 6);
+            }
+            if (heights[row] < needed) heights[row] = needed + 10;
+        }
+    };
+    const auto check = [&](const std::string &step) {
+        for (int row = 2; row < grid->rowCount(); ++row) {
+            for (int col = 3; col <= 5; ++col) {
+                const QString &expected = shown[{col, row}];
+                ASSERT_EQ(grid->cell(col, row), expected)
+                    << step << ": column " << col << ", entry " << entry_of(row);
+            }
+            ASSERT_EQ(grid->rowHeight(row), heights[row]) << step << ": entry " << entry_of(row);
+        }
+    };
+    wrapped(true);
+    check("filled");
+
+    struct Step {
+        int widths[3];       // columns 3, 4 and 5, dragged by the user, then "Herteken indexgrid"
+        int font = 0;        // a track bar position, or 0 to leave the font
+        bool refill = false; // the order buttons fill the grid again
+    };
+    const Step steps[] = {
+        {{120, 160, 250}, 15}, {{120, 160, 250}, 8},    {{120, 160, 0}},
+        {{120, 160, 300}},     {{30, 40, 300}},         {{200, 400, 300}},
+        {{200, 400, 300}, 6},  {{200, 400, 60}, 12},    {{6, 400, 60}},
+        {{6, 400, 60}, 9},     {{6, 400, 60}, 0, true}, {{150, 150, 150}},
+        {{40, 40, 40}, 15},    {{500, 500, 500}, 8},    {{500, 500, 500}, 0, true},
+        {{110, 120, 130}, 7},
+    };
+    std::string done;
+    for (const Step &s : steps) {
+        bool resized = false;
+        for (int k = 0; k < 3; ++k) {
+            if (grid->colWidth(3 + k) != (s.widths[k] < kMinimumColWidth ? 0 : s.widths[k])) {
+                grid->horizontalHeader()->resizeSection(3 + k, s.widths[k]);
+                resized = true;
+            }
+        }
+        if (resized) {
+            ASSERT_TRUE(w.bt_refresh->isVisible());
+            QTest::mouseClick(w.bt_refresh, Qt::LeftButton);
+            wrapped(false);
+        }
+        if (s.font != 0) {
+            w.fontgrootte->setValue(s.font);
+            wrapped(false);
+        }
+        if (s.refill) {
+            QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+            wrapped(true);
+        }
+        done += " " + std::to_string(s.widths[0]) + "/" + std::to_string(s.widths[1]) + "/" +
+                std::to_string(s.widths[2]) + (s.font ? " font " + std::to_string(s.font) : "") +
+                (s.refill ? " refilled" : "");
+        check("after" + done);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 } // namespace

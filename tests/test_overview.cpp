@@ -2,6 +2,7 @@
 
 #include "app/settings_files.h"
 #include "app/settings_format.h"
+#include "covers/cover_gallery.h"
 #include "grids/index_grid.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
@@ -46,6 +47,12 @@ class OverviewTest : public MainWindowTest {
 };
 
 TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
+    {
+        // a cover smaller than the merged cell both ways, so that placements differ
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("DELETE FROM zemlo_cover WHERE zemlo_id = '003'");
+        db.addCover("003", "Zemlo 3", fixture::jpeg(70, 50, Qt::red));
+    }
     startAll();
     clickCover(0);
     ASSERT_TRUE(overview->isVisible());
@@ -63,13 +70,51 @@ TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
     // the cover is drawn centred in the merged cell
     const QImage shot = grid->viewport()->grab().toImage();
     const QRect merged = grid->cellRect(0, 2).united(grid->cellRect(0, 4));
-    const QColor centre = shot.pixelColor(merged.center());
-    EXPECT_GT(centre.red(), 200);
-    EXPECT_LT(centre.green(), 60);
+    ASSERT_GE(merged.width(), 70 + 2 * 10);
+    ASSERT_GE(merged.height(), 50 + 2 * 10);
+    const QRect cover((2 * merged.left() + merged.width() - 70) / 2,
+                      (2 * merged.top() + merged.height() - 50) / 2, 70, 50);
+    const auto red = [&](QPoint p) {
+        const QColor c = shot.pixelColor(p);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    // a pixel of slack for where the grid puts its lines
+    const QPoint corners[] = {cover.topLeft(), cover.topRight(), cover.bottomLeft(),
+                              cover.bottomRight()};
+    const QPoint outward[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(red(corners[i] - outward[i])) << "corner " << i;
+        EXPECT_FALSE(red(corners[i] + 2 * outward[i])) << "beyond corner " << i;
+    }
 
     overview->sluit_index->click();
     EXPECT_FALSE(overview->isVisible());
     EXPECT_TRUE(window->isEnabled());
+}
+
+// The gallery's cells are the program's drawing alone: no selection or focus panel shows behind
+// the clicked cover, neither while the overview disables the main window nor after it closes.
+TEST_F(OverviewTest, ClickedCoverKeepsNoSelectionPanel) {
+    startAll();
+    CoverGrid *g = window->zemlogrid;
+    ASSERT_GE(g->colCount(), 2);
+    const auto same_background = [&](const char *when) {
+        const QImage shot = g->viewport()->grab().toImage();
+        const QRect clicked = g->visualRect(g->model()->index(0, 0));
+        const QRect other = g->visualRect(g->model()->index(0, 1));
+        for (const QPoint &at : {QPoint(4, 4), QPoint(clicked.width() - 5, clicked.height() - 5),
+                                 QPoint(4, clicked.height() - 5)})
+            EXPECT_EQ(shot.pixelColor(clicked.topLeft() + at).name(),
+                      shot.pixelColor(other.topLeft() + at).name())
+                << when << " at " << at.x() << "," << at.y();
+    };
+    clickCover(0);
+    ASSERT_TRUE(overview->isVisible());
+    ASSERT_FALSE(window->isEnabled());
+    same_background("while the overview is shown");
+    overview->sluit_index->click();
+    ASSERT_TRUE(window->isEnabled());
+    same_background("after the overview closed");
 }
 
 TEST_F(OverviewTest, OneEntryIsNotMergedAndNoEntriesSaySo) {

@@ -62,8 +62,9 @@ CoverGrid::CoverGrid(QWidget *parent) : QTableView(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->setDefaultSectionSize(174);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A selected cell would get the style's selection panel behind its cover; the click handler
+    // needs only the current cell, which a click sets without selecting.
+    setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -157,12 +158,14 @@ void Tzemlo_index_input::init_coverlist() {
         query.Close();
         query.SQL = lines;
         query.Open();
+        QStringList values;
         if (query.hasRows()) {
             const int field = query.requireField(column);
             for (query.First(); !query.Eof(); query.Next())
-                add_sorted_unique(list, query.asText(field));
+                values << query.asText(field);
         }
         query.Close();
+        list = sorted_unique(values);
     };
     load_list(auteur_query, sql::auteur_lines(), QStringLiteral("zemlo_auteur"), author_list);
     load_list(tag_Query, sql::tag_lines(), QStringLiteral("zemlo_tag"), tag_list);
@@ -171,7 +174,9 @@ void Tzemlo_index_input::init_coverlist() {
 }
 
 void Tzemlo_index_input::calc_fotogrid() {
-    const GalleryShape shape = gallery_shape(zemlogrid->viewport()->width(), cover_count);
+    // The grid's whole width, scroll bar included; the stretched columns share what the bar
+    // leaves, so a shown bar never cuts a column off.
+    const GalleryShape shape = gallery_shape(zemlogrid->width(), cover_count);
     zemlogrid->setShape(shape.columns, shape.rows);
 }
 

@@ -4,8 +4,9 @@
 
 namespace zemlo {
 
-// Keeps `list` sorted without regard to case; a value equal to one present (ignoring case) is
-// not added again.
-void add_sorted_unique(QStringList &list, const QString &value);
+// The author and keyword lists: in the order a Dutch reader looks a name up (accented letters
+// with their own letter, case ignored). A value that differs from an earlier one only in case is
+// left out, so the first spelling stays.
+QStringList sorted_unique(const QStringList &values);
 
 } // namespace zemlo

@@ -17,9 +17,19 @@ class ForumList : public QTableWidget {
     int listRowHeight(int row) const { return rowHeight(row - 1); }
     void setListRowHeight(int row, int height) { setRowHeight(row - 1, height); }
     int defaultRowHeight() const;
+    // No column sorted: the rows stay in the order they are filled in.
+    void clearSortColumn();
 
     QColor buttonColor; // invalid: the style's button colour
 
   signals:
     void buttonClicked(int col, int row);
+
+  private:
+    // A click on a column title sorts the rows there are by that column; a second click on the
+    // same title reverses the order. The view's own sorting is not used, as it would also sort
+    // every later fill.
+    void sortByTitle(int col);
+    int sort_column_ = -1;
+    Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };

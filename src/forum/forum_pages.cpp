@@ -91,6 +91,9 @@ ForumList::ForumList(QWidget *parent) : QTableWidget(parent) {
     horizontalHeader()->setFont(title);
     horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: red; }"));
     horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    clearSortColumn();
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ForumList::sortByTitle);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
         if (col == 0) emit buttonClicked(col, row + 1);
     });
@@ -113,6 +116,20 @@ void ForumList::setCellText(int col, int row, const QString &text) {
 
 int ForumList::defaultRowHeight() const {
     return verticalHeader()->defaultSectionSize();
+}
+
+void ForumList::clearSortColumn() {
+    sort_column_ = -1;
+    sort_order_ = Qt::AscendingOrder;
+    horizontalHeader()->setSortIndicator(-1, sort_order_);
+}
+
+void ForumList::sortByTitle(int col) {
+    sort_order_ = col == sort_column_ && sort_order_ == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                           : Qt::AscendingOrder;
+    sort_column_ = col;
+    horizontalHeader()->setSortIndicator(col, sort_order_);
+    sortItems(col, sort_order_);
 }
 
 void Tzemlo_index_input::wire_forum() {
@@ -150,7 +167,7 @@ void Tzemlo_index_input::fill_forum_list(
     const std::function<void(ForumList *, int row, const CharAdvances &)> &cells) {
     const WaitCursor wait;
     const CharAdvances &advances = char_advances(data->font());
-    grid->setSortingEnabled(false);
+    grid->clearSortColumn(); // every fill shows the query's order, newest issue first
     grid->setListRowCount(1);
     bool marked = false;
     DBconnect.Close();
@@ -188,7 +205,6 @@ void Tzemlo_index_input::fill_forum_list(
     }
     query.Close();
     legend->setVisible(marked);
-    grid->setSortingEnabled(true);
 }
 
 void Tzemlo_index_input::init_forum() {

@@ -119,6 +119,8 @@ struct Wrapper {
     qint64 space_width = 0;  // line_width up to and including last_space
     bool prev_space = false; // a space was the last thing written
     int breaks = 0;          // line feeds put in before the limit
+    bool split = false;      // a word was broken between characters
+    bool doubled = false;    // a run of blanks left two
 
     void toNewBuffer() {
         cap = std::min<qsizetype>(n + 16, kCellTextLimit);
@@ -165,6 +167,7 @@ struct Wrapper {
         if (line_width + a > limit && len > line_start) { // a word wider than the line
             if (in_place && len >= i)
                 toNewBuffer(); // the line feed would overwrite what is still to be read
+            split = true;
             breaks += len < kCellTextLimit;
             write(len++, u'\n');
             line_start = len;
@@ -183,6 +186,9 @@ struct Wrapper {
                 diverge();
                 if (writing == None) writing = Direct; // from here on the result lags the text
                 prev_space = false;
+                // A third blank is written: the result holds two in a row, which a later wrap
+                // would halve again.
+                if (i + 1 < n && (in[i + 1] == u' ' || is_line_break(in[i + 1]))) doubled = true;
                 return i;
             }
             if (c != u' ') diverge();
@@ -210,9 +216,10 @@ struct Wrapper {
 // state in registers and chooses without branches; anything else leaves it for
 // Wrapper::step().
 QString wrap(const QString &text, QString *owned, int column_width, const CharAdvances &advances,
-             int *lines) {
+             int *lines, bool *needs_original) {
     const qsizetype n = text.size();
     if (lines) *lines = 0;
+    if (needs_original) *needs_original = false;
     if (n == 0) return {};
     Wrapper w(text, owned, advances, column_width);
     const char16_t *in = w.in;
@@ -295,6 +302,7 @@ QString wrap(const QString &text, QString *owned, int column_width, const CharAd
         if (i < 0) break;
         ++i;
     }
+    if (needs_original) *needs_original = w.split || w.doubled || i < 0 || w.len > kCellTextLimit;
     QString result;
     if (w.o == nullptr && n <= kCellTextLimit) { // nothing changed
         result = owned ? std::move(*owned) : text;
@@ -314,12 +322,13 @@ QString wrap(const QString &text, QString *owned, int column_width, const CharAd
 } // namespace
 
 QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances,
-                       int *lines) {
-    return wrap(text, nullptr, column_width, advances, lines);
+                       int *lines, bool *needs_original) {
+    return wrap(text, nullptr, column_width, advances, lines, needs_original);
 }
 
-QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances, int *lines) {
-    return wrap(text, &text, column_width, advances, lines);
+QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances, int *lines,
+                       bool *needs_original) {
+    return wrap(text, &text, column_width, advances, lines, needs_original);
 }
 
 QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances) {
@@ -498,6 +507,52 @@ QList<QStringView> cell_lines(QStringView text, qreal width, bool word_break, bo
     else
         add(text);
     return lines;
+}
+
+QString elide_line(QString line, qreal width, bool forced, const CharAdvances &advances) {
+    if (!forced && advances.width(line) <= width) return line;
+    const qreal room = width - advances.advance(kEllipsis);
+    const char16_t *p = reinterpret_cast<const char16_t *>(line.utf16());
+    const qsizetype n = line.size();
+    qreal used = 0;
+    qsizetype keep = 0;
+    for (qsizetype i = 0; i < n;) {
+        const bool pair = is_high_surrogate(p[i]) && i + 1 < n && is_low_surrogate(p[i + 1]);
+        const qreal a = pair ? advances.pairAdvance(p[i], p[i + 1])
+                             : advances.advance(is_separator(p[i]) ? u' ' : p[i]);
+        if (used + a > room) break;
+        used += a;
+        i += pair ? 2 : 1;
+        keep = i;
+    }
+    while (keep > 0 && is_separator(p[keep - 1]))
+        --keep;
+    line.truncate(keep);
+    line.append(QChar(kEllipsis));
+    return line;
+}
+
+QStringList shown_cell_lines(QStringView text, qreal width, int height, bool word_break,
+                             bool line_breaks, bool end_ellipsis, const CharAdvances &advances,
+                             bool *cut) {
+    const QList<QStringView> lines = cell_lines(text, width, word_break, line_breaks, advances);
+    // A line cut through its middle reads as another text: only whole lines show.
+    const qsizetype whole = advances.lineHeight() > 0 ? height / advances.lineHeight() : 0;
+    const qsizetype count =
+        qBound<qsizetype>(qMin<qsizetype>(1, lines.size()), whole, lines.size());
+    if (cut) *cut = count < lines.size();
+    QStringList shown;
+    shown.reserve(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        QString line = lines[k].toString();
+        for (QChar &c : line)
+            if (is_separator(c.unicode())) c = u' ';
+        if (end_ellipsis)
+            line = elide_line(std::move(line), width, k + 1 < lines.size() && k + 1 == count,
+                              advances);
+        shown.append(std::move(line));
+    }
+    return shown;
 }
 
 TextExtent text_extent(QStringView text, bool line_breaks, const CharAdvances &advances) {

@@ -84,11 +84,16 @@ inline bool is_low_surrogate(char16_t c) {
 // A text that needs no change comes back shared, without a copy; one handed over is wrapped in
 // its own buffer. When lines is given it receives text_line_count() of the result, which the
 // wrap knows without counting.
+// Wrapping the result again gives what wrapping the text gives, at any width and in any font,
+// unless a word was split, the text was cut or a run of three or more blanks left two; then
+// needs_original, when given, is set, and a later wrap must start from the text itself.
 QString wrap_cell_text(const QString &text, int column_width, const CharAdvances &advances,
-                       int *lines = nullptr);
+                       int *lines = nullptr, bool *needs_original = nullptr);
 QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &advances,
-                       int *lines = nullptr);
+                       int *lines = nullptr, bool *needs_original = nullptr);
 QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances);
+// A width no text reaches: wrapped to it, a text stays on one line.
+inline constexpr int kUnlimitedWidth = 1 << 30;
 
 // Lines of a text split at line feeds, carriage returns and CR LF pairs; a break at the very end
 // starts no further line, so an empty text has none.
@@ -130,6 +135,20 @@ QString order_caption(const QString &from, const QString &to);
 // set. The views point into text; a line may still hold separators to be shown as spaces.
 QList<QStringView> cell_lines(QStringView text, qreal width, bool word_break, bool line_breaks,
                               const CharAdvances &advances);
+
+inline constexpr char16_t kEllipsis = u'\u2026';
+
+// A line cut to width with an ellipsis at its end, when it is wider or when forced; blanks
+// before the ellipsis go.
+QString elide_line(QString line, qreal width, bool forced, const CharAdvances &advances);
+
+// The lines a cell shows in a box of width by height, as drawn: those of cell_lines() that fit
+// the height wholly, but at least the first, with separators shown as spaces. With end_ellipsis
+// a line wider than the box ends with an ellipsis, and so does the last one shown when lines
+// were left out. cut, when given, tells whether lines were left out.
+QStringList shown_cell_lines(QStringView text, qreal width, int height, bool word_break,
+                             bool line_breaks, bool end_ellipsis, const CharAdvances &advances,
+                             bool *cut = nullptr);
 
 // The widest line of a text (lines split at line breaks when line_breaks is set) and its number
 // of lines, as the cell painter measures it.

@@ -1,6 +1,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QScopeGuard>
+#include <tuple>
 
 #include "app/error_report.h"
 #include "app/form_support.h"
@@ -179,7 +180,14 @@ void Tzemlo_index_input::init_data(IndexGrid *grid) {
     for (int i = int(issue_names.size()) - 1; i >= 0; --i)
         issue_index.insert(issue_names[i], i);
 
-    const int width3 = grid->colWidth(3), width4 = grid->colWidth(4), width5 = grid->colWidth(5);
+    // A hidden column's texts stay on one line: wrapped to no width at all, every character would
+    // take a line and make its row as tall.
+    const auto wrap_width = [grid](int col) {
+        const int width = grid->colWidth(col);
+        return width < kMinimumColWidth ? kUnlimitedWidth : width;
+    };
+    const std::tuple<int, int, int> wrapped[] = {
+        {5, f_desc, wrap_width(5)}, {4, f_titel, wrap_width(4)}, {3, f_sub, wrap_width(3)}};
     row_issue = {-1, -1};
     // Columns 6 and 7 are fitted to their widest cell, caption included. Each cell is measured
     // right after it is written, while its text is at hand.
@@ -203,13 +211,14 @@ void Tzemlo_index_input::init_data(IndexGrid *grid) {
         grid->setCell(7, r, std::move(text), lines);
         for (int k : {0, 1})
             widest[k] = qMax(widest[k], grid->measureCell(6 + k, r, list_widths[k]).width());
-        // Each text is handed over to be wrapped in its own buffer.
-        text = zemlo::wrap_cell_text(q.asText(f_desc), width5, *box, &lines);
-        grid->setCell(5, r, std::move(text), lines);
-        text = zemlo::wrap_cell_text(q.asText(f_titel), width4, *box, &lines);
-        grid->setCell(4, r, std::move(text), lines);
-        text = zemlo::wrap_cell_text(q.asText(f_sub), width3, *box, &lines);
-        grid->setCell(3, r, std::move(text), lines);
+        // Each text is handed over to be wrapped in its own buffer. The few whose wrap cannot
+        // stand in for them are read once more and kept for the next wrap.
+        for (const auto &[col, field, width] : wrapped) {
+            bool needs_original = false;
+            text = zemlo::wrap_cell_text(q.asText(field), width, *box, &lines, &needs_original);
+            grid->setWrappedCell(col, r, std::move(text), lines,
+                                 needs_original ? q.asText(field) : QString());
+        }
 
         const QString id = q.asText(f_id);
         QString naam = q.asText(f_naam);
@@ -242,11 +251,16 @@ void Tzemlo_index_input::resize_data(IndexGrid *grid) {
     const int widths[3] = {grid->colWidth(3), grid->colWidth(4), grid->colWidth(5)};
     for (int row = 2; row < grid->rowCount(); ++row) {
         for (int col = 3; col <= 5; ++col) {
-            // Taken out of the cell and handed over, the text is wrapped in its own buffer.
+            // A hidden column keeps its lines until it is shown again.
+            const int width = widths[col - 3];
+            if (width < kMinimumColWidth) continue;
+            // Always from the text as it came: an earlier wrap may have split a word or cut it.
+            const QString source = grid->wrapSource(col, row);
             int lines = 0;
-            QString text =
-                zemlo::wrap_cell_text(grid->takeCell(col, row), widths[col - 3], *box, &lines);
-            grid->setCell(col, row, std::move(text), lines);
+            bool needs_original = false;
+            QString text = zemlo::wrap_cell_text(source, width, *box, &lines, &needs_original);
+            grid->setWrappedCell(col, row, std::move(text), lines,
+                                 needs_original ? source : QString());
         }
         calc_row_height(grid, row);
     }

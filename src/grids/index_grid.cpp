@@ -106,19 +106,16 @@ void GridCellPainter::DefaultDraw(QPainter &painter, const QRect &rect, int stat
     painter.setFont(grid_->font());
     const QFontMetrics metrics(grid_->font());
     const CharAdvances &advances = grid_->advances();
-    const QList<QStringView> lines =
-        cell_lines(Text, box.width(), Attributes & WordBreak, Attributes & LineBreak, advances);
+    bool cut = false;
+    const QStringList lines =
+        shown_cell_lines(Text, box.width(), box.height(), Attributes & WordBreak,
+                         Attributes & LineBreak, Attributes & EndEllipsis, advances, &cut);
     const int line_height = advances.lineHeight();
     const int total = line_height * int(lines.size());
-    int y = total <= box.height() ? box.top() + (box.height() - total) / 2 : box.top();
-    for (QStringView line : lines) {
-        if (y > box.bottom()) break;
-        QString shown = line.toString();
-        for (QChar &c : shown)
-            if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
-        if ((Attributes & EndEllipsis) && advances.width(shown) > box.width())
-            shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
-        painter.drawText(QPoint(box.left(), y + metrics.ascent()), shown);
+    // A text that fits is centred; one that was cut starts at the top.
+    int y = !cut && total <= box.height() ? box.top() + (box.height() - total) / 2 : box.top();
+    for (const QString &line : lines) {
+        painter.drawText(QPoint(box.left(), y + metrics.ascent()), line);
         y += line_height;
     }
 }
@@ -244,6 +241,12 @@ void IndexGrid::setColCount(int count) {
                 std::move(model_.cells_[qsizetype(r) * model_.col_count_ + c]);
     model_.cells_ = std::move(cells);
     model_.lines_ = QVector<qint16>(model_.cells_.size(), -1);
+    QHash<qsizetype, QString> originals;
+    for (auto it = model_.originals_.cbegin(); it != model_.originals_.cend(); ++it) {
+        const qsizetype row = it.key() / model_.col_count_, col = it.key() % model_.col_count_;
+        if (col < count) originals.insert(row * count + col, *it);
+    }
+    model_.originals_ = std::move(originals);
     model_.col_count_ = count;
     for (auto it = model_.spans_.begin(); it != model_.spans_.end();)
         it = int(it.key() & 0xffffffff) >= count ? model_.spans_.erase(it) : std::next(it);
@@ -261,9 +264,13 @@ void IndexGrid::setRowCount(int count) {
     for (int r = old; r < count; ++r)
         model_.heights_[r] = r == 0 ? kDefaultRowHeight : defaultRowHeight();
     model_.row_count_ = count;
-    if (count < old)
+    if (count < old) {
         for (auto it = model_.spans_.begin(); it != model_.spans_.end();)
             it = int(it.key() >> 32) >= count ? model_.spans_.erase(it) : std::next(it);
+        const qsizetype cells = model_.cells_.size();
+        model_.originals_.removeIf(
+            [cells](QHash<qsizetype, QString>::iterator it) { return it.key() >= cells; });
+    }
 }
 
 void IndexGrid::setCell(int col, int row, QString text) {
@@ -276,22 +283,31 @@ void IndexGrid::setCell(int col, int row, QString text, int lines) {
     const qsizetype at = qsizetype(row) * model_.col_count_ + col;
     model_.cells_[at] = std::move(text);
     model_.lines_[at] = qint16(qBound(-1, lines, 0x7fff));
+    if (!model_.originals_.isEmpty()) model_.originals_.remove(at); // a new text is its own
     cells_dirty_ = true;
+}
+
+void IndexGrid::setWrappedCell(int col, int row, QString text, int lines, QString original) {
+    setCell(col, row, std::move(text), lines);
+    if (original.isNull() || row < 0 || row >= model_.row_count_ || col < 0 ||
+        col >= model_.col_count_)
+        return;
+    model_.originals_.insert(qsizetype(row) * model_.col_count_ + col, std::move(original));
+}
+
+const QString &IndexGrid::wrapSource(int col, int row) const {
+    if (!model_.originals_.isEmpty() && row >= 0 && row < model_.row_count_ && col >= 0 &&
+        col < model_.col_count_) {
+        const auto it = model_.originals_.constFind(qsizetype(row) * model_.col_count_ + col);
+        if (it != model_.originals_.cend()) return *it;
+    }
+    return cell(col, row);
 }
 
 int IndexGrid::countLines(qsizetype at) const {
     qint16 &lines = model_.lines_[at];
     lines = qint16(qMin(text_line_count(model_.cells_[at]), 0x7fff));
     return lines;
-}
-
-QString IndexGrid::takeCell(int col, int row) {
-    if (row < 0 || row >= model_.row_count_ || col < 0 || col >= model_.col_count_) return {};
-    UpdateLock lock(this);
-    cells_dirty_ = true;
-    const qsizetype at = qsizetype(row) * model_.col_count_ + col;
-    model_.lines_[at] = -1;
-    return std::exchange(model_.cells_[at], QString());
 }
 
 int IndexGrid::colWidth(int col) const {

@@ -38,6 +38,9 @@ class IndexGridModel : public QAbstractTableModel {
     mutable QVector<qint16> lines_; // per cell: its text's line count, -1 until counted
     QVector<int> heights_;          // per program row; row 0 is the header's
     QHash<qint64, QSize> spans_;    // anchor (row << 32 | col) -> (column span, row span)
+    // Per cell (row * col_count_ + col): the text a wrapped cell was wrapped from, kept only when
+    // its shown text cannot stand in for it, which few texts need.
+    QHash<qsizetype, QString> originals_;
 };
 
 // The grid's standard cell painter: background by state, then the text with the attributes the
@@ -98,8 +101,11 @@ class IndexGrid : public QTableView {
         const qint16 lines = model_.lines_.at(at);
         return lines >= 0 ? lines : countLines(at);
     }
-    // Moves a cell's text out, leaving the cell empty, so it can be rewritten in its own buffer.
-    QString takeCell(int col, int row);
+    // A wrapped cell: the text shown with its line count and the text it was wrapped from. A null
+    // original says that the shown text can stand in for it (wrap_cell_text's needs_original).
+    void setWrappedCell(int col, int row, QString text, int lines, QString original);
+    // What the next wrap of a cell starts from: the text it was wrapped from, or its own text.
+    const QString &wrapSource(int col, int row) const;
 
     int colWidth(int col) const;
     // Below the minimum column width the column is hidden (zero wide).
