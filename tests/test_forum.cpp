@@ -137,6 +137,7 @@ TEST_F(ForumTest, TitleClickSortsOnlyTheRowsAlreadyFilled) {
     ASSERT_EQ(column(w.data3, 0), newest_first);
     click_title(3);
     EXPECT_EQ(column(w.data3, 3), QStringList({"An", "Bo", "Cor", "Dirk", "Eva"}));
+    EXPECT_TRUE(w.data3->selectedItems().isEmpty()) << "a title click sorts, it selects nothing";
     click_title(3);
     EXPECT_EQ(column(w.data3, 3), QStringList({"Eva", "Dirk", "Cor", "Bo", "An"}))
         << "a second click reverses";

@@ -93,6 +93,9 @@ ForumList::ForumList(QWidget *parent) : QTableWidget(parent) {
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(true);
     clearSortColumn();
+    // A title click sorts; the view would also select the whole column.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ForumList::sortByTitle);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
         if (col == 0) emit buttonClicked(col, row + 1);
