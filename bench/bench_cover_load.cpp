@@ -11,10 +11,10 @@
 #include <sqlite3.h>
 #include <vector>
 
-#include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "demo_data.h"
+#include "ui/error_report.h"
 
 namespace {
 

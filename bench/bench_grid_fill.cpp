@@ -15,13 +15,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
 #include "demo_data.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
+#include "ui/error_report.h"
 
 using namespace zemlo;
 

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <memory>
 
-#include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "fixture_db.h"
 #include "gui_main.h"
+#include "ui/error_report.h"
 
 using namespace zemlo;
 

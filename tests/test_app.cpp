@@ -9,16 +9,16 @@
 #include <climits>
 #include <memory>
 
-#include "app/error_report.h"
 #include "app/globals.h"
-#include "app/paths.h"
 #include "app/zemlo_index_01.h"
+#include "archive/paths.h"
 #include "covers/cover_gallery.h"
 #include "demo_data.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
+#include "ui/error_report.h"
 
 using namespace zemlo;
 

@@ -4,7 +4,6 @@
 #include <QTest>
 #include <memory>
 
-#include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
@@ -14,6 +13,7 @@
 #include "grids/index_grid.h"
 #include "gui_main.h"
 #include "main_window_fixture.h"
+#include "ui/error_report.h"
 
 using namespace zemlo;
 

@@ -11,8 +11,6 @@
 #include <memory>
 #include <random>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
@@ -22,6 +20,8 @@
 #include "grids/index_grid.h"
 #include "gui_main.h"
 #include "main_window_fixture.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

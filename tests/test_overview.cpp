@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "app/settings_files.h"
-#include "app/settings_format.h"
+#include "archive/settings_format.h"
 #include "covers/cover_gallery.h"
 #include "grids/index_grid.h"
 #include "main_window_fixture.h"

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "archive/setup_paths.h"
 #include "pdf/copy_names.h"
 #include "pdf/pdf_names.h"
 #include "pdf/reader_command.h"
-#include "pdf/setup_paths.h"
 #include "qt_print.h"
 
 using zemlo::pdf_file_name;

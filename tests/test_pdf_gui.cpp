@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/dialogs.h"
-#include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "fake_reader.h"
 #include "fixture_db.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
+#include "ui/dialogs.h"
+#include "ui/error_report.h"
 
 using namespace zemlo;
 

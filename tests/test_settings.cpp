@@ -3,9 +3,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/settings_format.h"
+#include "archive/settings_format.h"
 #include "file_size_limit.h"
 #include "qt_print.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

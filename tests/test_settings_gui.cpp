@@ -2,7 +2,7 @@
 #include <QSlider>
 
 #include "app/settings_files.h"
-#include "app/settings_format.h"
+#include "archive/settings_format.h"
 #include "file_size_limit.h"
 #include "filter/zemlo_index_03.h"
 #include "grids/index_grid.h"

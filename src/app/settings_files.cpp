@@ -2,14 +2,14 @@
 
 #include <QFileInfo>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
-#include "app/settings_format.h"
 #include "app/zemlo_index_01.h"
+#include "archive/settings_format.h"
+#include "archive/setup_paths.h"
 #include "filter/zemlo_index_03.h"
 #include "grids/index_grid.h"
-#include "pdf/setup_paths.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
-#include "app/paths.h"
+#include "archive/paths.h"
 #include "db/sql_lines.h"
 #include "forum/forum_list.h"
 #include "grids/index_grid.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

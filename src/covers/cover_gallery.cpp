@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "covers/cover_blob.h"
@@ -16,6 +14,8 @@
 #include "covers/sorted_list.h"
 #include "db/sql_lines.h"
 #include "pdf/pdf_names.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

@@ -7,14 +7,14 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
-#include "app/settings_format.h"
 #include "app/zemlo_index_01.h"
+#include "archive/settings_format.h"
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
 #include "grids/index_grid.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

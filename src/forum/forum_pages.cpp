@@ -2,14 +2,14 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "forum/forum_list.h"
 #include "forum/forum_logic.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

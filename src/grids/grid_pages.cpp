@@ -3,8 +3,6 @@
 #include <QScopeGuard>
 #include <tuple>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "covers/cover_gallery.h"
@@ -12,6 +10,8 @@
 #include "filter/zemlo_index_03.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

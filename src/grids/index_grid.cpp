@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "app/form_support.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

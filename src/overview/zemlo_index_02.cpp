@@ -4,14 +4,14 @@
 #include <QPainter>
 #include <QScopeGuard>
 
-#include "app/error_report.h"
-#include "app/form_support.h"
 #include "app/globals.h"
 #include "app/settings_files.h"
 #include "app/zemlo_index_01.h"
 #include "covers/cover_gallery.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
 
 using namespace zemlo;
 

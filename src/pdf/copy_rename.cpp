@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include "app/dialogs.h"
-#include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "pdf/copy_names.h"
+#include "ui/dialogs.h"
+#include "ui/error_report.h"
 
 using namespace zemlo;
 

@@ -4,11 +4,11 @@
 #include <QRandomGenerator>
 #include <stdexcept>
 
-#include "app/dialogs.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "pdf/pdf_names.h"
 #include "pdf/reader_command.h"
+#include "ui/dialogs.h"
 
 using namespace zemlo;
 

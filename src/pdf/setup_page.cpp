@@ -1,8 +1,8 @@
-#include "app/dialogs.h"
-#include "app/error_report.h"
 #include "app/globals.h"
 #include "app/zemlo_index_01.h"
-#include "pdf/setup_paths.h"
+#include "archive/setup_paths.h"
+#include "ui/dialogs.h"
+#include "ui/error_report.h"
 
 using namespace zemlo;
 

@@ -1,9 +1,7 @@
-#include "app/form_support.h"
+#include "ui/form_support.h"
 
 #include <QApplication>
 #include <QScreen>
-
-#include "app/settings_format.h"
 
 namespace zemlo {
 
@@ -20,6 +18,15 @@ QFont narrow_font(int pixel_size, bool bold) {
     font.setPixelSize(pixel_size);
     font.setBold(bold);
     return font;
+}
+
+QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum) {
+    const int width = qMax(minimum.width(), qMin(wanted.width(), available.width()));
+    const int height = qMax(minimum.height(), qMin(wanted.height(), available.height()));
+    // Wholly on the screen where it fits there; else its top left corner at the screen's.
+    const int left = qMax(available.left(), qMin(wanted.left(), available.right() + 1 - width));
+    const int top = qMax(available.top(), qMin(wanted.top(), available.bottom() + 1 - height));
+    return QRect(left, top, width, height);
 }
 
 void restore_geometry(QWidget *window, const QRect &wanted) {

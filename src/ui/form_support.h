@@ -16,6 +16,9 @@ class WaitCursor {
 // Arial Narrow where it exists; Liberation Sans Narrow has the same metrics.
 QFont narrow_font(int pixel_size, bool bold = false);
 
+// A window restored from a layout file: no larger than the screen's free area (and no smaller than
+// its least size), and placed so that the whole of it can be reached.
+QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum);
 // Puts a window where a layout file says, fitted to the screen it is shown on.
 void restore_geometry(QWidget *window, const QRect &wanted);
 

@@ -1,4 +1,4 @@
-#include "app/paths.h"
+#include "archive/paths.h"
 
 #include <QDir>
 #include <QFileInfo>

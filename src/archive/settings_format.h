@@ -1,5 +1,4 @@
 #pragma once
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -91,9 +90,6 @@ template <class Apply> void read_settings(const QString &path, Apply &&apply) {
 // UTF-8, or else Windows-1252, as older installations wrote their files.
 QString decode_settings_text(const QByteArray &bytes);
 
-// A window restored from a layout file: no larger than the screen's free area (and no smaller than
-// its least size), and placed so that the whole of it can be reached.
-QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum);
 // Replaces the file only once the new one is complete; throws SettingsError when it cannot.
 void write_settings_file(const QString &path, const QStringList &lines);
 

@@ -1,4 +1,4 @@
-#include "pdf/setup_paths.h"
+#include "archive/setup_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "app/settings_format.h"
+#include "archive/settings_format.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include "pdf/setup_paths.h"
+#include "archive/setup_paths.h"
 
 namespace zemlo {
 
@@ -124,15 +124,6 @@ QStringList main_layout_lines(const MainLayout &layout) {
         for (int col = 0; col < widths->size(); ++col)
             lines << column_width_line(col, (*widths)[col]);
     return lines;
-}
-
-QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum) {
-    const int width = qMax(minimum.width(), qMin(wanted.width(), available.width()));
-    const int height = qMax(minimum.height(), qMin(wanted.height(), available.height()));
-    // Wholly on the screen where it fits there; else its top left corner at the screen's.
-    const int left = qMax(available.left(), qMin(wanted.left(), available.right() + 1 - width));
-    const int top = qMax(available.top(), qMin(wanted.top(), available.bottom() + 1 - height));
-    return QRect(left, top, width, height);
 }
 
 int on_screen_position(int value) {
