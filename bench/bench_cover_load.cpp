@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "demo_data.h"
 #include "ui/error_report.h"
@@ -76,7 +76,7 @@ double measure(const QString &folder, int issues, const char *name) {
         const double program = median(program_times);
         ratio = program / bare;
         std::printf("%s: %d covers, init_coverlist %.2f ms, floor %.2f ms (%d decoded)\n", name,
-                    zemlo::cover_count, program * 1e3, bare * 1e3, bare_count);
+                    window.archive().cover_count, program * 1e3, bare * 1e3, bare_count);
     }
     QDir::setCurrent(old);
     return ratio;

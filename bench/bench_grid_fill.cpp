@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
 #include "demo_data.h"

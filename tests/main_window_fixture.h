@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/globals.h"
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "fixture_db.h"
 #include "gui_main.h"
@@ -34,8 +34,6 @@ class MainWindowTest : public testing::Test {
         set_executable_path(dir.filePath("bin/zemlo_index"));
         set_error_sink([this](const QString &m) { errors << m; });
         set_message_sink([this](const QString &m) { messages << m; });
-        pdf_folder.clear();
-        pdf_reader_path.clear();
     }
     void TearDown() override {
         window.reset();
@@ -44,6 +42,8 @@ class MainWindowTest : public testing::Test {
         set_executable_path({});
         QDir::setCurrent(old_cwd);
     }
+
+    Archive &archive() { return window->archive(); }
 
     Tzemlo_index_input &start() {
         window = std::make_unique<Tzemlo_index_input>();

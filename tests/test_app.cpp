@@ -9,7 +9,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/globals.h"
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "archive/paths.h"
 #include "covers/cover_gallery.h"
@@ -38,21 +38,22 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(w.pagina->tabText(i), captions[i]);
 
-    EXPECT_EQ(cover_count, demo.issue_count);
-    EXPECT_EQ(issue_names.size(), cover_count);
-    EXPECT_EQ(cover_pictures.size(), cover_count);
-    EXPECT_EQ(issue_names.first(), "Zemlo 120");
+    EXPECT_EQ(archive().cover_count, demo.issue_count);
+    EXPECT_EQ(archive().issue_names.size(), archive().cover_count);
+    EXPECT_EQ(archive().cover_pictures.size(), archive().cover_count);
+    EXPECT_EQ(archive().issue_names.first(), "Zemlo 120");
     EXPECT_TRUE(w.index_info->text().endsWith("1...120")) << w.index_info->text().toStdString();
     int decoded = 0;
-    for (const QImage &picture : cover_pictures)
+    for (const QImage &picture : archive().cover_pictures)
         decoded += picture.isNull() ? 0 : 1;
-    EXPECT_EQ(decoded, cover_count) << "every demo cover (bare, with header, PNG) decodes";
-    EXPECT_FALSE(author_list.isEmpty());
-    EXPECT_FALSE(tag_list.isEmpty());
+    EXPECT_EQ(decoded, archive().cover_count)
+        << "every demo cover (bare, with header, PNG) decodes";
+    EXPECT_FALSE(archive().author_list.isEmpty());
+    EXPECT_FALSE(archive().tag_list.isEmpty());
 
     const int columns = w.zemlogrid->width() / 130;
     EXPECT_EQ(w.zemlogrid->colCount(), columns);
-    EXPECT_EQ(w.zemlogrid->rowCount(), (cover_count + columns) / columns);
+    EXPECT_EQ(w.zemlogrid->rowCount(), (archive().cover_count + columns) / columns);
 
     // the gallery reflows with the window
     w.resize(1400, 700);
@@ -90,8 +91,9 @@ TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
     touch("Zemlo013.pdf");
     QDir(dir.path()).mkdir("Zemlo015.pdf");
     start();
-    EXPECT_EQ(issue_names, QStringList({"Zemlo", "Zemlo 15", "Zemlo 14", "Zemlo 13", "Zemlo 12"}));
-    EXPECT_EQ(pdf_available, QVector<bool>({false, false, false, true, true}));
+    EXPECT_EQ(archive().issue_names,
+              QStringList({"Zemlo", "Zemlo 15", "Zemlo 14", "Zemlo 13", "Zemlo 12"}));
+    EXPECT_EQ(archive().pdf_available, QVector<bool>({false, false, false, true, true}));
 
     window->pagina->setCurrentWidget(window->tab_index);
     QStringList items;
@@ -111,8 +113,9 @@ TEST_F(MainWindowTest, AuthorAndKeywordListsInDutchOrder) {
                 "('Ijsvogel'), ('Ezel'), ('Ûil');");
     }
     start();
-    EXPECT_EQ(author_list, QStringList({"Anna", "Éric Peeters", "Erik", "Ölmez", "Zon"}));
-    EXPECT_EQ(tag_list, QStringList({"ETUDE", "Ètude", "Ezel", "Ijsvogel", "Ûil", "Zee"}));
+    EXPECT_EQ(archive().author_list, QStringList({"Anna", "Éric Peeters", "Erik", "Ölmez", "Zon"}));
+    EXPECT_EQ(archive().tag_list,
+              QStringList({"ETUDE", "Ètude", "Ezel", "Ijsvogel", "Ûil", "Zee"}));
 }
 
 TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
@@ -157,7 +160,7 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
         EXPECT_EQ(w.geometry().size(), QSize(1019, 689)) << c.what;
         EXPECT_EQ(w.data->cell(0, 0), QString()) << c.what << ": later start-up steps skipped";
         EXPECT_EQ(w.zemlogrid->colCount(), 0) << c.what;
-        EXPECT_FALSE(w.DBconnect.Connected()) << c.what;
+        EXPECT_FALSE(w.archive().DBconnect.Connected()) << c.what;
         // still usable: every page can be visited
         for (int page = 0; page < w.pagina->count(); ++page)
             w.pagina->setCurrentIndex(page);
@@ -169,30 +172,30 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
 TEST_F(MainWindowTest, CoverClickShowsIndexOrSaysThereIsNone) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, true); // only Zemlo 2 has entries
     Tzemlo_index_input &w = start();
-    TIndex_overzicht overview;
+    TIndex_overzicht &overview = *w.overview();
     w.resize(1019, 689);
     QCoreApplication::processEvents();
     ASSERT_EQ(w.zemlogrid->colCount(), 3);
     w.set_open_cover_type_index(1);
 
     QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 0));
-    EXPECT_EQ(selected_cover, 0);
+    EXPECT_EQ(window->selected_cover, 0);
     EXPECT_EQ(messages, QStringList({"GEEN details over index beschikbaar voor: Zemlo 3"}));
     EXPECT_FALSE(overview.isVisible());
 
     messages.clear();
     QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
-    EXPECT_EQ(selected_cover, 1);
+    EXPECT_EQ(window->selected_cover, 1);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(overview.isVisible());
     EXPECT_EQ(w.index_Query.SQL[1], "WHERE zemlo_naam = :NAAM");
     EXPECT_EQ(w.index_Query.param("NAAM"), "Zemlo 2");
-    EXPECT_FALSE(w.DBconnect.Connected());
+    EXPECT_FALSE(w.archive().DBconnect.Connected());
 
     // a cell past the last cover does nothing
     overview.hide();
     QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 1));
-    EXPECT_EQ(selected_cover, 1);
+    EXPECT_EQ(window->selected_cover, 1);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/globals.h"
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
@@ -50,7 +50,7 @@ class FilterWindowTest : public MainWindowTest {
         db.exec(kEntries);
     }
     void TearDown() override {
-        filter.reset();
+        filter = nullptr;
         main.reset();
         MainWindowTest::TearDown();
     }
@@ -58,7 +58,7 @@ class FilterWindowTest : public MainWindowTest {
     // The program's start: the main window, then the filter window; the search page shown.
     void start() {
         main = std::make_unique<Tzemlo_index_input>();
-        filter = std::make_unique<Tfilterform>();
+        filter = main->filter_window();
         main->show();
         main->pagina->setCurrentWidget(main->tab_filter);
         QCoreApplication::processEvents();
@@ -107,16 +107,17 @@ class FilterWindowTest : public MainWindowTest {
 
     QStringList summary() const { return filter->Memo_filter->toPlainText().split('\n'); }
 
+    Archive &archive() { return main->archive(); }
+
     std::unique_ptr<Tzemlo_index_input> main;
-    std::unique_ptr<Tfilterform> filter;
+    Tfilterform *filter = nullptr;
 };
 
 TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
     start();
     EXPECT_EQ(filter->windowTitle(), "Zemlo-index Filter");
-    EXPECT_EQ(filterform, filter.get());
-    EXPECT_EQ(filter->ListBox1->count(), tag_list.size());
-    EXPECT_EQ(filter->ListBox2->count(), author_list.size());
+    EXPECT_EQ(filter->ListBox1->count(), archive().tag_list.size());
+    EXPECT_EQ(filter->ListBox2->count(), archive().author_list.size());
     EXPECT_EQ(summary(), filter::default_summary());
 
     struct Way {
@@ -262,7 +263,7 @@ TEST_F(FilterWindowTest, TestButtonReportsAndChangesNothingInTheMainWindow) {
         EXPECT_EQ(messages, QStringList{c.message});
         EXPECT_TRUE(filter->isVisible());
         EXPECT_FALSE(main->isEnabled());
-        EXPECT_FALSE(main->DBconnect.Connected());
+        EXPECT_FALSE(main->archive().DBconnect.Connected());
         EXPECT_EQ(main->zemlo_Query.SQL, main_sql);
         EXPECT_EQ(titles(), kAllTitles);
     }
@@ -343,13 +344,14 @@ TEST_F(FilterWindowTest, ComesBackAtItsStoredPlace) {
     // Designed place without a layout file.
     start();
     EXPECT_EQ(filter->layout_values(), QList<int>({119, 423, 901, 604}));
-    filter.reset();
+    filter = nullptr;
+    main.reset();
 
     QFile file(dir.filePath("bin/par/zemlo_index_win_filter.def"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(" 40\r\n50 \r\n950\r\n640\r\n");
     file.close();
-    filter = std::make_unique<Tfilterform>();
+    start();
     EXPECT_EQ(filter->layout_values(), QList<int>({40, 50, 950, 640}));
     openFilter();
     QTest::mouseClick(filter->sluit_filter, Qt::LeftButton);

@@ -89,9 +89,9 @@ TEST_F(ForumTest, LegendOnlyWhenAMarkWasGiven) {
 
 TEST_F(ForumTest, ButtonOpensThePageUnlessMarked) {
     Tzemlo_index_input &w = showForum();
-    pdf_reader_path = fake::make_reader(QDir(dir.path()));
+    archive().pdf.pdf_reader_path = fake::make_reader(QDir(dir.path()));
     w.pdf_met_pagina->setText("-p #");
-    pdf_folder = dir.path() + "/";
+    archive().pdf.pdf_folder = dir.path() + "/";
     const auto click = [&](int row) {
         const QRect rect = w.data3->visualItemRect(w.data3->item(row - 1, 0));
         QTest::mouseClick(w.data3->viewport(), Qt::LeftButton, {}, rect.center());
@@ -169,7 +169,7 @@ TEST_F(ForumTest, ShootingDaysAndEmptyResults) {
               QStringList({"GEEN forum-details gevonden", "GEEN 'shooting-day'-details gevonden"}));
     EXPECT_EQ(w.data3->listRowCount(), 1);
     EXPECT_EQ(w.data4->listRowCount(), 1);
-    EXPECT_FALSE(w.DBconnect.Connected());
+    EXPECT_FALSE(w.archive().DBconnect.Connected());
 }
 
 TEST_F(ForumTest, AMissingTableReachesTheErrorReport) {
@@ -180,7 +180,7 @@ TEST_F(ForumTest, AMissingTableReachesTheErrorReport) {
     Tzemlo_index_input &w = showForum();
     EXPECT_EQ(errors, QStringList({"no such table: zemlo_forum."}));
     EXPECT_EQ(w.data3->listRowCount(), 1);
-    EXPECT_FALSE(w.DBconnect.Connected());
+    EXPECT_FALSE(w.archive().DBconnect.Connected());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <random>
 
-#include "app/globals.h"
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
 #include "filter/zemlo_index_03.h"
@@ -564,7 +564,7 @@ TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
                                         "Zemlo 3 12-15", "Zemlo 2 7", "Zemlo 1 3", "Zemlo 1 5-6"}));
     EXPECT_EQ(grid->cell(1, 0), "deel");
     EXPECT_EQ(grid->cell(5, 1), "-");
-    EXPECT_EQ(row_issue, QVector<int>({-1, -1, -1, -1, 0, -1, -1, 1, 2, -1}));
+    EXPECT_EQ(grid->rowIssue, QVector<int>({-1, -1, -1, -1, 0, -1, -1, 1, 2, -1}));
     // keyword lists one per line, as stored when the "&" around them is missing
     EXPECT_EQ(grid->cell(6, 4), "a\nb");
     EXPECT_EQ(grid->cell(6, 5), "");
@@ -588,7 +588,7 @@ TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
     const int widest = qCeil(metrics.horizontalAdvance(kLongKeyword));
     EXPECT_NEAR(grid->colWidth(6), widest + 2 * 2 + 10, 2);
     EXPECT_NEAR(grid->colWidth(7), qCeil(metrics.horizontalAdvance("Auteur(s)")) + 4 + 10, 2);
-    EXPECT_FALSE(w.DBconnect.Connected());
+    EXPECT_FALSE(w.archive().DBconnect.Connected());
 }
 
 TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
@@ -615,7 +615,7 @@ TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
     EXPECT_EQ(grid->cellSpan(0, 4), QSize(1, 1));
     EXPECT_EQ(redInColumn0(grid, 4), 0);
     EXPECT_EQ(redInColumn0(grid, 7), 0);
-    EXPECT_EQ(row_issue[4], 0); // the rows still know their issue
+    EXPECT_EQ(grid->rowIssue[4], 0); // the rows still know their issue
 }
 
 TEST_F(GridTest, RowsGrowToTheirTextAndTheRefreshButtonReWraps) {
@@ -691,13 +691,13 @@ TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
     Tzemlo_index_input &w = start();
     w.pagina->setCurrentWidget(w.tab_filter);
     IndexGrid *grid = w.data;
-    ASSERT_EQ(issue_names, QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
-    pdf_available = {true, false, true};
+    ASSERT_EQ(archive().issue_names, QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
+    archive().pdf_available = {true, false, true};
     const auto cursor = [&] { return grid->viewport()->cursor().shape(); };
 
     moveTo(grid, 3, 4);
     EXPECT_EQ(cursor(), Qt::PointingHandCursor);
-    EXPECT_EQ(hover_issue_name, "Zemlo 3");
+    EXPECT_EQ(window->grids().hover_issue_name, "Zemlo 3");
     moveTo(grid, 3, 7); // Zemlo 2: no PDF
     EXPECT_EQ(cursor(), Qt::ArrowCursor);
     moveTo(grid, 3, 2); // Zemlo 9: not in the Issue list
@@ -708,7 +708,7 @@ TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
     EXPECT_EQ(cursor(), Qt::PointingHandCursor);
 
     // within one issue the decision is not taken again
-    pdf_available = {true, false, false};
+    archive().pdf_available = {true, false, false};
     moveTo(grid, 3, 9);
     EXPECT_EQ(cursor(), Qt::PointingHandCursor);
     moveTo(grid, 3, 7);
@@ -718,7 +718,7 @@ TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
     // a page change forgets the decision
     moveTo(grid, 3, 4);
     w.pagina->setCurrentWidget(w.tab_index);
-    EXPECT_EQ(hover_issue_name, "");
+    EXPECT_EQ(window->grids().hover_issue_name, "");
 }
 
 TEST_F(GridTest, OrderButtonsReorderAndKeepAFilter) {
@@ -758,7 +758,7 @@ TEST_F(GridTest, OrderButtonsReorderAndKeepAFilter) {
 
 TEST_F(GridTest, IssueListFillsTheSecondGridAndSteersTheFirst) {
     Tzemlo_index_input &w = start();
-    pdf_available = {true, false, true};
+    archive().pdf_available = {true, false, true};
     w.pagina->setCurrentWidget(w.tab_index);
     QStringList items;
     for (int i = 0; i < w.lijst_update->count(); ++i)
@@ -784,7 +784,7 @@ TEST_F(GridTest, IssueListFillsTheSecondGridAndSteersTheFirst) {
     EXPECT_EQ(names(w.data1), QStringList({"Zemlo 2 7"}));
     EXPECT_EQ(w.zemlo_Query.SQL[1], sql::kWhereNaam);
     EXPECT_EQ(w.zemlo_Query.param("NAAM"), "Zemlo 2");
-    EXPECT_EQ(row_issue, QVector<int>({-1, -1, 1}));
+    EXPECT_EQ(w.data1->rowIssue, QVector<int>({-1, -1, 1}));
 
     // the next visit of the filter page shows what the issue list chose
     w.pagina->setCurrentWidget(w.tab_filter);
@@ -814,7 +814,7 @@ TEST_F(GridTest, QueryErrorReachesTheReportAndTheProgramGoesOn) {
     EXPECT_EQ(errors, QStringList({"no such column: no_such_column."}));
     EXPECT_EQ(w.data->rowCount(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(w.DBconnect.Connected());
+    EXPECT_FALSE(w.archive().DBconnect.Connected());
 
     errors.clear();
     w.Wis_filter->show();
@@ -834,7 +834,7 @@ TEST_F(GridTest, ErrorDuringAFillKeepsTheRowsFilledSoFar) {
               QStringList({"Zemlo 1 3", "Zemlo 1 5-6", "Zemlo 2 7", "Zemlo 3 3", "Zemlo 3 4"}));
     EXPECT_EQ(w.data->verticalHeader()->count(), 6);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(w.DBconnect.Connected());
+    EXPECT_FALSE(w.archive().DBconnect.Connected());
 
     errors.clear();
     w.Wis_filter->show();
@@ -846,7 +846,7 @@ TEST_F(GridTest, ErrorDuringAFillKeepsTheRowsFilledSoFar) {
 
 TEST_F(GridTest, MaakFilterShowsTheFilterWindow) {
     Tzemlo_index_input &w = start();
-    Tfilterform filter;
+    Tfilterform &filter = *w.filter_window();
     w.pagina->setCurrentWidget(w.tab_filter);
     EXPECT_FALSE(filter.isVisible());
     QTest::mouseClick(w.Maak_filter, Qt::LeftButton);

@@ -1,6 +1,5 @@
 #include <QTest>
 
-#include "app/settings_files.h"
 #include "archive/settings_format.h"
 #include "covers/cover_gallery.h"
 #include "grids/index_grid.h"
@@ -31,7 +30,7 @@ class OverviewTest : public MainWindowTest {
 
     void startAll() {
         start();
-        overview = std::make_unique<TIndex_overzicht>();
+        overview = window->overview();
         window->set_open_cover_type_index(1);
     }
 
@@ -43,7 +42,7 @@ class OverviewTest : public MainWindowTest {
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<TIndex_overzicht> overview;
+    TIndex_overzicht *overview = nullptr;
 };
 
 TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
@@ -125,21 +124,20 @@ TEST_F(OverviewTest, OneEntryIsNotMergedAndNoEntriesSaySo) {
     EXPECT_EQ(overview->data->cellSpan(0, 2), QSize(1, 1));
     overview->sluit_index->click();
 
-    const QVector<int> stored = info_layout;
+    const QVector<int> stored = overview->info_layout;
     clickCover(2); // Zemlo 1: the cover click itself says there is nothing
     EXPECT_EQ(messages, QStringList({"GEEN details over index beschikbaar voor: Zemlo 1"}));
     EXPECT_FALSE(overview->isVisible());
 
     // the same message when the window is activated on an issue without entries
     messages.clear();
-    window->index_Query.setParam("NAAM", "Zemlo 1");
     overview->move(5, 5);
-    overview->show();
+    overview->show_issue(2); // Zemlo 1
     overview->FormActivate();
     EXPECT_EQ(messages, QStringList({"GEEN details over index beschikbaar voor: Zemlo 1"}));
     EXPECT_FALSE(overview->isVisible());
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_EQ(info_layout, stored) << "a hide after an empty result stores no layout";
+    EXPECT_EQ(overview->info_layout, stored) << "a hide after an empty result stores no layout";
 }
 
 TEST_F(OverviewTest, LayoutWithMinimumsAndItsOwnFontSize) {
@@ -172,20 +170,20 @@ TEST_F(OverviewTest, LayoutWithMinimumsAndItsOwnFontSize) {
     overview->resize(800, 500);
     overview->data->setColWidth(5, 500);
     overview->sluit_index->click();
-    EXPECT_EQ(info_layout[0], 8);
-    EXPECT_EQ(info_layout[3], 800);
-    EXPECT_EQ(info_layout[10], 500);
-    EXPECT_EQ(info_layout[13], 15);
+    EXPECT_EQ(overview->info_layout[0], 8);
+    EXPECT_EQ(overview->info_layout[3], 800);
+    EXPECT_EQ(overview->info_layout[10], 500);
+    EXPECT_EQ(overview->info_layout[13], 15);
     window->close(); // writes the table back
     EXPECT_EQ(read_settings_file(dir.filePath("bin/par/zemlo_index_win_info.def"))[10], "500");
 }
 
 TEST_F(OverviewTest, DesignedLayoutFillsTheTableWhenThereIsNoFile) {
     startAll();
-    EXPECT_EQ(info_layout[0], 8);
-    EXPECT_EQ(info_layout[3], 819);
-    EXPECT_EQ(info_layout[4], 521);
-    EXPECT_EQ(info_layout[13], 10);
+    EXPECT_EQ(overview->info_layout[0], 8);
+    EXPECT_EQ(overview->info_layout[3], 819);
+    EXPECT_EQ(overview->info_layout[4], 521);
+    EXPECT_EQ(overview->info_layout[13], 10);
 }
 
 TEST_F(OverviewTest, DoubleClickOpensTheEntrysFirstPage) {
@@ -209,11 +207,14 @@ TEST_F(OverviewTest, DoubleClickOpensTheEntrysFirstPage) {
 TEST_F(OverviewTest, AnErrorWhileFillingLeavesTheMainWindowUsable) {
     startAll();
     clickCover(0);
-    window->index_Query.SQL[1] = "WHERE nope = 1";
+    {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("ALTER TABLE zemlo_inhoud RENAME TO weg");
+    }
     guarded([&] { overview->FormActivate(); })();
-    EXPECT_EQ(errors, QStringList({"no such column: nope."}));
+    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->DBconnect.Connected());
+    EXPECT_FALSE(window->archive().DBconnect.Connected());
 }
 
 } // namespace

@@ -7,12 +7,13 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/globals.h"
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "fake_reader.h"
 #include "fixture_db.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
+#include "main_window_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/error_report.h"
 
@@ -20,36 +21,22 @@ using namespace zemlo;
 
 namespace {
 
-// Each test runs in its own program folder (bin/ with par/), the working directory holds the
-// database, and the PDF folder's name holds a blank and shell characters.
-class PdfWindowTest : public testing::Test {
+// The PDF folder's name holds a blank and shell characters.
+class PdfWindowTest : public MainWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        old_cwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        MainWindowTest::SetUp();
         QDir root(dir.path());
-        root.mkpath("bin/par");
         root.mkpath("calls");
         root.mkpath(kPdfFolderName);
-        set_executable_path(dir.filePath("bin/zemlo_index"));
-        set_error_sink([this](const QString &m) { errors << m; });
-        set_message_sink([this](const QString &m) { messages << m; });
         set_default_application_sink([this](const QString &path) { opened << path; });
         answerDialogsFromList();
-        pdf_folder = pdfs();
-        pdf_reader_path.clear();
     }
     void TearDown() override {
         window.reset();
-        set_error_sink({});
-        set_message_sink({});
         set_default_application_sink({});
         set_file_dialog_answer({});
-        set_executable_path({});
-        pdf_folder.clear();
-        pdf_reader_path.clear();
-        QDir::setCurrent(old_cwd);
+        MainWindowTest::TearDown();
     }
 
     // Each dialog is recorded and gets the next answer (an empty list: cancelled).
@@ -85,7 +72,7 @@ class PdfWindowTest : public testing::Test {
         QCoreApplication::processEvents();
         // There is no setup file: the test says where the PDFs are, and the Issue list is loaded
         // again to find them there.
-        pdf_folder = pdfs();
+        archive().pdf.pdf_folder = pdfs();
         window->init_coverlist();
         return *window;
     }
@@ -97,19 +84,16 @@ class PdfWindowTest : public testing::Test {
         return fake::reader_calls(QDir(dir.path()), count);
     }
 
-    QTemporaryDir dir;
-    QString old_cwd;
-    QStringList errors, messages, opened;
+    QStringList opened;
     QList<QStringList> answers;
     QList<FileDialogRequest> requests;
-    std::unique_ptr<Tzemlo_index_input> window;
 };
 
 TEST_F(PdfWindowTest, ReaderGetsTheTemplateWordsThenThePath) {
     makeIssues({"Zemlo 7", "Zemlo 12", "Zemlo 1234"},
                {"Zemlo007.pdf", "Zemlo012.pdf", "Zemlo234.pdf"});
     Tzemlo_index_input &w = start();
-    pdf_reader_path = fakeReader();
+    archive().pdf.pdf_reader_path = fakeReader();
     w.pagina->setCurrentWidget(w.tab_setup);
 
     struct Case {
@@ -176,7 +160,7 @@ TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
                 "('003', 'Zemlo 13', 1, 20, 21, 'Reis', 'Zweden', 'lang', '&land&', '&Bo&')");
     }
     Tzemlo_index_input &w = start();
-    pdf_reader_path = fakeReader();
+    archive().pdf.pdf_reader_path = fakeReader();
     w.pdf_zonder_pagina->setText("--zonder");
     w.pdf_met_pagina->setText("-page ####");
     w.pagina->setCurrentWidget(w.tab_filter);
@@ -207,7 +191,7 @@ TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
 TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothing) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, {"Zemlo001.pdf", "Zemlo003.pdf"});
     Tzemlo_index_input &w = start();
-    pdf_reader_path = fakeReader();
+    archive().pdf.pdf_reader_path = fakeReader();
     w.pdf_met_pagina->setText("-p #");
     w.get_pdf("Zemlo 2", "5");              // its PDF was not found at start
     w.get_pdf("Zemlo 99", "5");             // not in the Issue list
@@ -225,10 +209,11 @@ TEST_F(PdfWindowTest, WithoutReaderTheDefaultApplicationOpensThePdf) {
     makeIssues({"Zemlo 1", "Zemlo 2", "../buiten 5"}, {"Zemlo002.pdf"});
     write(dir.filePath("buiten005.pdf"), "%PDF");
     Tzemlo_index_input &w = start();
-    ASSERT_EQ(issue_names.first(), "../buiten 5");
-    ASSERT_TRUE(pdf_available.first()) << "the gallery finds it; opening it must still refuse";
+    ASSERT_EQ(archive().issue_names.first(), "../buiten 5");
+    ASSERT_TRUE(archive().pdf_available.first())
+        << "the gallery finds it; opening it must still refuse";
     w.pdf_met_pagina->setText("-p #");
-    pdf_reader_path = "   ";
+    archive().pdf.pdf_reader_path = "   ";
     w.get_pdf("Zemlo 1", "3");
     w.get_pdf("Zemlo 2", "3");
     w.get_pdf("../buiten 5", "3");
@@ -239,7 +224,7 @@ TEST_F(PdfWindowTest, WithoutReaderTheDefaultApplicationOpensThePdf) {
 TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
     makeIssues({"Zemlo 5"}, {"Zemlo005.pdf"});
     Tzemlo_index_input &w = start();
-    pdf_reader_path = fakeReader();
+    archive().pdf.pdf_reader_path = fakeReader();
     w.pagina->setCurrentWidget(w.tab_setup);
     w.pdf_zonder_pagina->setText("--begin");
     w.pdf_met_pagina->setText("--pagina #");
@@ -249,7 +234,7 @@ TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--begin", pdfs() + "Zemlo005.pdf"}}));
 
     // with an empty Issue list the buttons do nothing
-    issue_names.clear();
+    archive().issue_names.clear();
     QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
     QTest::mouseClick(w.test_pdf_reader_pagina, Qt::LeftButton);
     EXPECT_EQ(readerCalls(0), QList<QStringList>());
@@ -259,7 +244,7 @@ TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
 TEST_F(PdfWindowTest, CoverClickInOpenDocumentModeOpensWithoutPage) {
     makeIssues({"Zemlo 1", "Zemlo 2"}, {"Zemlo002.pdf"});
     Tzemlo_index_input &w = start();
-    pdf_reader_path = fakeReader();
+    archive().pdf.pdf_reader_path = fakeReader();
     w.pdf_zonder_pagina->setText("--zonder");
     w.pdf_met_pagina->setText("--met #");
     w.set_open_cover_type_index(0);
@@ -277,7 +262,7 @@ TEST_F(PdfWindowTest, AReaderThatCannotStartReachesTheErrorReport) {
     write(not_executable, "geen programma");
     for (const QString &reader : {dir.filePath("bestaat niet"), not_executable}) {
         errors.clear();
-        pdf_reader_path = reader;
+        archive().pdf.pdf_reader_path = reader;
         QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1) << reader.toStdString();
         EXPECT_TRUE(errors[0].startsWith("De PDF-lezer \"" + reader + "\" kon niet gestart worden"))
@@ -315,9 +300,10 @@ TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {
         EXPECT_EQ(requests[0].default_suffix, "pdf");
         EXPECT_FALSE(requests[0].multiple);
         EXPECT_EQ(w.pdfplaats->text(), c.field) << c.picked.toStdString();
-        EXPECT_EQ(pdf_folder, c.folder) << c.picked.toStdString();
+        EXPECT_EQ(archive().pdf.pdf_folder, c.folder) << c.picked.toStdString();
     }
-    EXPECT_EQ(pdf_available, QVector<bool>({false})) << "availability follows at the next start";
+    EXPECT_EQ(archive().pdf_available, QVector<bool>({false}))
+        << "availability follows at the next start";
 }
 
 TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
@@ -346,7 +332,7 @@ TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
                                "Alle bestanden (*)"}));
         EXPECT_EQ(requests[0].selected_filter, 2);
         EXPECT_EQ(w.lezer->text(), c.field) << c.picked.toStdString();
-        EXPECT_EQ(pdf_reader_path, c.reader) << c.picked.toStdString();
+        EXPECT_EQ(archive().pdf.pdf_reader_path, c.reader) << c.picked.toStdString();
     }
     // the chosen reader is the one that starts
     w.pdf_zonder_pagina->clear();
@@ -470,14 +456,14 @@ TEST_F(PdfWindowTest, CopyWithEmptyFolderFieldGoesToZemloPdfBesideTheProgram) {
     answers = {{source}};
     QTest::mouseClick(w.aanpas, Qt::LeftButton);
     EXPECT_EQ(w.pdfplaats->text(), "zemlo_pdf/");
-    EXPECT_EQ(pdf_folder, programFolder() + "zemlo_pdf/");
+    EXPECT_EQ(archive().pdf.pdf_folder, programFolder() + "zemlo_pdf/");
     EXPECT_EQ(read(programFolder() + "zemlo_pdf/Zemlo012.pdf"), "twaalf");
     EXPECT_EQ(messages, QStringList({"1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" +
                                      programFolder() + "zemlo_pdf/"}));
 
     // a blank is not empty: the folder stays as it was
     w.pdfplaats->setText(" ");
-    pdf_folder = pdfs();
+    archive().pdf.pdf_folder = pdfs();
     answers = {{source}};
     QTest::mouseClick(w.aanpas, Qt::LeftButton);
     EXPECT_EQ(w.pdfplaats->text(), " ");
@@ -492,14 +478,15 @@ TEST_F(PdfWindowTest, ACopyThatFailsIsNamedAfterTheCount) {
     const QString source = dir.filePath("Zemlo 5.pdf");
     write(source, "vijf");
     w.pdfplaats->setText("bestaat-niet/");
-    pdf_folder = dir.filePath("bestaat-niet") + "/";
+    archive().pdf.pdf_folder = dir.filePath("bestaat-niet") + "/";
     answers = {{source}};
     QTest::mouseClick(w.aanpas, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], "1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" + pdf_folder);
-    EXPECT_EQ(messages[1],
-              "Niet gekopieerd (fout bij het kopiëren naar " + pdf_folder + "):\n\nZemlo 5.pdf");
-    EXPECT_FALSE(QFileInfo::exists(pdf_folder)) << "the folder is not created";
+    EXPECT_EQ(messages[0],
+              "1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" + archive().pdf.pdf_folder);
+    EXPECT_EQ(messages[1], "Niet gekopieerd (fout bij het kopiëren naar " +
+                               archive().pdf.pdf_folder + "):\n\nZemlo 5.pdf");
+    EXPECT_FALSE(QFileInfo::exists(archive().pdf.pdf_folder)) << "the folder is not created";
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include <QScreen>
 #include <QSlider>
 
-#include "app/settings_files.h"
 #include "archive/settings_format.h"
 #include "file_size_limit.h"
 #include "filter/zemlo_index_03.h"
@@ -23,14 +22,14 @@ class SettingsTest : public MainWindowTest {
     // The program start: main window, then the overview and filter windows.
     void startAll() {
         start();
-        overview = std::make_unique<TIndex_overzicht>();
-        filter = std::make_unique<Tfilterform>();
+        overview = window->overview();
+        filter = window->filter_window();
     }
     void closeAll() {
         window->close();
-        filter.reset();
-        overview.reset();
         window.reset();
+        overview = nullptr;
+        filter = nullptr;
     }
 
     QStringList mainLayout(int font, int top = 50) {
@@ -47,8 +46,8 @@ class SettingsTest : public MainWindowTest {
         return lines;
     }
 
-    std::unique_ptr<TIndex_overzicht> overview;
-    std::unique_ptr<Tfilterform> filter;
+    TIndex_overzicht *overview = nullptr;
+    Tfilterform *filter = nullptr;
 };
 
 TEST_F(SettingsTest, FirstRunUsesDesignedValuesAndClosingWritesTheThreeLayouts) {
@@ -58,7 +57,7 @@ TEST_F(SettingsTest, FirstRunUsesDesignedValuesAndClosingWritesTheThreeLayouts) 
     EXPECT_EQ(w.size(), QSize(1019, 689));
     EXPECT_EQ(w.edit_font->text(), "8");
     EXPECT_EQ(w.fontgrootte->value(), 8);
-    EXPECT_TRUE(pdf_folder.isEmpty());
+    EXPECT_TRUE(archive().pdf.pdf_folder.isEmpty());
     closeAll();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     const QStringList main = read_settings_file(par(kMainLayoutEnding));
@@ -97,11 +96,11 @@ TEST_F(SettingsTest, EveryLayoutSurvivesARoundTrip) {
     window->data->setColWidth(5, 321);
     window->data4->setColumnWidth(6, 99);
     filter->apply_layout_values({40, 30, 950, 650});
-    info_layout = QVector<int>(kInfoLayoutSize, 0);
-    info_layout[0] = 8;
+    overview->info_layout = QVector<int>(TIndex_overzicht::kInfoLayoutSize, 0);
+    overview->info_layout[0] = 8;
     for (int i = 1; i <= 12; ++i)
-        info_layout[i] = 100 + i;
-    info_layout[13] = 12;
+        overview->info_layout[i] = 100 + i;
+    overview->info_layout[13] = 12;
     const QStringList before = read_settings_file(par(kMainLayoutEnding));
     closeAll();
     const QStringList main = read_settings_file(par(kMainLayoutEnding));
@@ -116,17 +115,17 @@ TEST_F(SettingsTest, EveryLayoutSurvivesARoundTrip) {
     EXPECT_EQ(window->data4->columnWidth(6), 99);
     EXPECT_EQ(window->fontgrootte->value(), 11);
     EXPECT_EQ(filter->layout_values(), QList<int>({40, 30, 950, 650}));
-    EXPECT_EQ(info_layout[13], 12);
-    EXPECT_EQ(info_layout[12], 112);
-    EXPECT_EQ(info_layout[14], 0);
+    EXPECT_EQ(overview->info_layout[13], 12);
+    EXPECT_EQ(overview->info_layout[12], 112);
+    EXPECT_EQ(overview->info_layout[14], 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(SettingsTest, NegativePositionsComeBackOnScreen) {
     startAll();
     window->move(-40, -30);
-    info_layout[1] = -7;
-    info_layout[2] = -8;
+    overview->info_layout[1] = -7;
+    overview->info_layout[2] = -8;
     filter->apply_layout_values({-5, -6, 950, 650});
     closeAll();
     EXPECT_EQ(read_settings_file(par(kMainLayoutEnding)).mid(0, 2), QStringList({"10", "10"}));
@@ -155,10 +154,10 @@ TEST_F(SettingsTest, OverviewLayoutFile) {
         table17 << 50 + j; // widths past the table's room are read past, the font is not stored
     for (const Case &c : {Case{eight, table8}, Case{seventeen, table17}}) {
         write_settings_file(par(kInfoLayoutEnding), c.lines);
-        start();
-        info_layout = QVector<int>(kInfoLayoutSize, 0);
-        read_info_layout_file();
-        EXPECT_EQ(info_layout, c.table);
+        startAll();
+        overview->info_layout = QVector<int>(TIndex_overzicht::kInfoLayoutSize, 0);
+        overview->read_layout_lines(read_settings_file(par(kInfoLayoutEnding)));
+        EXPECT_EQ(overview->info_layout, c.table);
     }
 }
 
@@ -184,7 +183,7 @@ TEST_F(SettingsTest, DamagedFilesAreReportedAndTheProgramStaysUsable) {
     EXPECT_EQ(w.size(), QSize(1019, 689));
     EXPECT_EQ(w.pdfplaats->text(), "pdf/");
     EXPECT_EQ(filter->layout_values().mid(0, 3), QList<int>({40, 30, 950}));
-    EXPECT_EQ(cover_count, 2) << "the covers still load";
+    EXPECT_EQ(archive().cover_count, 2) << "the covers still load";
     EXPECT_EQ(w.data->cell(0, 0), "Cover");
 }
 
@@ -217,8 +216,8 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
     closeAll();
 
     startAll();
-    EXPECT_EQ(pdf_folder, dir.filePath("archief/pdf") + "/");
-    EXPECT_EQ(pdf_reader_path, programFolder() + "lezers/okular");
+    EXPECT_EQ(archive().pdf.pdf_folder, dir.filePath("archief/pdf") + "/");
+    EXPECT_EQ(archive().pdf.pdf_reader_path, programFolder() + "lezers/okular");
     EXPECT_EQ(window->pdf_met_pagina->text(), "-p " + QString(47, '#')) << "read back as 50";
     EXPECT_TRUE(window->pdf_nok->isChecked());
     EXPECT_EQ(window->open_cover_type_index(), 1) << "no PDFs: a cover click shows the index";
@@ -232,7 +231,7 @@ TEST_F(SettingsTest, EmptyFolderMeansTheProgramFolder) {
     EXPECT_EQ(read_settings_file(par(kSetupFileEnding))[1], "plaats 1:");
     closeAll();
     startAll();
-    EXPECT_EQ(pdf_folder, programFolder());
+    EXPECT_EQ(archive().pdf.pdf_folder, programFolder());
 }
 
 TEST_F(SettingsTest, PdfChoiceWithATrailingBlankReadsAsNotAvailable) {
@@ -306,15 +305,15 @@ TEST_F(SettingsTest, RestoredWindowsFitTheScreenAndAreStoredAsShown) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     const QRect screen = window->screen()->availableGeometry();
     ASSERT_GE(screen.width(), 1019) << "tests run on a screen that holds the designed windows";
-    for (QWidget *w : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(overview.get()),
-                       static_cast<QWidget *>(filter.get())}) {
+    for (QWidget *w : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(overview),
+                       static_cast<QWidget *>(filter)}) {
         const QRect shown(w->pos(), w->size());
         EXPECT_TRUE(screen.contains(shown))
             << w->objectName().toStdString() << " at " << testing::PrintToString(shown);
         EXPECT_GE(shown.width(), w->minimumWidth()) << w->objectName().toStdString();
         EXPECT_GE(shown.height(), w->minimumHeight()) << w->objectName().toStdString();
     }
-    EXPECT_EQ(info_layout.mid(1, 4),
+    EXPECT_EQ(overview->info_layout.mid(1, 4),
               QVector<int>({overview->y(), overview->x(), overview->width(), overview->height()}))
         << "the table holds what was applied";
     const QRect main_shown(window->pos(), window->size());

@@ -1,42 +1,16 @@
-#include "app/settings_files.h"
 
 #include <QFileInfo>
 
-#include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "archive/settings_format.h"
 #include "archive/setup_paths.h"
 #include "filter/zemlo_index_03.h"
 #include "grids/index_grid.h"
+#include "overview/zemlo_index_02.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
 
 using namespace zemlo;
-
-QString zemlo::settings_file(const QString &ending) {
-    return settings_folder + program_name + ending;
-}
-
-void zemlo::read_info_layout_file() {
-    const QString path = settings_file(kInfoLayoutEnding);
-    if (!QFileInfo::exists(path)) return;
-    read_settings(path, [](const QStringList &lines) { read_info_layout_lines(lines); });
-}
-
-void zemlo::read_info_layout_lines(const QStringList &lines) {
-    if (info_layout.size() != kInfoLayoutSize) info_layout = QVector<int>(kInfoLayoutSize, 0);
-    const int n = settings_int_line(lines, 0);
-    info_layout[0] = n;
-    for (int i = 1; i <= 4; ++i)
-        info_layout[i] = settings_int_line(lines, i);
-    // Widths beyond the table's room are read past; the font size is the line after the last one.
-    for (int j = 0; j < n; ++j) {
-        const int width = settings_int(settings_line(lines, 5 + j), 5 + j);
-        if (5 + j < kInfoLayoutSize) info_layout[5 + j] = width;
-    }
-    const int font = settings_int(settings_line(lines, 5 + qMax(n, 0)), 5 + qMax(n, 0));
-    if (5 + n < kInfoLayoutSize && n >= 0) info_layout[5 + n] = font;
-}
 
 void Tzemlo_index_input::wire_settings() {
     connect(fontgrootte, &QSlider::valueChanged, this,
@@ -53,7 +27,7 @@ static void apply_widths(const QStringList &lines, int first, int count,
 }
 
 void Tzemlo_index_input::apply_main_layout_file() {
-    const QString path = settings_file(kMainLayoutEnding);
+    const QString path = archive_.settings_file(kMainLayoutEnding);
     if (!QFileInfo::exists(path)) return;
     read_settings(path, [this](const QStringList &lines) { apply_main_layout_lines(lines); });
 }
@@ -94,16 +68,17 @@ void Tzemlo_index_input::apply_main_layout_lines(const QStringList &lines) {
 }
 
 void Tzemlo_index_input::apply_setup_file() {
-    const QString path = settings_file(kSetupFileEnding);
+    const QString path = archive_.settings_file(kSetupFileEnding);
     if (!QFileInfo::exists(path)) return;
     read_settings(path, [this](const QStringList &lines) { apply_setup_lines(lines); });
 }
 
 void Tzemlo_index_input::apply_setup_lines(const QStringList &lines) {
+    PdfSettings &pdf = archive_.pdf;
     pdfplaats->setText(setup_folder(lines));
-    pdf_folder = resolve_pdf_folder(program_folder, pdfplaats->text());
+    pdf.pdf_folder = resolve_pdf_folder(archive_.program_folder, pdfplaats->text());
     lezer->setText(setup_reader(lines));
-    pdf_reader_path = resolve_reader(program_folder, lezer->text());
+    pdf.pdf_reader_path = resolve_reader(archive_.program_folder, lezer->text());
     pdf_zonder_pagina->setText(setup_without_page(lines));
     pdf_met_pagina->setText(setup_with_page(lines));
     if (setup_pdf_available(lines)) {
@@ -118,14 +93,14 @@ void Tzemlo_index_input::bewaarsetupClick() {
     if (!pdfplaats->text().trimmed().isEmpty())
         pdfplaats->setText(normalise_folder_text(pdfplaats->text()));
     if (!lezer->text().trimmed().isEmpty())
-        lezer->setText(normalise_reader_text(lezer->text(), program_folder));
+        lezer->setText(normalise_reader_text(lezer->text(), archive_.program_folder));
     SetupValues values;
     values.folder = pdfplaats->text();
     values.reader = lezer->text();
     values.without_page = pdf_zonder_pagina->text();
     values.with_page = pdf_met_pagina->text();
     values.pdf_available = pdf_ok->isChecked();
-    write_settings_file(settings_file(kSetupFileEnding), setup_file_lines(values));
+    write_settings_file(archive_.settings_file(kSetupFileEnding), setup_file_lines(values));
     show_message(QStringLiteral("Setup is bewaard"));
 }
 
@@ -149,7 +124,7 @@ void Tzemlo_index_input::fontgrootteChange(QSlider *sender) {
     edit_font1->setText(QString::number(size));
     set_grid_font_size(size);
     for (IndexGrid *grid : {data, data1}) {
-        resize_data(grid);
+        grids_.resize_data(grid);
         for (int col : {1, 6, 7}) {
             grid->autoSizeCol(col);
             grid->setColWidth(col, grid->colWidth(col) + 10);
@@ -159,14 +134,6 @@ void Tzemlo_index_input::fontgrootteChange(QSlider *sender) {
     const QSignalBlocker quiet(fontgrootte), quiet1(fontgrootte1);
     fontgrootte->setValue(size);
     fontgrootte1->setValue(size);
-}
-
-static void write_or_skip(const QString &path, const QStringList &lines) {
-    // Each file on its own: one that cannot be written does not cost the others.
-    try {
-        write_settings_file(path, lines);
-    } catch (const SettingsError &) {
-    }
 }
 
 void Tzemlo_index_input::write_layout_files() {
@@ -193,27 +160,9 @@ void Tzemlo_index_input::write_layout_files() {
         widths(static_cast<QTableWidget *>(data3), data3->columnCount(), list_width);
     layout.data4_widths =
         widths(static_cast<QTableWidget *>(data4), data4->columnCount(), list_width);
-    write_or_skip(settings_file(kMainLayoutEnding), main_layout_lines(layout));
+    write_settings_file_or_skip(archive_.settings_file(kMainLayoutEnding),
+                                main_layout_lines(layout));
 
-    if (info_layout.size() == kInfoLayoutSize) {
-        info_layout[1] = on_screen_position(info_layout[1]);
-        info_layout[2] = on_screen_position(info_layout[2]);
-        QStringList lines;
-        for (int value : info_layout)
-            lines << QString::number(value);
-        write_or_skip(settings_file(kInfoLayoutEnding), lines);
-    }
-
-    if (filterform) {
-        QList<int> values = filterform->layout_values();
-        if (values.size() == 4) {
-            values[0] = on_screen_position(values[0]);
-            values[1] = on_screen_position(values[1]);
-            filterform->apply_layout_values(values);
-            QStringList lines;
-            for (int value : filterform->layout_values())
-                lines << QString::number(value);
-            write_or_skip(settings_file(kFilterLayoutEnding), lines);
-        }
-    }
+    if (overview_) overview_->write_layout_file();
+    if (filter_) filter_->write_layout_file();
 }

@@ -3,17 +3,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 
-#include "app/globals.h"
-#include "archive/paths.h"
+#include "app/executable.h"
 #include "db/sql_lines.h"
+#include "filter/zemlo_index_03.h"
 #include "forum/forum_list.h"
 #include "grids/index_grid.h"
+#include "overview/zemlo_index_02.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
 
 using namespace zemlo;
 
-Tzemlo_index_input::Tzemlo_index_input(QWidget *parent) : QMainWindow(parent) {
+Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
+    : QMainWindow(parent), archive_(executable_path()) {
     setupUi(this);
     move(382, 102); // the form only carries the size
     index_info->setFont(narrow_font(13, true));
@@ -29,11 +31,15 @@ Tzemlo_index_input::Tzemlo_index_input(QWidget *parent) : QMainWindow(parent) {
     wire_pdf();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();
+    // The other two windows read what the start-up set, so they come after it.
+    overview_ = std::make_unique<TIndex_overzicht>(archive_, grids_, this);
+    filter_ = std::make_unique<Tfilterform>(archive_, this);
+    connect(filter_.get(), &Tfilterform::filterApplied, this,
+            guarded([this](const QString &where_line) { apply_filter(where_line); }));
+    connect(filter_.get(), &Tfilterform::filterCleared, this, [this] { data->Tag = 0; });
 }
 
-Tzemlo_index_input::~Tzemlo_index_input() {
-    if (zemlo_index_input == this) zemlo_index_input = nullptr;
-}
+Tzemlo_index_input::~Tzemlo_index_input() = default;
 
 void Tzemlo_index_input::wire_pages() {
     connect(pagina, &QTabWidget::currentChanged, this, guarded([this](int) { paginaChange(); }));
@@ -44,23 +50,14 @@ void Tzemlo_index_input::wire_pages() {
 }
 
 void Tzemlo_index_input::FormCreate() {
-    zemlo_index_input = this;
     DBconnect.DatabaseName = sql::kDatabaseName;
     {
         const QSignalBlocker quiet(pagina);
         pagina->setCurrentIndex(pagina->indexOf(tab_cover));
     }
     selected_cover = 0;
-    hover_issue_name.clear();
-    hover_cursor = Qt::ArrowCursor;
-    info_layout = QVector<int>(kInfoLayoutSize, 0);
-    pdf_folder.clear();
-    pdf_reader_path.clear();
-
-    const ProgramPaths paths = derive_paths(executable_path());
-    program_folder = paths.program_folder;
-    settings_folder = paths.settings_folder;
-    program_name = paths.program_name;
+    grids_.reset_hover();
+    archive_.pdf = PdfSettings{};
 
     // A damaged settings file costs only its own step, not the covers.
     guarded([this] { apply_main_layout_file(); })();
@@ -85,6 +82,7 @@ void Tzemlo_index_input::set_open_cover_type_index(int index) {
 
 void Tzemlo_index_input::pdf_okClick() {
     const bool available = pdf_choice_available();
+    archive_.pdf.pdf_ok = available;
     for (QWidget *w :
          {static_cast<QWidget *>(setup_panel), static_cast<QWidget *>(aanpas),
           static_cast<QWidget *>(test_pdf_reader), static_cast<QWidget *>(test_pdf_reader_pagina),
@@ -93,8 +91,7 @@ void Tzemlo_index_input::pdf_okClick() {
 }
 
 void Tzemlo_index_input::paginaChange() {
-    hover_issue_name.clear();
-    hover_cursor = Qt::ArrowCursor;
+    grids_.reset_hover();
     lijst_update->clear();
     clear_index_grids();
     data3->setListRowCount(1);
@@ -121,6 +118,20 @@ void Tzemlo_index_input::pagina_digitalChange() {
         init_day();
 }
 
+void Tzemlo_index_input::show_index_overview() {
+    if (overview_) overview_->show_issue(selected_cover);
+}
+
+void Tzemlo_index_input::apply_filter(const QString &where_line) {
+    zemlo_Query.SQL[1] = where_line;
+    data->Tag = 10; // plain mode: a filter result shows no covers
+    setEnabled(true);
+    Wis_filter->setVisible(true);
+    activateWindow();
+    init_data(data);
+    resize_data(data);
+}
+
 void Tzemlo_index_input::FormResize() {
     calc_fotogrid();
 }
@@ -132,7 +143,7 @@ void Tzemlo_index_input::resizeEvent(QResizeEvent *event) {
 
 void Tzemlo_index_input::FormClose() {
     if (DBconnect.Connected()) {
-        cover_Transaction.Commit();
+        archive_.cover_Transaction.Commit();
         cover_Query.Close();
         DBconnect.Close();
     }

@@ -1,12 +1,18 @@
 #pragma once
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
+#include "archive/archive.h"
 #include "db/db.h"
+#include "grids/index_grids.h"
+#include "pdf/pdf_open.h"
 #include "ui_zemlo_index_01.h"
 
 class IndexGrid;
 class ForumList;
+class TIndex_overzicht;
+class Tfilterform;
 namespace zemlo {
 class CharAdvances;
 }
@@ -22,8 +28,18 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     // QWidget has a private member of the same name as the grid.
     using Ui::zemlo_index_01::data;
 
-    zemlo::DbConnection DBconnect;
-    zemlo::DbTransaction cover_Transaction{DBconnect};
+    zemlo::Archive &archive() { return archive_; }
+    zemlo::IndexGrids &grids() { return grids_; }
+    // The other two windows, made after this window's start-up, whose values they read.
+    TIndex_overzicht *overview() const { return overview_.get(); }
+    Tfilterform *filter_window() const { return filter_.get(); }
+
+  private:
+    zemlo::Archive archive_;
+    zemlo::IndexGrids grids_{archive_};
+    zemlo::DbConnection &DBconnect = archive_.DBconnect;
+
+  public:
     zemlo::DbQuery cover_Query{DBconnect};
     zemlo::DbQuery auteur_query{DBconnect};
     zemlo::DbQuery tag_Query{DBconnect};
@@ -60,23 +76,17 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     void zemlogridMouseMove(int col, int row);
     void zemlogridClick();
 
+    int selected_cover = 0; // index in the Issue list of the cover clicked last
+
     // Index grids (grids/)
     void write_grid_captions();
     void clear_index_grids();
     void fill_filter_page();
     void fill_index_page();
-    void init_data(IndexGrid *grid);
-    void resize_data(IndexGrid *grid);
-    void calc_row_height(IndexGrid *grid, int row);
-    int cell_text_height(IndexGrid *grid, int col, int row);
-    QString wrap_cell_text(const QString &text, int column_width);
-    void fit_list_columns(IndexGrid *grid); // columns 6 and 7 to their content, plus 10
-    static void prepare_cell(IndexGrid *grid, int col, int row);
-    void dataDrawCell(IndexGrid *grid, int col, int row, const QRect &rect, int state,
-                      QPainter &painter);
-    QSize dataMeasureCell(IndexGrid *grid, int col, int row, const QRect &rect, int state);
-    void dataMouseDblClickCell(IndexGrid *grid, int col, int row);
-    void dataMouseMove(IndexGrid *grid, const QPoint &pos);
+    void init_data(IndexGrid *grid) { grids_.init_data(grid, zemlo_Query); }
+    void resize_data(IndexGrid *grid) { grids_.resize_data(grid); }
+    // The filter window's result: its WHERE line becomes the index query's, in plain mode.
+    void apply_filter(const QString &where_line);
     void dataColWidthsChanged();
     void data1ColWidthsChanged();
     void bt_refreshClick();
@@ -87,7 +97,10 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     void lijst_updateDblClick();
 
     // PDFs (pdf/)
-    void get_pdf(const QString &issue_name, const QString &page);
+    void get_pdf(const QString &issue_name, const QString &page) {
+        zemlo::get_pdf(archive_, issue_name, page);
+    }
+    void pdf_templatesChange();
     void test_pdf_readerClick();
     void test_pdf_reader_paginaClick();
     void waarplaats();
@@ -127,4 +140,6 @@ class Tzemlo_index_input : public QMainWindow, public Ui::zemlo_index_01 {
     void wire_grids();
     void wire_pdf();
     bool closed_ = false;
+    std::unique_ptr<TIndex_overzicht> overview_;
+    std::unique_ptr<Tfilterform> filter_;
 };

@@ -180,4 +180,13 @@ void write_settings_file(const QString &path, const QStringList &lines) {
             QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
 }
 
+bool write_settings_file_or_skip(const QString &path, const QStringList &lines) {
+    try {
+        write_settings_file(path, lines);
+        return true;
+    } catch (const SettingsError &) {
+        return false;
+    }
+}
+
 } // namespace zemlo

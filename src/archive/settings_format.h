@@ -92,5 +92,8 @@ QString decode_settings_text(const QByteArray &bytes);
 
 // Replaces the file only once the new one is complete; throws SettingsError when it cannot.
 void write_settings_file(const QString &path, const QStringList &lines);
+// The same for a layout file written at the end of a run: one that cannot be written (no par/
+// folder) is passed over, the old file left whole; false then.
+bool write_settings_file_or_skip(const QString &path, const QStringList &lines);
 
 } // namespace zemlo

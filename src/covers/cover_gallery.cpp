@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/globals.h"
 #include "app/zemlo_index_01.h"
+#include "archive/archive.h"
 #include "covers/cover_blob.h"
 #include "covers/gallery_logic.h"
 #include "covers/prefix_files.h"
@@ -37,11 +37,6 @@ class CoverDelegate : public QStyledItemDelegate {
   private:
     CoverGrid *grid_;
 };
-
-QVector<QPixmap> &pixmap_cache() {
-    static QVector<QPixmap> cache;
-    return cache;
-}
 
 } // namespace
 
@@ -89,20 +84,6 @@ void CoverGrid::resizeEvent(QResizeEvent *event) {
     emit resized();
 }
 
-const QPixmap &zemlo::cover_pixmap(int index) {
-    static const QPixmap none;
-    auto &cache = pixmap_cache();
-    if (index < 0 || index >= cover_pictures.size()) return none;
-    if (cache.size() != cover_pictures.size()) cache.resize(cover_pictures.size());
-    if (cache[index].isNull() && !cover_pictures[index].isNull())
-        cache[index] = QPixmap::fromImage(cover_pictures[index]);
-    return cache[index];
-}
-
-void zemlo::reset_cover_pixmaps() {
-    pixmap_cache().clear();
-}
-
 void Tzemlo_index_input::wire_gallery() {
     zemlogrid->drawCell = [this](int col, int row, const QRect &rect, QPainter &painter) {
         zemlogridDrawCell(col, row, rect, painter);
@@ -114,13 +95,11 @@ void Tzemlo_index_input::wire_gallery() {
 }
 
 void Tzemlo_index_input::init_coverlist() {
-    author_list.clear();
-    tag_list.clear();
-    issue_names.clear();
-    cover_pictures.clear();
-    pdf_available.clear();
-    cover_count = 0;
-    reset_cover_pixmaps();
+    archive_.clear_issues();
+    QStringList &issue_names = archive_.issue_names;
+    QVector<QImage> &cover_pictures = archive_.cover_pictures;
+    QVector<bool> &pdf_available = archive_.pdf_available;
+    int &cover_count = archive_.cover_count;
     const ConnectionScope scope(DBconnect);
     DBconnect.Open();
 
@@ -142,7 +121,7 @@ void Tzemlo_index_input::init_coverlist() {
         index_info->setText(index_info_caption(index_info->text(), issue_names[0], cover_count));
 
     pdf_available = QVector<bool>(cover_count, false);
-    const PrefixFiles pdfs(pdf_folder);
+    const PrefixFiles pdfs(archive_.pdf.pdf_folder);
     for (int i = 0; i < cover_count; ++i) {
         const QString normalised = pdf_file_name(issue_names[i]);
         for (const QString &candidate : {issue_names[i] + QStringLiteral(".pdf"), normalised}) {
@@ -167,8 +146,9 @@ void Tzemlo_index_input::init_coverlist() {
         query.Close();
         list = sorted_unique(values);
     };
-    load_list(auteur_query, sql::auteur_lines(), QStringLiteral("zemlo_auteur"), author_list);
-    load_list(tag_Query, sql::tag_lines(), QStringLiteral("zemlo_tag"), tag_list);
+    load_list(auteur_query, sql::auteur_lines(), QStringLiteral("zemlo_auteur"),
+              archive_.author_list);
+    load_list(tag_Query, sql::tag_lines(), QStringLiteral("zemlo_tag"), archive_.tag_list);
     DBconnect.Close();
     calc_fotogrid();
 }
@@ -176,14 +156,14 @@ void Tzemlo_index_input::init_coverlist() {
 void Tzemlo_index_input::calc_fotogrid() {
     // The grid's whole width, scroll bar included; the stretched columns share what the bar
     // leaves, so a shown bar never cuts a column off.
-    const GalleryShape shape = gallery_shape(zemlogrid->width(), cover_count);
+    const GalleryShape shape = gallery_shape(zemlogrid->width(), archive_.cover_count);
     zemlogrid->setShape(shape.columns, shape.rows);
 }
 
 void Tzemlo_index_input::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter &painter) {
     const int index = row * zemlogrid->colCount() + col;
-    if (cover_count == 0 || index < 0 || index >= cover_count) return;
-    const QPixmap &picture = cover_pixmap(index);
+    if (archive_.cover_count == 0 || index < 0 || index >= archive_.cover_count) return;
+    const QPixmap &picture = archive_.cover_pixmap(index);
     const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
     const QRect picture_rect(rect.left() + (rect.width() - size.width()) / 2, rect.top() + 3,
                              size.width(), size.height());
@@ -191,8 +171,8 @@ void Tzemlo_index_input::zemlogridDrawCell(int col, int row, const QRect &rect, 
     const QRect caption_rect(picture_rect.left(), picture_rect.bottom() + 1, size.width(),
                              rect.bottom() - 4 - picture_rect.bottom());
     const QString caption =
-        (pdf_available.value(index) ? QStringLiteral("  ") : QStringLiteral("* ")) +
-        issue_names[index];
+        (archive_.pdf_available.value(index) ? QStringLiteral("  ") : QStringLiteral("* ")) +
+        archive_.issue_names[index];
     painter.setFont(zemlogrid->font());
     painter.setPen(Qt::black);
     painter.drawText(caption_rect, Qt::AlignCenter | Qt::TextDontClip, caption);
@@ -204,8 +184,8 @@ void Tzemlo_index_input::zemlogridMouseMove(int col, int row) {
         return;
     }
     const int index = row * zemlogrid->colCount() + col;
-    if (index < cover_count) {
-        const bool opens = open_cover_type_index() == 0 && pdf_available.value(index);
+    if (index < archive_.cover_count) {
+        const bool opens = open_cover_type_index() == 0 && archive_.pdf_available.value(index);
         zemlogrid->viewport()->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
     } else {
         zemlogrid->viewport()->setCursor(Qt::BlankCursor);
@@ -217,10 +197,10 @@ void Tzemlo_index_input::zemlogridClick() {
     const int row = zemlogrid->currentRow();
     if (col < 0 || row < 0) return;
     const int index = row * zemlogrid->colCount() + col;
-    if (index >= cover_count) return;
+    if (index >= archive_.cover_count) return;
     selected_cover = index;
-    const QString name = issue_names[index];
-    if (open_cover_type_index() == 0 && pdf_available.value(index)) {
+    const QString name = archive_.issue_names[index];
+    if (open_cover_type_index() == 0 && archive_.pdf_available.value(index)) {
         get_pdf(name, QStringLiteral("0"));
         return;
     }

@@ -48,9 +48,3 @@ class CoverGrid : public QTableView {
   private:
     CoverGridModel model_;
 };
-
-namespace zemlo {
-// The cover of Issue list entry `index` as a pixmap, converted once and kept for the run.
-const QPixmap &cover_pixmap(int index);
-void reset_cover_pixmaps();
-} // namespace zemlo

@@ -7,21 +7,16 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "app/globals.h"
-#include "app/zemlo_index_01.h"
+#include "archive/archive.h"
 #include "archive/settings_format.h"
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
-#include "grids/index_grid.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
 
 using namespace zemlo;
 
 namespace {
-
-// The grid's Tag while it shows a filter result: plain mode, no covers.
-constexpr int kPlainMode = 10;
 
 void set_layout_value(QWidget *w, int index, int value) {
     switch (index) {
@@ -45,18 +40,15 @@ void set_layout_value(QWidget *w, int index, int value) {
 } // namespace
 
 // No title-bar buttons: "Sluit  filter" and "Pas  filter  toe" are the ways out.
-Tfilterform::Tfilterform(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+Tfilterform::Tfilterform(Archive &archive, QWidget *owner)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      archive_(archive), owner_(owner) {
     setupUi(this);
     setObjectName(QStringLiteral("filterform"));
     // Closing this window hides it; only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     wire();
     guarded([this] { FormCreate(); })();
-}
-
-Tfilterform::~Tfilterform() {
-    if (filterform == this) filterform = nullptr;
 }
 
 void Tfilterform::wire() {
@@ -100,7 +92,6 @@ bool Tfilterform::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Tfilterform::FormCreate() {
-    filterform = this;
     sql_haakjes->setText(filter::kHint);
     move(423, 119);
     // One tab stop at 90 dialog units, a unit being a quarter of the average character width.
@@ -108,14 +99,14 @@ void Tfilterform::FormCreate() {
                                     4.0);
     apply_layout_file();
     ListBox1->clear();
-    ListBox1->addItems(tag_list);
+    ListBox1->addItems(archive_.tag_list);
     ListBox2->clear();
-    ListBox2->addItems(author_list);
+    ListBox2->addItems(archive_.author_list);
     panel_tag->setFixedWidth(calc_listwidth(ListBox1, 50) + 20);
     panel_auteur->setFixedWidth(calc_listwidth(ListBox2, 50) + 20);
     Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
     filter_sql.clear();
-    if (zemlo_index_input) trial_query();
+    trial_query();
 }
 
 void Tfilterform::apply_layout_values(const QList<int> &values) {
@@ -129,7 +120,7 @@ QList<int> Tfilterform::layout_values() const {
 
 // A damaged file stops at its first bad line; what was read before it stays applied.
 void Tfilterform::apply_layout_file() {
-    const QString path = settings_folder + program_name + kFilterLayoutEnding;
+    const QString path = archive_.settings_file(kFilterLayoutEnding);
     if (!QFileInfo::exists(path)) return;
     read_settings(path, [this](const QStringList &lines) {
         QList<int> values = layout_values();
@@ -138,6 +129,17 @@ void Tfilterform::apply_layout_file() {
             restore_geometry(this, QRect(values[1], values[0], values[2], values[3]));
         }
     });
+}
+
+void Tfilterform::write_layout_file() {
+    QList<int> values = layout_values();
+    values[0] = on_screen_position(values[0]);
+    values[1] = on_screen_position(values[1]);
+    apply_layout_values(values);
+    QStringList lines;
+    for (int value : layout_values())
+        lines << QString::number(value);
+    write_settings_file_or_skip(archive_.settings_file(kFilterLayoutEnding), lines);
 }
 
 int Tfilterform::calc_listwidth(QListWidget *list, int margin) {
@@ -153,7 +155,14 @@ int Tfilterform::calc_listwidth(QListWidget *list, int margin) {
 }
 
 void Tfilterform::FormShow() {
-    if (zemlo_index_input) zemlo_index_input->setEnabled(false);
+    if (owner_) owner_->setEnabled(false);
+}
+
+void Tfilterform::enable_owner() {
+    if (owner_) {
+        owner_->setEnabled(true);
+        owner_->activateWindow();
+    }
 }
 
 void Tfilterform::showEvent(QShowEvent *event) {
@@ -164,7 +173,7 @@ void Tfilterform::showEvent(QShowEvent *event) {
 // However the window goes away, the main window must not stay disabled.
 void Tfilterform::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && zemlo_index_input) zemlo_index_input->setEnabled(true);
+    if (!event->spontaneous() && owner_) owner_->setEnabled(true);
 }
 
 void Tfilterform::add_to_group(QPlainTextEdit *memo, const QString &item, bool with_en) {
@@ -247,27 +256,21 @@ void Tfilterform::wis_filterClick() {
     for (QWidget *w :
          std::initializer_list<QWidget *>{grp_woord, grp_tag, wis_woord, wis_tag, wis_auteur})
         w->setVisible(false);
-    if (zemlo_index_input) zemlo_index_input->data->Tag = 0;
+    emit filterCleared();
     Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
     Memo_filter->viewport()->update();
 }
 
 void Tfilterform::sluit_filterClick() {
-    if (Tzemlo_index_input *main = zemlo_index_input) {
-        main->data->Tag = 0;
-        main->setEnabled(true);
-        main->activateWindow();
-    }
+    emit filterCleared();
+    enable_owner();
     close();
 }
 
 DbQuery &Tfilterform::trial_query() {
-    if (!zemlo_index_input) throw DbError(QStringLiteral("no main window"));
-    DbConnection *connection = &zemlo_index_input->DBconnect;
-    if (!test_Query || trial_connection_ != connection) {
-        test_Query = std::make_unique<DbQuery>(*connection);
+    if (!test_Query) {
+        test_Query = std::make_unique<DbQuery>(archive_.DBconnect);
         test_Query->SQL = sql::test_lines();
-        trial_connection_ = connection;
     }
     return *test_Query;
 }
@@ -283,7 +286,7 @@ bool Tfilterform::test_filter(bool quiet) {
     filter_sql = where.line;
 
     DbQuery &query = trial_query();
-    DbConnection &connection = zemlo_index_input->DBconnect;
+    DbConnection &connection = archive_.DBconnect;
     bool found = false;
     QString message;
     try {
@@ -318,13 +321,7 @@ void Tfilterform::uitvoer_filterClick() {
         show_message(filter::kMsgNotApplied);
         return;
     }
-    Tzemlo_index_input *main = zemlo_index_input;
-    main->zemlo_Query.SQL[1] = filter_sql;
-    main->data->Tag = kPlainMode;
-    main->setEnabled(true);
-    main->Wis_filter->setVisible(true);
-    main->activateWindow();
-    main->init_data(main->data);
-    main->resize_data(main->data);
+    // The index page is filled with the result before this window goes.
+    emit filterApplied(filter_sql);
     close();
 }

@@ -8,16 +8,18 @@
 
 class QListWidget;
 class QPlainTextEdit;
+namespace zemlo {
+class Archive;
+}
 
 // The filter window: word parts, keywords and authors joined by OF / EN, turned into the WHERE
-// line of the main window's index query.
+// line of the index query. While it is shown its owner (the main window) is disabled.
 class Tfilterform : public QWidget, public Ui::zemlo_index_03 {
     Q_OBJECT
   public:
-    explicit Tfilterform(QWidget *parent = nullptr);
-    ~Tfilterform() override;
+    Tfilterform(zemlo::Archive &archive, QWidget *owner);
 
-    // The trial query, on the main window's connection.
+    // The trial query, on the archive's connection.
     std::unique_ptr<zemlo::DbQuery> test_Query;
     // The WHERE line being built; after a successful test it holds the line to apply.
     QString filter_sql;
@@ -45,6 +47,13 @@ class Tfilterform : public QWidget, public Ui::zemlo_index_03 {
     void apply_layout_values(const QList<int> &values);
     QList<int> layout_values() const;
     void apply_layout_file();
+    void write_layout_file();
+
+  signals:
+    // A filter that finds entries: its WHERE line, for the index page to apply.
+    void filterApplied(const QString &where_line);
+    // The filter is cleared or the window closed: the index page's next fill shows covers again.
+    void filterCleared();
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -55,5 +64,7 @@ class Tfilterform : public QWidget, public Ui::zemlo_index_03 {
     void wire();
     void add_to_group(QPlainTextEdit *memo, const QString &item, bool with_en);
     zemlo::DbQuery &trial_query();
-    zemlo::DbConnection *trial_connection_ = nullptr;
+    void enable_owner();
+    zemlo::Archive &archive_;
+    QWidget *owner_;
 };

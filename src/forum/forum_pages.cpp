@@ -2,7 +2,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "forum/forum_list.h"
 #include "forum/forum_logic.h"
@@ -193,8 +192,8 @@ void Tzemlo_index_input::fill_forum_list(
             // Decided once per issue, at its first mention.
             mark = kPdfMark;
             previous = name;
-            for (int i = 0; i < issue_names.size(); ++i)
-                if (issue_names[i] == name && !pdf_available.value(i)) {
+            for (int i = 0; i < archive_.issue_names.size(); ++i)
+                if (archive_.issue_names[i] == name && !archive_.pdf_available.value(i)) {
                     mark = kNoPdfMark;
                     marked = true;
                 }

@@ -76,6 +76,8 @@ class IndexGrid : public QTableView {
     explicit IndexGrid(QWidget *parent = nullptr);
 
     int Tag = 0; // 0: cover mode, other values: plain mode
+    // Per row of the last fill: the Issue list index for a block's first row, else -1.
+    QVector<int> rowIssue;
 
     static inline const QColor kFixedColor{251, 253, 168};
     static inline const QColor kFocusedColor{255, 255, 128};
@@ -197,10 +199,6 @@ class IndexGrid : public QTableView {
 };
 
 namespace zemlo {
-// Seam for tests: when set, a double click on an entry hands the issue name and page here
-// instead of opening the PDF.
-void set_entry_open_sink(std::function<void(const QString &issue_name, const QString &page)> sink);
-
 // A cover drawn at its own size, centred in rect as the program rounds (toward zero).
 void draw_cover_centred(QPainter &painter, const QRect &rect, const QPixmap &cover);
 } // namespace zemlo

@@ -4,12 +4,14 @@
 #include <QPainter>
 #include <QScopeGuard>
 
-#include "app/globals.h"
-#include "app/settings_files.h"
-#include "app/zemlo_index_01.h"
-#include "covers/cover_gallery.h"
+#include <QFileInfo>
+
+#include "archive/archive.h"
+#include "archive/settings_format.h"
+#include "db/sql_lines.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
+#include "grids/index_grids.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
 
@@ -27,43 +29,68 @@ int zemlo::overview_min_width(int column, int width) {
     return qMax(width, minimum[column]);
 }
 
-TIndex_overzicht::TIndex_overzicht(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TIndex_overzicht::TIndex_overzicht(Archive &archive, IndexGrids &grids, QWidget *owner)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      archive_(archive), grids_(grids), owner_(owner) {
     setupUi(this);
     move(458, 151); // the form only carries the size
     for (int col = 0; col < data->colCount(); ++col)
         data->setColWidth(col, kDesignedWidths[col]);
+    grids_.attach(data);
     data->onDrawCell = [this](IndexGrid *grid, int col, int row, const QRect &rect, int state,
                               QPainter &painter) {
         dataDrawCell(grid, col, row, rect, state, painter);
     };
-    data->onMeasureCell = [](IndexGrid *grid, int col, int row, const QRect &rect, int state) {
-        return zemlo_index_input ? zemlo_index_input->dataMeasureCell(grid, col, row, rect, state)
-                                 : QSize();
-    };
-    connect(data, &IndexGrid::cellDoubleClicked, this, guarded([this](int col, int row) {
-                if (zemlo_index_input) zemlo_index_input->dataMouseDblClickCell(data, col, row);
-            }));
-    connect(data, &IndexGrid::mouseMoved, this, guarded([this](const QPoint &pos) {
-                if (zemlo_index_input) zemlo_index_input->dataMouseMove(data, pos);
-            }));
     connect(fontgrootte, &QSlider::valueChanged, this, guarded([this] { fontgrootteChange(); }));
     connect(sluit_index, &QPushButton::clicked, this, guarded([this] { sluit_indexClick(); }));
     guarded([this] { FormCreate(); })();
 }
 
-TIndex_overzicht::~TIndex_overzicht() {
-    if (Index_overzicht == this) Index_overzicht = nullptr;
-}
-
 void TIndex_overzicht::FormCreate() {
-    Index_overzicht = this;
     // A damaged file is reported; the window then keeps what could be read, or its design.
-    guarded([] { read_info_layout_file(); })();
+    guarded([this] { read_layout_file(); })();
     if (info_layout.value(0) > 0)
         apply_layout_table();
     else
         store_layout_table(); // never a window of zero size in the table
+}
+
+void TIndex_overzicht::read_layout_file() {
+    const QString path = archive_.settings_file(kInfoLayoutEnding);
+    if (!QFileInfo::exists(path)) return;
+    read_settings(path, [this](const QStringList &lines) { read_layout_lines(lines); });
+}
+
+void TIndex_overzicht::read_layout_lines(const QStringList &lines) {
+    if (info_layout.size() != kInfoLayoutSize) info_layout = QVector<int>(kInfoLayoutSize, 0);
+    const int n = settings_int_line(lines, 0);
+    info_layout[0] = n;
+    for (int i = 1; i <= 4; ++i)
+        info_layout[i] = settings_int_line(lines, i);
+    // Widths beyond the table's room are read past; the font size is the line after the last one.
+    for (int j = 0; j < n; ++j) {
+        const int width = settings_int(settings_line(lines, 5 + j), 5 + j);
+        if (5 + j < kInfoLayoutSize) info_layout[5 + j] = width;
+    }
+    const int font = settings_int(settings_line(lines, 5 + qMax(n, 0)), 5 + qMax(n, 0));
+    if (5 + n < kInfoLayoutSize && n >= 0) info_layout[5 + n] = font;
+}
+
+void TIndex_overzicht::write_layout_file() {
+    if (info_layout.size() != kInfoLayoutSize) return;
+    info_layout[1] = on_screen_position(info_layout[1]);
+    info_layout[2] = on_screen_position(info_layout[2]);
+    QStringList lines;
+    for (int value : info_layout)
+        lines << QString::number(value);
+    write_settings_file_or_skip(archive_.settings_file(kInfoLayoutEnding), lines);
+}
+
+void TIndex_overzicht::show_issue(int issue) {
+    issue_ = issue;
+    show();
+    raise();
+    activateWindow();
 }
 
 void TIndex_overzicht::apply_layout_table() {
@@ -109,23 +136,21 @@ void TIndex_overzicht::changeEvent(QEvent *event) {
 void TIndex_overzicht::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
     // However the window goes away, the main window must be usable again.
-    enable_main_window();
+    enable_owner();
 }
 
-void TIndex_overzicht::enable_main_window() {
-    if (zemlo_index_input) {
-        zemlo_index_input->setEnabled(true);
-        zemlo_index_input->activateWindow();
+void TIndex_overzicht::enable_owner() {
+    if (owner_) {
+        owner_->setEnabled(true);
+        owner_->activateWindow();
     }
 }
 
 void TIndex_overzicht::FormActivate() {
-    Tzemlo_index_input *main = zemlo_index_input;
-    if (!main) return;
     data->setFocus();
-    main->setEnabled(false);
+    if (owner_) owner_->setEnabled(false);
     // An error ends the filling; the main window must not stay disabled behind it.
-    auto reenable = qScopeGuard([this] { enable_main_window(); });
+    auto reenable = qScopeGuard([this] { enable_owner(); });
 
     const WaitCursor wait;
     {
@@ -136,17 +161,20 @@ void TIndex_overzicht::FormActivate() {
             data->setCell(col, 0, QString::fromUtf8(kCaptions[col]));
             data->setCell(col, 1, QStringLiteral("-"));
         }
-        if (!cover_pictures.isEmpty())
-            data->setColWidth(0, cover_pictures.first().width() + kCoverColumnExtra);
+        if (!archive_.cover_pictures.isEmpty())
+            data->setColWidth(0, archive_.cover_pictures.first().width() + kCoverColumnExtra);
 
-        DbQuery &query = main->index_Query;
-        const ConnectionScope scope(main->DBconnect);
-        main->DBconnect.Open();
+        DbQuery query(archive_.DBconnect);
+        query.SQL = sql::index_lines();
+        query.SQL[1] = sql::kWhereNaam;
+        query.setParam(sql::kParamNaam, archive_.issue_names.value(issue_));
+        const ConnectionScope scope(archive_.DBconnect);
+        archive_.DBconnect.Open();
         query.Open();
         if (!query.hasRows()) {
             query.Close();
             show_message(QStringLiteral("GEEN details over index beschikbaar voor: ") +
-                         issue_names.value(selected_cover));
+                         archive_.issue_names.value(issue_));
             hide();
             return;
         }
@@ -184,8 +212,8 @@ void TIndex_overzicht::FormActivate() {
         close_block();
         query.Close();
     }
-    main->fit_list_columns(data);
-    main->resize_data(data);
+    grids_.fit_list_columns(data);
+    grids_.resize_data(data);
     reenable.dismiss();
 }
 
@@ -195,12 +223,11 @@ void TIndex_overzicht::dataDrawCell(IndexGrid *grid, int col, int row, const QRe
         // The merged cell shows the cover last clicked; the rows under it draw nothing.
         if (row == 2) {
             painter.fillRect(rect, palette().color(QPalette::Base));
-            draw_cover_centred(painter, rect, cover_pixmap(selected_cover));
+            draw_cover_centred(painter, rect, archive_.cover_pixmap(issue_));
         }
         return;
     }
-    if (!zemlo_index_input) return;
-    Tzemlo_index_input::prepare_cell(grid, col, row);
+    IndexGrids::prepare_cell(grid, col, row);
     grid->cellPainter().DefaultDraw(painter, rect, state);
 }
 
@@ -209,21 +236,12 @@ void TIndex_overzicht::fontgrootteChange() {
     QFont font = data->font();
     font.setPointSize(fontgrootte->value());
     data->setFont(font);
-    if (zemlo_index_input) {
-        zemlo_index_input->resize_data(data);
-        zemlo_index_input->fit_list_columns(data);
-    }
+    grids_.resize_data(data);
+    grids_.fit_list_columns(data);
 }
 
 void TIndex_overzicht::sluit_indexClick() {
-    enable_main_window();
+    enable_owner();
     store_layout_table();
     hide();
-}
-
-void Tzemlo_index_input::show_index_overview() {
-    if (!Index_overzicht) return;
-    Index_overzicht->show();
-    Index_overzicht->raise();
-    Index_overzicht->activateWindow();
 }

@@ -1,15 +1,31 @@
 #pragma once
+#include <QVector>
 #include <QWidget>
 
 #include "ui_zemlo_index_02.h"
 
+namespace zemlo {
+class Archive;
+class IndexGrids;
+} // namespace zemlo
+
 // The index overview window: the index of one issue, shown from a cover click. While it is shown
-// the main window is disabled, so it acts as a modal dialog.
+// its owner (the main window) is disabled, so it acts as a modal dialog.
 class TIndex_overzicht : public QWidget, public Ui::zemlo_index_02 {
     Q_OBJECT
   public:
-    explicit TIndex_overzicht(QWidget *parent = nullptr);
-    ~TIndex_overzicht() override;
+    TIndex_overzicht(zemlo::Archive &archive, zemlo::IndexGrids &grids, QWidget *owner);
+
+    // The window's layout: n column widths, top, left, width, height, the widths, the font size.
+    static constexpr int kInfoLayoutSize = 21;
+    QVector<int> info_layout = QVector<int>(kInfoLayoutSize, 0);
+
+    // Shows the index of Issue list entry `issue`.
+    void show_issue(int issue);
+    void write_layout_file();
+    // Fills info_layout from the layout file's lines; a damaged line throws, what came before it
+    // stays in the table.
+    void read_layout_lines(const QStringList &lines);
 
     // QWidget has a private member of the same name as the grid.
     using Ui::zemlo_index_02::data;
@@ -26,9 +42,15 @@ class TIndex_overzicht : public QWidget, public Ui::zemlo_index_02 {
     void hideEvent(QHideEvent *event) override;
 
   private:
+    void read_layout_file();
     void apply_layout_table();
     void store_layout_table();
-    void enable_main_window();
+    void enable_owner();
+
+    zemlo::Archive &archive_;
+    zemlo::IndexGrids &grids_;
+    QWidget *owner_;
+    int issue_ = 0; // the Issue list entry shown
 };
 
 namespace zemlo {

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include "app/globals.h"
 #include "app/zemlo_index_01.h"
 #include "pdf/copy_names.h"
 #include "ui/dialogs.h"
@@ -19,7 +18,7 @@ void Tzemlo_index_input::aanpasClick() {
     if (pdfplaats->text().isEmpty()) {
         const QString folder = QStringLiteral("zemlo_pdf") + QDir::separator();
         pdfplaats->setText(folder);
-        pdf_folder = program_folder + folder;
+        archive_.pdf.pdf_folder = archive_.program_folder + folder;
     }
 
     FileDialogRequest dir_dialog;
@@ -41,7 +40,7 @@ void Tzemlo_index_input::aanpasClick() {
     verloop->setRange(0, int(files.size()));
     verloop->setValue(0);
     verloop->show();
-    const QString target_folder = pdf_folder;
+    const QString target_folder = archive_.pdf.pdf_folder;
     QStringList failed;
     for (const QString &file : files) {
         const QString name = copy_target_name(QFileInfo(file).fileName());

@@ -1,11 +1,9 @@
 #include "pdf/pdf_open.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 #include <stdexcept>
 
-#include "app/globals.h"
-#include "app/zemlo_index_01.h"
+#include "archive/archive.h"
 #include "pdf/pdf_names.h"
 #include "pdf/reader_command.h"
 #include "ui/dialogs.h"
@@ -14,10 +12,9 @@ using namespace zemlo;
 
 namespace zemlo {
 
-void start_pdf_reader(const QString &executable, const QString &pdf_path, const QString &page) {
-    if (!zemlo_index_input) return;
-    const QStringList words = reader_words(zemlo_index_input->pdf_zonder_pagina->text(),
-                                           zemlo_index_input->pdf_met_pagina->text(), page);
+void start_pdf_reader(const QString &executable, const QString &pdf_path, const QString &page,
+                      const QString &without_page, const QString &with_page) {
+    const QStringList words = reader_words(without_page, with_page, page);
     QProcess process;
     process.setProgram(executable);
 #ifdef Q_OS_WIN
@@ -42,28 +39,17 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
                                      .toStdString());
 }
 
-} // namespace zemlo
-
-void Tzemlo_index_input::get_pdf(const QString &issue_name, const QString &page) {
-    if (!issue_pdf_available(issue_name)) return;
+void get_pdf(const Archive &archive, const QString &issue_name, const QString &page) {
+    if (!archive.issue_pdf_available(issue_name)) return;
     const QString file = pdf_file_name(issue_name);
     // The name comes from the database: it must stay a file in the PDF folder, never a path.
     if (file.isEmpty() || file.contains(u'/') || file.contains(u'\\')) return;
-    const QString path = pdf_folder + file;
-    if (!pdf_reader_path.trimmed().isEmpty())
-        start_pdf_reader(pdf_reader_path, path, page);
+    const PdfSettings &pdf = archive.pdf;
+    const QString path = pdf.pdf_folder + file;
+    if (!pdf.pdf_reader_path.trimmed().isEmpty())
+        start_pdf_reader(pdf.pdf_reader_path, path, page, pdf.without_page, pdf.with_page);
     else
         open_with_default_application(path);
 }
 
-void Tzemlo_index_input::test_pdf_readerClick() {
-    if (!issue_names.isEmpty())
-        get_pdf(issue_names[QRandomGenerator::global()->bounded(int(issue_names.size()))],
-                QStringLiteral("0"));
-}
-
-void Tzemlo_index_input::test_pdf_reader_paginaClick() {
-    if (!issue_names.isEmpty())
-        get_pdf(issue_names[QRandomGenerator::global()->bounded(int(issue_names.size()))],
-                QStringLiteral("10"));
-}
+} // namespace zemlo

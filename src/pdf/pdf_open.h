@@ -3,8 +3,15 @@
 
 namespace zemlo {
 
-// Starts the reader on a PDF at a page ("0": without page) with the words of the main window's
-// template fields. Throws std::runtime_error when the reader cannot be started.
-void start_pdf_reader(const QString &executable, const QString &pdf_path, const QString &page);
+class Archive;
+
+// Opens an issue's PDF at a page ("0": without a page): with the reader and its templates when a
+// reader is set, else with the system's default application. Nothing happens for an issue whose
+// PDF is not available. Throws std::runtime_error when the reader cannot be started.
+void get_pdf(const Archive &archive, const QString &issue_name, const QString &page);
+
+// Starts the reader on a PDF at a page with the words of the templates.
+void start_pdf_reader(const QString &executable, const QString &pdf_path, const QString &page,
+                      const QString &without_page, const QString &with_page);
 
 } // namespace zemlo

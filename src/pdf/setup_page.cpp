@@ -1,4 +1,5 @@
-#include "app/globals.h"
+#include <QRandomGenerator>
+
 #include "app/zemlo_index_01.h"
 #include "archive/setup_paths.h"
 #include "ui/dialogs.h"
@@ -23,6 +24,8 @@ void Tzemlo_index_input::wire_pdf() {
     connect(test_pdf_reader_pagina, &QPushButton::clicked, this,
             guarded([this] { test_pdf_reader_paginaClick(); }));
     connect(aanpas, &QPushButton::clicked, this, guarded([this] { aanpasClick(); }));
+    for (QLineEdit *field : {pdf_zonder_pagina, pdf_met_pagina})
+        connect(field, &QLineEdit::textChanged, this, [this] { pdf_templatesChange(); });
 }
 
 void Tzemlo_index_input::waarplaats() {
@@ -34,9 +37,9 @@ void Tzemlo_index_input::waarplaats() {
     ZoekDialoog.default_suffix = QStringLiteral("pdf");
     const QString picked = open_file_dialog(this, ZoekDialoog);
     if (picked.isEmpty()) return;
-    const PathChoice choice = choose_pdf_folder(program_folder, picked);
+    const PathChoice choice = choose_pdf_folder(archive_.program_folder, picked);
     pdfplaats->setText(choice.field);
-    pdf_folder = choice.resolved;
+    archive_.pdf.pdf_folder = choice.resolved;
 }
 
 void Tzemlo_index_input::lezerDblClick() {
@@ -48,9 +51,9 @@ void Tzemlo_index_input::lezerDblClick() {
     zoeklezer.selected_filter = 2;
     const QString picked = open_file_dialog(this, zoeklezer);
     if (picked.isEmpty()) return;
-    const PathChoice choice = choose_reader(program_folder, picked);
+    const PathChoice choice = choose_reader(archive_.program_folder, picked);
     lezer->setText(choice.field);
-    pdf_reader_path = choice.resolved;
+    archive_.pdf.pdf_reader_path = choice.resolved;
 }
 
 // The example fields: a double click copies the text, leading blanks included.
@@ -77,4 +80,28 @@ void Tzemlo_index_input::Edit7DblClick() {
 }
 void Tzemlo_index_input::Edit8DblClick() {
     pdf_met_pagina->setText(Edit8->text());
+}
+
+// Reader templates are part of the PDF settings as soon as they are typed.
+void Tzemlo_index_input::pdf_templatesChange() {
+    archive_.pdf.without_page = pdf_zonder_pagina->text();
+    archive_.pdf.with_page = pdf_met_pagina->text();
+}
+
+void Tzemlo_index_input::test_pdf_readerClick() {
+    if (!archive_.issue_names.isEmpty())
+        zemlo::get_pdf(
+            archive_,
+            archive_
+                .issue_names[QRandomGenerator::global()->bounded(int(archive_.issue_names.size()))],
+            QStringLiteral("0"));
+}
+
+void Tzemlo_index_input::test_pdf_reader_paginaClick() {
+    if (!archive_.issue_names.isEmpty())
+        zemlo::get_pdf(
+            archive_,
+            archive_
+                .issue_names[QRandomGenerator::global()->bounded(int(archive_.issue_names.size()))],
+            QStringLiteral("10"));
 }
