@@ -13,6 +13,7 @@
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "covers/cover_page.h"
 #include "demo_data.h"
 #include "ui/error_report.h"
 
@@ -70,7 +71,7 @@ double measure(const QString &folder, int issues, const char *name) {
         for (int run = 0; run < 25; ++run) {
             bare_times.push_back(seconds(
                 [&] { bare_count = bare_load(folder + QStringLiteral("/zemlo_db/zemlo_db.db")); }));
-            program_times.push_back(seconds([&] { window.init_coverlist(); }));
+            program_times.push_back(seconds([&] { window.cover_page()->init_coverlist(); }));
         }
         const double bare = median(bare_times);
         const double program = median(program_times);

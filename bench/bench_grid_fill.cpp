@@ -21,6 +21,7 @@
 #include "demo_data.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
+#include "grids/index_page.h"
 #include "ui/error_report.h"
 
 using namespace zemlo;
@@ -151,16 +152,18 @@ struct Program {
         window.resize(1019, 689);
         window.show();
         {
-            const QSignalBlocker quiet(window.pagina);
-            window.pagina->setCurrentWidget(window.tab_filter);
+            auto *pages = window.findChild<QTabWidget *>(QStringLiteral("pagina"));
+            const QSignalBlocker quiet(pages);
+            pages->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tab_filter")));
         }
         QCoreApplication::processEvents();
     }
     // A fill as the user sees it: the grid filled and laid out, its first page painted.
     void fill() {
-        window.init_data(window.data);
+        IndexGrid *grid = window.search_page()->grid();
+        window.grids().init_data(grid, window.zemlo_Query);
         QCoreApplication::processEvents();
-        window.data->viewport()->repaint();
+        grid->viewport()->repaint();
     }
     Setting setting;
     Tzemlo_index_input window;
@@ -175,7 +178,7 @@ double median(std::vector<double> values) {
 // machine weighs on all of them alike; the ratios are taken within each run.
 Result measure(const QString &folder) {
     Program program(folder);
-    IndexGrid *grid = program.window.data;
+    IndexGrid *grid = program.window.search_page()->grid();
     program.fill(); // fonts measured, columns fitted
     const QString database = folder + QStringLiteral("/zemlo_db/zemlo_db.db");
     int widths[8];
@@ -189,10 +192,10 @@ Result measure(const QString &folder) {
     volatile qreal sink = 0;
     for (int run = 0; run < kRuns; ++run) {
         // A fill after a page change: the grid starts empty.
-        program.window.clear_index_grids();
+        program.window.search_page()->clear();
         const double fill = seconds([&] { program.fill(); });
         result.rows = grid->rowCount() - 2;
-        program.window.clear_index_grids(); // only the floors' data in memory now
+        program.window.search_page()->clear(); // only the floors' data in memory now
 
         Texts texts;
         const double read = seconds([&] { texts = bare_read(database); });

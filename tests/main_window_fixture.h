@@ -8,8 +8,14 @@
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "covers/cover_page.h"
 #include "fixture_db.h"
+#include "forum/forum_page.h"
+#include "grids/index_page.h"
 #include "gui_main.h"
+#include "main_controls.h"
+#include "pdf/pdf_open.h"
+#include "pdf/setup_page.h"
 #include "ui/error_report.h"
 
 using namespace zemlo;
@@ -47,6 +53,7 @@ class MainWindowTest : public testing::Test {
 
     Tzemlo_index_input &start() {
         window = std::make_unique<Tzemlo_index_input>();
+        ui.find(window.get());
         window->show();
         QCoreApplication::processEvents();
         return *window;
@@ -79,11 +86,12 @@ class MainWindowTest : public testing::Test {
     }
 
     QPoint cellCenter(int col, int row) {
-        return window->zemlogrid->visualRect(window->zemlogrid->model()->index(row, col)).center();
+        return ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(row, col)).center();
     }
 
     QTemporaryDir dir;
     QString old_cwd;
     QStringList errors, messages;
     std::unique_ptr<Tzemlo_index_input> window;
+    MainControls ui;
 };

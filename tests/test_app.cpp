@@ -31,18 +31,18 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     Tzemlo_index_input &w = start();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(w.windowTitle(), "Zemlo Index Build 0025");
-    EXPECT_EQ(w.pagina->currentWidget(), w.tab_cover);
+    EXPECT_EQ(ui.pagina->currentWidget(), ui.tab_cover);
     const QStringList captions = {"Cover_view", "Zemlo-index (filter)", "Zemlo_index", "Tramvelde",
                                   "Setup"};
-    ASSERT_EQ(w.pagina->count(), captions.size());
+    ASSERT_EQ(ui.pagina->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
-        EXPECT_EQ(w.pagina->tabText(i), captions[i]);
+        EXPECT_EQ(ui.pagina->tabText(i), captions[i]);
 
     EXPECT_EQ(archive().cover_count, demo.issue_count);
     EXPECT_EQ(archive().issue_names.size(), archive().cover_count);
     EXPECT_EQ(archive().cover_pictures.size(), archive().cover_count);
     EXPECT_EQ(archive().issue_names.first(), "Zemlo 120");
-    EXPECT_TRUE(w.index_info->text().endsWith("1...120")) << w.index_info->text().toStdString();
+    EXPECT_TRUE(ui.index_info->text().endsWith("1...120")) << ui.index_info->text().toStdString();
     int decoded = 0;
     for (const QImage &picture : archive().cover_pictures)
         decoded += picture.isNull() ? 0 : 1;
@@ -51,19 +51,19 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     EXPECT_FALSE(archive().author_list.isEmpty());
     EXPECT_FALSE(archive().tag_list.isEmpty());
 
-    const int columns = w.zemlogrid->width() / 130;
-    EXPECT_EQ(w.zemlogrid->colCount(), columns);
-    EXPECT_EQ(w.zemlogrid->rowCount(), (archive().cover_count + columns) / columns);
+    const int columns = ui.zemlogrid->width() / 130;
+    EXPECT_EQ(ui.zemlogrid->colCount(), columns);
+    EXPECT_EQ(ui.zemlogrid->rowCount(), (archive().cover_count + columns) / columns);
 
     // the gallery reflows with the window
     w.resize(1400, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.zemlogrid->colCount(), w.zemlogrid->width() / 130);
-    EXPECT_GT(w.zemlogrid->colCount(), columns);
+    EXPECT_EQ(ui.zemlogrid->colCount(), ui.zemlogrid->width() / 130);
+    EXPECT_GT(ui.zemlogrid->colCount(), columns);
 
     const QStringList grid_captions = {"Cover", "deel",         "Pag.",   "Onderwerp",
                                        "Titel", "Beschrijving", "Tag(s)", "Auteur(s)"};
-    for (IndexGrid *grid : {w.data, w.data1})
+    for (IndexGrid *grid : {ui.data, ui.data1})
         for (int col = 0; col < 8; ++col) {
             EXPECT_EQ(grid->cell(col, 0), grid_captions[col]);
             EXPECT_EQ(grid->cell(col, 1), "-");
@@ -79,8 +79,8 @@ TEST_F(MainWindowTest, IndexCaptionKeepsHashUpToEightCovers) {
         for (int i = 1; i <= count; ++i)
             names << QStringLiteral("Zemlo %1").arg(i);
         makeIssues(names);
-        Tzemlo_index_input &w = start();
-        const QString last_line = w.index_info->text().section('\n', 2);
+        start();
+        const QString last_line = ui.index_info->text().section('\n', 2);
         EXPECT_EQ(last_line, count == 8 ? "    -    Zemlo  1...#" : "    -    Zemlo  1...9");
     }
 }
@@ -95,10 +95,10 @@ TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
               QStringList({"Zemlo", "Zemlo 15", "Zemlo 14", "Zemlo 13", "Zemlo 12"}));
     EXPECT_EQ(archive().pdf_available, QVector<bool>({false, false, false, true, true}));
 
-    window->pagina->setCurrentWidget(window->tab_index);
+    ui.pagina->setCurrentWidget(ui.tab_index);
     QStringList items;
-    for (int i = 0; i < window->lijst_update->count(); ++i)
-        items << window->lijst_update->item(i)->text();
+    for (int i = 0; i < ui.lijst_update->count(); ++i)
+        items << ui.lijst_update->item(i)->text();
     EXPECT_EQ(items, QStringList({"      ALLES", "  *  Zemlo", "  *  Zemlo 15", "  *  Zemlo 14",
                                   "      Zemlo 13", "      Zemlo 12"}));
 }
@@ -156,14 +156,14 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
         c.prepare();
         Tzemlo_index_input &w = start();
         EXPECT_EQ(errors, QStringList({c.error})) << c.what;
-        EXPECT_EQ(w.pagina->currentWidget(), w.tab_cover) << c.what;
+        EXPECT_EQ(ui.pagina->currentWidget(), ui.tab_cover) << c.what;
         EXPECT_EQ(w.geometry().size(), QSize(1019, 689)) << c.what;
-        EXPECT_EQ(w.data->cell(0, 0), QString()) << c.what << ": later start-up steps skipped";
-        EXPECT_EQ(w.zemlogrid->colCount(), 0) << c.what;
+        EXPECT_EQ(ui.data->cell(0, 0), QString()) << c.what << ": later start-up steps skipped";
+        EXPECT_EQ(ui.zemlogrid->colCount(), 0) << c.what;
         EXPECT_FALSE(w.archive().DBconnect.Connected()) << c.what;
         // still usable: every page can be visited
-        for (int page = 0; page < w.pagina->count(); ++page)
-            w.pagina->setCurrentIndex(page);
+        for (int page = 0; page < ui.pagina->count(); ++page)
+            ui.pagina->setCurrentIndex(page);
         w.close();
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("zemlo_db/zemlo_db.db")));
@@ -175,27 +175,27 @@ TEST_F(MainWindowTest, CoverClickShowsIndexOrSaysThereIsNone) {
     TIndex_overzicht &overview = *w.overview();
     w.resize(1019, 689);
     QCoreApplication::processEvents();
-    ASSERT_EQ(w.zemlogrid->colCount(), 3);
-    w.set_open_cover_type_index(1);
+    ASSERT_EQ(ui.zemlogrid->colCount(), 3);
+    w.cover_page()->set_open_cover_type_index(1);
 
-    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 0));
-    EXPECT_EQ(window->selected_cover, 0);
+    QTest::mouseClick(ui.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 0));
+    EXPECT_EQ(window->cover_page()->selected_cover, 0);
     EXPECT_EQ(messages, QStringList({"GEEN details over index beschikbaar voor: Zemlo 3"}));
     EXPECT_FALSE(overview.isVisible());
 
     messages.clear();
-    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
-    EXPECT_EQ(window->selected_cover, 1);
+    QTest::mouseClick(ui.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(1, 0));
+    EXPECT_EQ(window->cover_page()->selected_cover, 1);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(overview.isVisible());
-    EXPECT_EQ(w.index_Query.SQL[1], "WHERE zemlo_naam = :NAAM");
-    EXPECT_EQ(w.index_Query.param("NAAM"), "Zemlo 2");
+    EXPECT_EQ(w.cover_page()->index_Query.SQL[1], "WHERE zemlo_naam = :NAAM");
+    EXPECT_EQ(w.cover_page()->index_Query.param("NAAM"), "Zemlo 2");
     EXPECT_FALSE(w.archive().DBconnect.Connected());
 
     // a cell past the last cover does nothing
     overview.hide();
-    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 1));
-    EXPECT_EQ(window->selected_cover, 1);
+    QTest::mouseClick(ui.zemlogrid->viewport(), Qt::LeftButton, {}, cellCenter(0, 1));
+    EXPECT_EQ(window->cover_page()->selected_cover, 1);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, PointerShowsWhereACoverOpensItsPdf) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"});
     touch("Zemlo003.pdf");
     Tzemlo_index_input &w = start();
-    QWidget *viewport = w.zemlogrid->viewport();
+    QWidget *viewport = ui.zemlogrid->viewport();
     struct Case {
         int mode, col, row;
         Qt::CursorShape cursor;
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, PointerShowsWhereACoverOpensItsPdf) {
         {0, 0, 1, Qt::BlankCursor},        // past the last cover
     };
     for (const Case &c : cases) {
-        w.set_open_cover_type_index(c.mode);
+        w.cover_page()->set_open_cover_type_index(c.mode);
         moveTo(viewport, cellCenter(c.col, c.row));
         EXPECT_EQ(viewport->cursor().shape(), c.cursor) << c.mode << c.col << c.row;
     }
@@ -224,10 +224,10 @@ TEST_F(MainWindowTest, PointerShowsWhereACoverOpensItsPdf) {
 
 TEST_F(MainWindowTest, CoverIsDrawnCentredWithItsCaptionBelow) {
     makeIssues({"Zemlo 1"});
-    Tzemlo_index_input &w = start();
-    const QRect cell = w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, 0));
+    start();
+    const QRect cell = ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(0, 0));
     ASSERT_GT(cell.width(), 3 * 110) << "a cell wide enough to tell placements apart";
-    const QImage shot = w.zemlogrid->viewport()->grab().toImage();
+    const QImage shot = ui.zemlogrid->viewport()->grab().toImage();
     const auto red = [&](QPoint p) {
         const QColor c = shot.pixelColor(p);
         return c.red() > 200 && c.green() < 60 && c.blue() < 60;
@@ -299,8 +299,8 @@ class TextRecorder : public QPaintDevice {
 TEST_F(MainWindowTest, CaptionMarksACoverWithoutItsPdf) {
     makeIssues({"Zemlo 1", "Zemlo 2"});
     touch("Zemlo001.pdf");
-    Tzemlo_index_input &w = start();
-    ASSERT_EQ(w.zemlogrid->colCount(), 2);
+    start();
+    ASSERT_EQ(ui.zemlogrid->colCount(), 2);
     const struct {
         int col;
         QString caption;
@@ -309,8 +309,9 @@ TEST_F(MainWindowTest, CaptionMarksACoverWithoutItsPdf) {
         TextRecorder recorder;
         {
             QPainter painter(&recorder);
-            w.zemlogrid->drawCell(
-                c.col, 0, w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, c.col)), painter);
+            ui.zemlogrid->drawCell(c.col, 0,
+                                   ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(0, c.col)),
+                                   painter);
         }
         EXPECT_EQ(recorder.texts.join(QString()), c.caption);
     }
@@ -323,8 +324,8 @@ TEST_F(MainWindowTest, GalleryColumnsFollowTheGridWidth) {
     for (int i = 1; i <= 12; ++i)
         names << QStringLiteral("Zemlo %1").arg(i);
     makeIssues(names);
-    Tzemlo_index_input &w = start();
-    CoverGrid *grid = w.zemlogrid;
+    start();
+    CoverGrid *grid = ui.zemlogrid;
     struct Case {
         int width, columns, rows;
     };
@@ -354,20 +355,20 @@ TEST_F(MainWindowTest, GalleryColumnsFollowTheGridWidth) {
 
 TEST_F(MainWindowTest, PdfChoiceShowsAndHidesThePdfControls) {
     makeIssues({"Zemlo 1"});
-    Tzemlo_index_input &w = start();
-    w.pdfplaats->setText("keep me");
-    const QList<QWidget *> controls = {w.setup_panel, w.aanpas, w.test_pdf_reader,
-                                       w.test_pdf_reader_pagina, w.open_cover_type};
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pdfplaats->setText("keep me");
+    const QList<QWidget *> controls = {ui.setup_panel, ui.aanpas, ui.test_pdf_reader,
+                                       ui.test_pdf_reader_pagina, ui.open_cover_type};
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     for (QWidget *c : controls)
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
-    w.pdf_nok->click();
+    ui.pdf_nok->click();
     for (QWidget *c : controls)
         EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
-    w.pdf_ok->click();
+    ui.pdf_ok->click();
     for (QWidget *c : controls)
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
-    EXPECT_EQ(w.pdfplaats->text(), "keep me");
+    EXPECT_EQ(ui.pdfplaats->text(), "keep me");
 }
 
 TEST(ProgramPaths, DerivedFromTheExecutable) {

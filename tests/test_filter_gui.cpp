@@ -58,16 +58,17 @@ class FilterWindowTest : public MainWindowTest {
     // The program's start: the main window, then the filter window; the search page shown.
     void start() {
         main = std::make_unique<Tzemlo_index_input>();
+        ui.find(main.get());
         filter = main->filter_window();
         main->show();
-        main->pagina->setCurrentWidget(main->tab_filter);
+        ui.pagina->setCurrentWidget(ui.tab_filter);
         QCoreApplication::processEvents();
         ASSERT_EQ(titles(), kAllTitles);
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
 
     void openFilter() {
-        QTest::mouseClick(main->Maak_filter, Qt::LeftButton);
+        QTest::mouseClick(ui.Maak_filter, Qt::LeftButton);
         QCoreApplication::processEvents();
         ASSERT_TRUE(filter->isVisible());
     }
@@ -75,8 +76,8 @@ class FilterWindowTest : public MainWindowTest {
     // The titles shown in the search grid, top to bottom.
     QStringList titles() const {
         QStringList shown;
-        for (int row = 2; row < main->data->rowCount(); ++row)
-            shown << main->data->cell(4, row);
+        for (int row = 2; row < ui.data->rowCount(); ++row)
+            shown << ui.data->cell(4, row);
         return shown;
     }
 
@@ -286,7 +287,7 @@ TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThem
     EXPECT_FALSE(main->isEnabled());
     EXPECT_EQ(main->zemlo_Query.SQL, main_sql);
     EXPECT_EQ(titles(), kAllTitles);
-    EXPECT_EQ(main->data->Tag, 0);
+    EXPECT_EQ(ui.data->Tag, 0);
 
     // Canon in the texts (a NULL description misses) or the keyword Mens en dier; and Ans or
     // Piet O'Hara as author.
@@ -304,8 +305,8 @@ TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThem
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_FALSE(filter->isVisible());
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_TRUE(main->Wis_filter->isVisible());
-    EXPECT_EQ(main->data->Tag, 10);
+    EXPECT_TRUE(ui.Wis_filter->isVisible());
+    EXPECT_EQ(ui.data->Tag, 10);
     EXPECT_EQ(main->zemlo_Query.SQL[0], main_sql[0]);
     EXPECT_EQ(main->zemlo_Query.SQL[2], main_sql[2]);
     EXPECT_EQ(main->zemlo_Query.SQL[1],
@@ -313,15 +314,15 @@ TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThem
               "zemlo_tag like '%&Mens en dier&%' )   AND  ( zemlo_auteur like '%&Ans&%' OR "
               "zemlo_auteur like '%&Piet O''Hara&%' )");
     EXPECT_EQ(titles(), QStringList({"on body", "Dieren", "Nieuw"}));
-    for (int row = 2; row < main->data->rowCount(); ++row)
-        EXPECT_EQ(main->data->rowSpan(row, 0), 1) << "plain mode merges no cover cells";
+    for (int row = 2; row < ui.data->rowCount(); ++row)
+        EXPECT_EQ(ui.data->rowSpan(row, 0), 1) << "plain mode merges no cover cells";
 
     // The order buttons keep the filter and plain mode.
-    main->rdknop_asc->click();
+    ui.rdknop_asc->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(), QStringList({"Nieuw", "on body", "Dieren"}));
-    EXPECT_EQ(main->data->Tag, 10);
-    main->rdknop_desc->click();
+    EXPECT_EQ(ui.data->Tag, 10);
+    ui.rdknop_desc->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(), QStringList({"on body", "Dieren", "Nieuw"}));
 
@@ -331,12 +332,12 @@ TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThem
     QTest::mouseClick(filter->sluit_filter, Qt::LeftButton);
 
     // The main window's "Wis filter" brings every entry back, covers merged per issue.
-    main->Wis_filter->click();
+    ui.Wis_filter->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(), kAllTitles);
-    EXPECT_EQ(main->data->Tag, 0);
+    EXPECT_EQ(ui.data->Tag, 0);
     EXPECT_EQ(main->zemlo_Query.SQL[1], sql::kWhereAll);
-    EXPECT_EQ(main->data->rowSpan(2, 0), 2);
+    EXPECT_EQ(ui.data->rowSpan(2, 0), 2);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

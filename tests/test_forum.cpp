@@ -51,7 +51,7 @@ class ForumTest : public MainWindowTest {
 
     Tzemlo_index_input &showForum() {
         Tzemlo_index_input &w = start();
-        w.pagina->setCurrentWidget(w.tab_digital);
+        ui.pagina->setCurrentWidget(ui.tab_digital);
         return w;
     }
 
@@ -64,41 +64,41 @@ class ForumTest : public MainWindowTest {
 };
 
 TEST_F(ForumTest, MentionsListedNewestFirstWithMarksAndPages) {
-    Tzemlo_index_input &w = showForum();
+    showForum();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(column(w.data3, 0).mid(0, 2), QStringList({"*  Zemlo 2", "*  Zemlo 2"}))
+    EXPECT_EQ(column(ui.data3, 0).mid(0, 2), QStringList({"*  Zemlo 2", "*  Zemlo 2"}))
         << "marked at the first mention and kept for the next";
-    QStringList zemlo1 = column(w.data3, 0).mid(2);
+    QStringList zemlo1 = column(ui.data3, 0).mid(2);
     EXPECT_EQ(zemlo1, QStringList({"   Zemlo 1", "   Zemlo 1", "   Zemlo 1"}));
-    EXPECT_EQ(w.data3->listRowCount(), 6) << "a mention without an entry is not listed";
-    QStringList pages = column(w.data3, 1);
+    EXPECT_EQ(ui.data3->listRowCount(), 6) << "a mention without an entry is not listed";
+    QStringList pages = column(ui.data3, 1);
     pages.sort();
     EXPECT_EQ(pages, QStringList({"12-15", "12-15", "23-25", "5", "7-"}));
-    EXPECT_EQ(w.data3->cellText(2, 1), "Twee\nregels");
-    EXPECT_FALSE(w.lb_ok1->isHidden()) << "a mark was given";
-    const int two_lines = w.data3->listRowHeight(1);
-    EXPECT_EQ(two_lines, 2 * char_advances(w.data3->font()).lineHeight() + 6 + 10);
+    EXPECT_EQ(ui.data3->cellText(2, 1), "Twee\nregels");
+    EXPECT_FALSE(ui.lb_ok1->isHidden()) << "a mark was given";
+    const int two_lines = ui.data3->listRowHeight(1);
+    EXPECT_EQ(two_lines, 2 * char_advances(ui.data3->font()).lineHeight() + 6 + 10);
 }
 
 TEST_F(ForumTest, LegendOnlyWhenAMarkWasGiven) {
     fake::write_file(dir.filePath("Zemlo002.pdf"), "%PDF");
-    Tzemlo_index_input &w = showForum();
-    EXPECT_EQ(w.data3->cellText(0, 1), "   Zemlo 2");
-    EXPECT_TRUE(w.lb_ok1->isHidden());
+    showForum();
+    EXPECT_EQ(ui.data3->cellText(0, 1), "   Zemlo 2");
+    EXPECT_TRUE(ui.lb_ok1->isHidden());
 }
 
 TEST_F(ForumTest, ButtonOpensThePageUnlessMarked) {
-    Tzemlo_index_input &w = showForum();
+    showForum();
     archive().pdf.pdf_reader_path = fake::make_reader(QDir(dir.path()));
-    w.pdf_met_pagina->setText("-p #");
+    ui.pdf_met_pagina->setText("-p #");
     archive().pdf.pdf_folder = dir.path() + "/";
     const auto click = [&](int row) {
-        const QRect rect = w.data3->visualItemRect(w.data3->item(row - 1, 0));
-        QTest::mouseClick(w.data3->viewport(), Qt::LeftButton, {}, rect.center());
+        const QRect rect = ui.data3->visualItemRect(ui.data3->item(row - 1, 0));
+        QTest::mouseClick(ui.data3->viewport(), Qt::LeftButton, {}, rect.center());
     };
     int dirk = -1;
-    for (int row = 1; row < w.data3->listRowCount(); ++row)
-        if (w.data3->cellText(3, row) == "Dirk") dirk = row;
+    for (int row = 1; row < ui.data3->listRowCount(); ++row)
+        if (ui.data3->cellText(3, row) == "Dirk") dirk = row;
     ASSERT_GT(dirk, 0);
     click(dirk);
     EXPECT_EQ(fake::reader_calls(QDir(dir.path()), 1),
@@ -109,24 +109,24 @@ TEST_F(ForumTest, ButtonOpensThePageUnlessMarked) {
 }
 
 TEST_F(ForumTest, RowsShrinkOnARefillAndSortByTitle) {
-    Tzemlo_index_input &w = showForum();
-    const int tall = w.data3->listRowHeight(1);
-    w.data3->setColumnWidth(2, 300);
+    showForum();
+    const int tall = ui.data3->listRowHeight(1);
+    ui.data3->setColumnWidth(2, 300);
     {
         fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
         db.exec("UPDATE zemlo_inhoud SET zemlo_titel = 'Een regel' WHERE zemlo_nr = 1");
     }
-    w.pagina->setCurrentWidget(w.tab_cover);
-    w.pagina->setCurrentWidget(w.tab_digital);
-    EXPECT_LT(w.data3->listRowHeight(1), tall);
-    w.data3->sortItems(3);
-    EXPECT_EQ(column(w.data3, 3), QStringList({"An", "Bo", "Cor", "Dirk", "Eva"}));
+    ui.pagina->setCurrentWidget(ui.tab_cover);
+    ui.pagina->setCurrentWidget(ui.tab_digital);
+    EXPECT_LT(ui.data3->listRowHeight(1), tall);
+    ui.data3->sortItems(3);
+    EXPECT_EQ(column(ui.data3, 3), QStringList({"An", "Bo", "Cor", "Dirk", "Eva"}));
 }
 
 // A click on a column title sorts the rows shown; the next fill shows the query's order again.
 TEST_F(ForumTest, TitleClickSortsOnlyTheRowsAlreadyFilled) {
-    Tzemlo_index_input &w = showForum();
-    QHeaderView *header = w.data3->horizontalHeader();
+    showForum();
+    QHeaderView *header = ui.data3->horizontalHeader();
     const auto click_title = [&](int col) {
         const QPoint pos(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
                          header->height() / 2);
@@ -134,41 +134,41 @@ TEST_F(ForumTest, TitleClickSortsOnlyTheRowsAlreadyFilled) {
     };
     const QStringList newest_first = {"*  Zemlo 2", "*  Zemlo 2", "   Zemlo 1", "   Zemlo 1",
                                       "   Zemlo 1"};
-    ASSERT_EQ(column(w.data3, 0), newest_first);
+    ASSERT_EQ(column(ui.data3, 0), newest_first);
     click_title(3);
-    EXPECT_EQ(column(w.data3, 3), QStringList({"An", "Bo", "Cor", "Dirk", "Eva"}));
-    EXPECT_TRUE(w.data3->selectedItems().isEmpty()) << "a title click sorts, it selects nothing";
+    EXPECT_EQ(column(ui.data3, 3), QStringList({"An", "Bo", "Cor", "Dirk", "Eva"}));
+    EXPECT_TRUE(ui.data3->selectedItems().isEmpty()) << "a title click sorts, it selects nothing";
     click_title(3);
-    EXPECT_EQ(column(w.data3, 3), QStringList({"Eva", "Dirk", "Cor", "Bo", "An"}))
+    EXPECT_EQ(column(ui.data3, 3), QStringList({"Eva", "Dirk", "Cor", "Bo", "An"}))
         << "a second click reverses";
-    EXPECT_EQ(column(w.data3, 0).first(), "   Zemlo 1");
+    EXPECT_EQ(column(ui.data3, 0).first(), "   Zemlo 1");
 
-    w.pagina->setCurrentWidget(w.tab_cover);
-    w.pagina->setCurrentWidget(w.tab_digital);
-    EXPECT_EQ(column(w.data3, 0), newest_first) << "a refill is not sorted again";
+    ui.pagina->setCurrentWidget(ui.tab_cover);
+    ui.pagina->setCurrentWidget(ui.tab_digital);
+    EXPECT_EQ(column(ui.data3, 0), newest_first) << "a refill is not sorted again";
     click_title(0);
-    EXPECT_EQ(column(w.data3, 0).first(), "   Zemlo 1") << "sorting still works after a refill";
+    EXPECT_EQ(column(ui.data3, 0).first(), "   Zemlo 1") << "sorting still works after a refill";
 }
 
 TEST_F(ForumTest, ShootingDaysAndEmptyResults) {
     Tzemlo_index_input &w = showForum();
-    w.pagina_digital->setCurrentWidget(w.tab_day);
-    ASSERT_EQ(w.data4->listRowCount(), 2);
-    EXPECT_EQ(w.data4->cellText(0, 1), "   Zemlo 1");
-    EXPECT_EQ(w.data4->cellText(1, 1), "5");
-    EXPECT_EQ(w.data4->cellText(3, 1), "Dag 1");
-    EXPECT_EQ(w.data4->cellText(5, 1), "Piet");
-    EXPECT_TRUE(w.lb_ok->isHidden());
+    ui.pagina_digital->setCurrentWidget(ui.tab_day);
+    ASSERT_EQ(ui.data4->listRowCount(), 2);
+    EXPECT_EQ(ui.data4->cellText(0, 1), "   Zemlo 1");
+    EXPECT_EQ(ui.data4->cellText(1, 1), "5");
+    EXPECT_EQ(ui.data4->cellText(3, 1), "Dag 1");
+    EXPECT_EQ(ui.data4->cellText(5, 1), "Piet");
+    EXPECT_TRUE(ui.lb_ok->isHidden());
     {
         fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
         db.exec("DELETE FROM zemlo_day; DELETE FROM zemlo_forum;");
     }
-    w.pagina_digital->setCurrentWidget(w.tab_forum);
-    w.pagina_digital->setCurrentWidget(w.tab_day);
+    ui.pagina_digital->setCurrentWidget(ui.tab_forum);
+    ui.pagina_digital->setCurrentWidget(ui.tab_day);
     EXPECT_EQ(messages,
               QStringList({"GEEN forum-details gevonden", "GEEN 'shooting-day'-details gevonden"}));
-    EXPECT_EQ(w.data3->listRowCount(), 1);
-    EXPECT_EQ(w.data4->listRowCount(), 1);
+    EXPECT_EQ(ui.data3->listRowCount(), 1);
+    EXPECT_EQ(ui.data4->listRowCount(), 1);
     EXPECT_FALSE(w.archive().DBconnect.Connected());
 }
 
@@ -179,7 +179,7 @@ TEST_F(ForumTest, AMissingTableReachesTheErrorReport) {
     }
     Tzemlo_index_input &w = showForum();
     EXPECT_EQ(errors, QStringList({"no such table: zemlo_forum."}));
-    EXPECT_EQ(w.data3->listRowCount(), 1);
+    EXPECT_EQ(ui.data3->listRowCount(), 1);
     EXPECT_FALSE(w.archive().DBconnect.Connected());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
 }

@@ -554,11 +554,11 @@ class GridTest : public MainWindowTest {
 
 TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
     Tzemlo_index_input &w = start();
-    QAbstractItemModelTester tester(w.data->model(),
+    QAbstractItemModelTester tester(ui.data->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
-    w.pagina->setCurrentWidget(w.tab_filter);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    IndexGrid *grid = w.data;
+    IndexGrid *grid = ui.data;
 
     EXPECT_EQ(names(grid), QStringList({"Zemlo 9 1", "Zemlo 9 2", "Zemlo 3 3", "Zemlo 3 4",
                                         "Zemlo 3 12-15", "Zemlo 2 7", "Zemlo 1 3", "Zemlo 1 5-6"}));
@@ -578,8 +578,8 @@ TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
     EXPECT_EQ(grid->cell(5, 5), "");
 
     // the range of issue names on the order buttons
-    EXPECT_EQ(w.rdknop_desc->text(), "   Zemlo 9 ... Zemlo 1");
-    EXPECT_EQ(w.rdknop_asc->text(), "   Zemlo 1 ... Zemlo 9");
+    EXPECT_EQ(ui.rdknop_desc->text(), "   Zemlo 9 ... Zemlo 1");
+    EXPECT_EQ(ui.rdknop_asc->text(), "   Zemlo 1 ... Zemlo 9");
 
     // cover column: the cover's width plus 32
     EXPECT_EQ(grid->colWidth(0), 142);
@@ -593,9 +593,9 @@ TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
 
 TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
     Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
     w.resize(1200, 900);
-    IndexGrid *grid = w.data;
+    IndexGrid *grid = ui.data;
     for (int row = 2; row < grid->rowCount(); ++row)
         grid->setRowHeight(row, 60); // room to see the covers
 
@@ -608,7 +608,7 @@ TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
     EXPECT_EQ(redInColumn0(grid, 2), 0); // Zemlo 9 is not in the Issue list
 
     grid->Tag = 10;
-    w.init_data(grid);
+    w.grids().init_data(grid, w.zemlo_Query);
     for (int row = 2; row < grid->rowCount(); ++row)
         grid->setRowHeight(row, 60);
     EXPECT_EQ(viewSpans(grid), QList<int>());
@@ -619,9 +619,9 @@ TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
 }
 
 TEST_F(GridTest, RowsGrowToTheirTextAndTheRefreshButtonReWraps) {
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
-    IndexGrid *grid = w.data;
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    IndexGrid *grid = ui.data;
     const int line = QFontMetrics(grid->font()).height();
     const int row = 6; // Zemlo 3 12-15
     ASSERT_EQ(names(grid)[row - 2], "Zemlo 3 12-15");
@@ -635,12 +635,12 @@ TEST_F(GridTest, RowsGrowToTheirTextAndTheRefreshButtonReWraps) {
     EXPECT_EQ(grid->verticalHeader()->sectionSize(row - 1), grid->rowHeight(row));
 
     // the user narrows the description column: the button appears
-    EXPECT_TRUE(w.bt_refresh->isHidden());
+    EXPECT_TRUE(ui.bt_refresh->isHidden());
     grid->horizontalHeader()->resizeSection(5, 120);
-    EXPECT_FALSE(w.bt_refresh->isHidden());
+    EXPECT_FALSE(ui.bt_refresh->isHidden());
     const int before = lines(5);
-    QTest::mouseClick(w.bt_refresh, Qt::LeftButton);
-    EXPECT_TRUE(w.bt_refresh->isHidden());
+    QTest::mouseClick(ui.bt_refresh, Qt::LeftButton);
+    EXPECT_TRUE(ui.bt_refresh->isHidden());
     EXPECT_GT(lines(5), before);
     const int tall = grid->rowHeight(row);
     EXPECT_EQ(tall, lines(5) * line + 6 + 10);
@@ -648,7 +648,7 @@ TEST_F(GridTest, RowsGrowToTheirTextAndTheRefreshButtonReWraps) {
 
     // widening gives fewer lines, the row keeps its height
     grid->horizontalHeader()->resizeSection(5, 900);
-    QTest::mouseClick(w.bt_refresh, Qt::LeftButton);
+    QTest::mouseClick(ui.bt_refresh, Qt::LeftButton);
     EXPECT_EQ(lines(5), 1);
     EXPECT_EQ(grid->rowHeight(row), tall);
 
@@ -657,17 +657,17 @@ TEST_F(GridTest, RowsGrowToTheirTextAndTheRefreshButtonReWraps) {
     EXPECT_EQ(grid->colWidth(3), 0);
 
     // an empty grid offers no refresh
-    w.pagina->setCurrentWidget(w.tab_cover);
-    w.bt_refresh->hide();
+    ui.pagina->setCurrentWidget(ui.tab_cover);
+    ui.bt_refresh->hide();
     grid->horizontalHeader()->resizeSection(5, 300);
-    EXPECT_TRUE(w.bt_refresh->isHidden());
+    EXPECT_TRUE(ui.bt_refresh->isHidden());
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(GridTest, DoubleClickOpensTheEntrysIssueAtItsFirstPage) {
     Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
-    IndexGrid *grid = w.data;
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    IndexGrid *grid = ui.data;
     const auto dclick = [&](int col, int row) {
         double_click(grid->viewport(), grid->cellRect(col, row).center());
     };
@@ -680,17 +680,17 @@ TEST_F(GridTest, DoubleClickOpensTheEntrysIssueAtItsFirstPage) {
 
     // the other grid uses its own rows
     opened.clear();
-    w.pagina->setCurrentWidget(w.tab_index);
-    w.lijst_update->setCurrentRow(3); // Zemlo 1
-    w.lijst_updateDblClick();
-    double_click(w.data1->viewport(), w.data1->cellRect(2, 3).center());
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ui.lijst_update->setCurrentRow(3); // Zemlo 1
+    w.issue_page()->lijst_updateDblClick();
+    double_click(ui.data1->viewport(), ui.data1->cellRect(2, 3).center());
     EXPECT_EQ(opened, QStringList({"Zemlo 1|5"}));
 }
 
 TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
-    IndexGrid *grid = w.data;
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    IndexGrid *grid = ui.data;
     ASSERT_EQ(archive().issue_names, QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
     archive().pdf_available = {true, false, true};
     const auto cursor = [&] { return grid->viewport()->cursor().shape(); };
@@ -717,109 +717,109 @@ TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
 
     // a page change forgets the decision
     moveTo(grid, 3, 4);
-    w.pagina->setCurrentWidget(w.tab_index);
+    ui.pagina->setCurrentWidget(ui.tab_index);
     EXPECT_EQ(window->grids().hover_issue_name, "");
 }
 
 TEST_F(GridTest, OrderButtonsReorderAndKeepAFilter) {
     Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
-    IndexGrid *grid = w.data;
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    IndexGrid *grid = ui.data;
 
-    QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+    QTest::mouseClick(ui.rdknop_asc, Qt::LeftButton);
     EXPECT_EQ(w.zemlo_Query.SQL[2], sql::kOrderAsc);
     EXPECT_EQ(names(grid).value(0), "Zemlo 1 3");
     EXPECT_EQ(names(grid).value(names(grid).size() - 1), "Zemlo 9 2");
-    QTest::mouseClick(w.rdknop_desc, Qt::LeftButton);
+    QTest::mouseClick(ui.rdknop_desc, Qt::LeftButton);
     EXPECT_EQ(w.zemlo_Query.SQL[2], sql::kOrderDesc);
     EXPECT_EQ(names(grid).value(0), "Zemlo 9 1");
 
     // a filter result is re-ordered, still without covers
     w.zemlo_Query.SQL[1] = "WHERE zemlo_naam <> 'Zemlo 9'";
     grid->Tag = 10;
-    QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+    QTest::mouseClick(ui.rdknop_asc, Qt::LeftButton);
     EXPECT_EQ(names(grid), QStringList({"Zemlo 1 3", "Zemlo 1 5-6", "Zemlo 2 7", "Zemlo 3 3",
                                         "Zemlo 3 4", "Zemlo 3 12-15"}));
     EXPECT_EQ(grid->Tag, 10);
     EXPECT_EQ(viewSpans(grid), QList<int>());
 
     // "Wis filter": everything again, covers back, in the chosen order
-    w.Wis_filter->show();
-    QTest::mouseClick(w.Wis_filter, Qt::LeftButton);
+    ui.Wis_filter->show();
+    QTest::mouseClick(ui.Wis_filter, Qt::LeftButton);
     EXPECT_EQ(w.zemlo_Query.SQL[1], sql::kWhereAll);
     EXPECT_EQ(w.zemlo_Query.SQL[2], sql::kOrderAsc);
     EXPECT_EQ(grid->Tag, 0);
     EXPECT_EQ(names(grid).size(), 8);
     EXPECT_EQ(viewSpans(grid), QList<int>({2, 2, 5, 3, 8, 2}));
-    EXPECT_FALSE(w.Wis_filter->isHidden());
-    EXPECT_TRUE(w.bt_refresh->isHidden());
+    EXPECT_FALSE(ui.Wis_filter->isHidden());
+    EXPECT_TRUE(ui.bt_refresh->isHidden());
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(GridTest, IssueListFillsTheSecondGridAndSteersTheFirst) {
     Tzemlo_index_input &w = start();
     archive().pdf_available = {true, false, true};
-    w.pagina->setCurrentWidget(w.tab_index);
+    ui.pagina->setCurrentWidget(ui.tab_index);
     QStringList items;
-    for (int i = 0; i < w.lijst_update->count(); ++i)
-        items << w.lijst_update->item(i)->text();
+    for (int i = 0; i < ui.lijst_update->count(); ++i)
+        items << ui.lijst_update->item(i)->text();
     EXPECT_EQ(items,
               QStringList({"      ALLES", "      Zemlo 3", "  *  Zemlo 2", "      Zemlo 1"}));
-    EXPECT_EQ(w.data1->rowCount(), 2);
+    EXPECT_EQ(ui.data1->rowCount(), 2);
 
     // nothing selected: nothing happens
-    w.lijst_updateDblClick();
-    EXPECT_EQ(w.data1->rowCount(), 2);
+    w.issue_page()->lijst_updateDblClick();
+    EXPECT_EQ(ui.data1->rowCount(), 2);
 
     const auto choose = [&](int index) {
-        QListWidgetItem *item = w.lijst_update->item(index);
-        double_click(w.lijst_update->viewport(), w.lijst_update->visualItemRect(item).center());
+        QListWidgetItem *item = ui.lijst_update->item(index);
+        double_click(ui.lijst_update->viewport(), ui.lijst_update->visualItemRect(item).center());
     };
     choose(0);
-    EXPECT_EQ(names(w.data1).size(), 8);
-    EXPECT_EQ(names(w.data1).value(0), "Zemlo 9 1");
-    EXPECT_EQ(viewSpans(w.data1), QList<int>({2, 2, 4, 3, 8, 2}));
+    EXPECT_EQ(names(ui.data1).size(), 8);
+    EXPECT_EQ(names(ui.data1).value(0), "Zemlo 9 1");
+    EXPECT_EQ(viewSpans(ui.data1), QList<int>({2, 2, 4, 3, 8, 2}));
 
     choose(2); // "  *  Zemlo 2"
-    EXPECT_EQ(names(w.data1), QStringList({"Zemlo 2 7"}));
+    EXPECT_EQ(names(ui.data1), QStringList({"Zemlo 2 7"}));
     EXPECT_EQ(w.zemlo_Query.SQL[1], sql::kWhereNaam);
     EXPECT_EQ(w.zemlo_Query.param("NAAM"), "Zemlo 2");
-    EXPECT_EQ(w.data1->rowIssue, QVector<int>({-1, -1, 1}));
+    EXPECT_EQ(ui.data1->rowIssue, QVector<int>({-1, -1, 1}));
 
     // the next visit of the filter page shows what the issue list chose
-    w.pagina->setCurrentWidget(w.tab_filter);
-    EXPECT_EQ(names(w.data), QStringList({"Zemlo 2 7"}));
-    EXPECT_EQ(w.data1->rowCount(), 2);
-    EXPECT_EQ(w.rdknop_desc->text(), "   Zemlo 2 ... Zemlo 2");
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    EXPECT_EQ(names(ui.data), QStringList({"Zemlo 2 7"}));
+    EXPECT_EQ(ui.data1->rowCount(), 2);
+    EXPECT_EQ(ui.rdknop_desc->text(), "   Zemlo 2 ... Zemlo 2");
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(GridTest, EmptyResultLeavesCaptionsAndDashes) {
     Tzemlo_index_input &w = start();
     w.zemlo_Query.SQL[1] = "WHERE 0";
-    w.pagina->setCurrentWidget(w.tab_filter);
-    EXPECT_EQ(w.data->rowCount(), 2);
-    EXPECT_EQ(w.data->cell(2, 0), "Pag.");
-    EXPECT_EQ(w.rdknop_asc->text(), "   - ... ");
-    EXPECT_EQ(w.rdknop_desc->text(), "    ... -");
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    EXPECT_EQ(ui.data->rowCount(), 2);
+    EXPECT_EQ(ui.data->cell(2, 0), "Pag.");
+    EXPECT_EQ(ui.rdknop_asc->text(), "   - ... ");
+    EXPECT_EQ(ui.rdknop_desc->text(), "    ... -");
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(GridTest, QueryErrorReachesTheReportAndTheProgramGoesOn) {
     Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
 
     w.zemlo_Query.SQL[1] = "WHERE no_such_column = 1";
-    QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+    QTest::mouseClick(ui.rdknop_asc, Qt::LeftButton);
     EXPECT_EQ(errors, QStringList({"no such column: no_such_column."}));
-    EXPECT_EQ(w.data->rowCount(), 2);
+    EXPECT_EQ(ui.data->rowCount(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(w.archive().DBconnect.Connected());
 
     errors.clear();
-    w.Wis_filter->show();
-    QTest::mouseClick(w.Wis_filter, Qt::LeftButton);
-    EXPECT_EQ(names(w.data).size(), 8);
+    ui.Wis_filter->show();
+    QTest::mouseClick(ui.Wis_filter, Qt::LeftButton);
+    EXPECT_EQ(names(ui.data).size(), 8);
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -828,36 +828,36 @@ TEST_F(GridTest, ErrorDuringAFillKeepsTheRowsFilledSoFar) {
     // Without an order the rows come as stored, and the one at page 12 makes SQLite fail.
     w.zemlo_Query.SQL[1] = "WHERE abs(-9223372036854775796 - zemlo_van) > 0";
     w.zemlo_Query.SQL[2] = "";
-    w.pagina->setCurrentWidget(w.tab_filter);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
     EXPECT_EQ(errors, QStringList({"integer overflow."}));
-    EXPECT_EQ(names(w.data),
+    EXPECT_EQ(names(ui.data),
               QStringList({"Zemlo 1 3", "Zemlo 1 5-6", "Zemlo 2 7", "Zemlo 3 3", "Zemlo 3 4"}));
-    EXPECT_EQ(w.data->verticalHeader()->count(), 6);
+    EXPECT_EQ(ui.data->verticalHeader()->count(), 6);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(w.archive().DBconnect.Connected());
 
     errors.clear();
-    w.Wis_filter->show();
+    ui.Wis_filter->show();
     w.zemlo_Query.SQL[2] = sql::kOrderDesc;
-    QTest::mouseClick(w.Wis_filter, Qt::LeftButton);
-    EXPECT_EQ(names(w.data).size(), 8);
+    QTest::mouseClick(ui.Wis_filter, Qt::LeftButton);
+    EXPECT_EQ(names(ui.data).size(), 8);
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(GridTest, MaakFilterShowsTheFilterWindow) {
     Tzemlo_index_input &w = start();
     Tfilterform &filter = *w.filter_window();
-    w.pagina->setCurrentWidget(w.tab_filter);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
     EXPECT_FALSE(filter.isVisible());
-    QTest::mouseClick(w.Maak_filter, Qt::LeftButton);
+    QTest::mouseClick(ui.Maak_filter, Qt::LeftButton);
     EXPECT_TRUE(filter.isVisible());
     filter.hide();
 }
 
 TEST_F(GridTest, TextTallerThanItsCellEndsWithAnEllipsisOnTheLastWholeLine) {
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
-    IndexGrid *grid = w.data;
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    IndexGrid *grid = ui.data;
     const QFontMetricsF metrics(grid->font());
     const int line = QFontMetrics(grid->font()).height();
     const QStringList words = {"een", "twee", "drie", "vier"};
@@ -900,12 +900,12 @@ TEST_F(GridTest, TextTallerThanItsCellEndsWithAnEllipsisOnTheLastWholeLine) {
 TEST_F(GridTest, RefreshButtonsLeaveTheOrderCaptionsClear) {
     Tzemlo_index_input &w = start();
     w.resize(1019, 689); // the designed size
-    w.pagina->setCurrentWidget(w.tab_filter);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
     // Captions as long as a real archive gives them.
-    w.rdknop_desc->setText(order_caption("Special 12", "Zemlo 120"));
-    w.rdknop_asc->setText(order_caption("Zemlo 120", "Special 12"));
-    w.data->horizontalHeader()->resizeSection(5, 200);
-    ASSERT_TRUE(w.bt_refresh->isVisible());
+    ui.rdknop_desc->setText(order_caption("Special 12", "Zemlo 120"));
+    ui.rdknop_asc->setText(order_caption("Zemlo 120", "Special 12"));
+    ui.data->horizontalHeader()->resizeSection(5, 200);
+    ASSERT_TRUE(ui.bt_refresh->isVisible());
     QCoreApplication::processEvents();
 
     // Every control of a band inside it, and none over another.
@@ -922,15 +922,16 @@ TEST_F(GridTest, RefreshButtonsLeaveTheOrderCaptionsClear) {
             }
         }
     };
-    expect_apart({w.Maak_filter, w.Wis_filter, w.Label2, w.rdknop_asc, w.rdknop_desc, w.bt_refresh,
-                  w.Label13, w.edit_font, w.fontgrootte});
-    for (QRadioButton *order : {w.rdknop_asc, w.rdknop_desc})
+    expect_apart({ui.Maak_filter, ui.Wis_filter, ui.Label2, ui.rdknop_asc, ui.rdknop_desc,
+                  ui.bt_refresh, ui.Label13, ui.edit_font, ui.fontgrootte});
+    for (QRadioButton *order : {ui.rdknop_asc, ui.rdknop_desc})
         EXPECT_LE(order->sizeHint().width(), order->width())
             << order->objectName().toStdString() << ": its caption is cut";
 
-    w.pagina->setCurrentWidget(w.tab_index);
-    w.bt_refresh1->show();
-    expect_apart({w.fontgrootte1, w.edit_font1, w.Label14, w.bt_refresh1, w.Label7, w.Label8});
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ui.bt_refresh1->show();
+    expect_apart(
+        {ui.fontgrootte1, ui.edit_font1, ui.Label14, ui.bt_refresh1, ui.Label7, ui.Label8});
 }
 
 // --- re-wrapping ------------------------------------------------------------------------------
@@ -974,9 +975,9 @@ class ReWrapTest : public MainWindowTest {
 };
 
 TEST_F(ReWrapTest, CellsShowASingleWrapOfTheirOriginalTextAfterAnySequence) {
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_filter);
-    IndexGrid *grid = w.data;
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    IndexGrid *grid = ui.data;
     ASSERT_EQ(grid->rowCount(), 2 + kWrapTextCount);
 
     // What each wrapped cell should show, and the row heights that follow from it: a row grows
@@ -1045,16 +1046,16 @@ TEST_F(ReWrapTest, CellsShowASingleWrapOfTheirOriginalTextAfterAnySequence) {
             }
         }
         if (resized) {
-            ASSERT_TRUE(w.bt_refresh->isVisible());
-            QTest::mouseClick(w.bt_refresh, Qt::LeftButton);
+            ASSERT_TRUE(ui.bt_refresh->isVisible());
+            QTest::mouseClick(ui.bt_refresh, Qt::LeftButton);
             wrapped(false);
         }
         if (s.font != 0) {
-            w.fontgrootte->setValue(s.font);
+            ui.fontgrootte->setValue(s.font);
             wrapped(false);
         }
         if (s.refill) {
-            QTest::mouseClick(w.rdknop_asc, Qt::LeftButton);
+            QTest::mouseClick(ui.rdknop_asc, Qt::LeftButton);
             wrapped(true);
         }
         done += " " + std::to_string(s.widths[0]) + "/" + std::to_string(s.widths[1]) + "/" +

@@ -31,12 +31,12 @@ class OverviewTest : public MainWindowTest {
     void startAll() {
         start();
         overview = window->overview();
-        window->set_open_cover_type_index(1);
+        window->cover_page()->set_open_cover_type_index(1);
     }
 
     // A click on the cover of Issue list entry `index` (newest first) in "Toon index " mode.
     void clickCover(int index) {
-        CoverGrid *g = window->zemlogrid;
+        CoverGrid *g = ui.zemlogrid;
         const QRect rect = g->visualRect(g->model()->index(0, index));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
         QCoreApplication::processEvents();
@@ -95,7 +95,7 @@ TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
 // the clicked cover, neither while the overview disables the main window nor after it closes.
 TEST_F(OverviewTest, ClickedCoverKeepsNoSelectionPanel) {
     startAll();
-    CoverGrid *g = window->zemlogrid;
+    CoverGrid *g = ui.zemlogrid;
     ASSERT_GE(g->colCount(), 2);
     const auto same_background = [&](const char *when) {
         const QImage shot = g->viewport()->grab().toImage();
@@ -156,16 +156,16 @@ TEST_F(OverviewTest, LayoutWithMinimumsAndItsOwnFontSize) {
     EXPECT_EQ(overview->fontgrootte->value(), 12);
     EXPECT_EQ(overview->edit_font->text(), "12");
 
-    const QFont main_font = window->data->font();
-    const int main_width = window->data->colWidth(6);
+    const QFont main_font = ui.data->font();
+    const int main_width = ui.data->colWidth(6);
     clickCover(0);
     overview->FormActivate();
     const int row_before = overview->data->rowHeight(3);
     overview->fontgrootte->setValue(15);
     EXPECT_EQ(overview->data->font().pointSize(), 15);
     EXPECT_GT(overview->data->rowHeight(3), row_before);
-    EXPECT_EQ(window->data->font(), main_font) << "the main grids keep their font";
-    EXPECT_EQ(window->data->colWidth(6), main_width);
+    EXPECT_EQ(ui.data->font(), main_font) << "the main grids keep their font";
+    EXPECT_EQ(ui.data->colWidth(6), main_width);
 
     overview->resize(800, 500);
     overview->data->setColWidth(5, 500);

@@ -67,13 +67,11 @@ class PdfWindowTest : public MainWindowTest {
     static QByteArray read(const QString &path) { return fake::read_file(path); }
 
     Tzemlo_index_input &start() {
-        window = std::make_unique<Tzemlo_index_input>();
-        window->show();
-        QCoreApplication::processEvents();
+        MainWindowTest::start();
         // There is no setup file: the test says where the PDFs are, and the Issue list is loaded
         // again to find them there.
         archive().pdf.pdf_folder = pdfs();
-        window->init_coverlist();
+        window->cover_page()->init_coverlist();
         return *window;
     }
 
@@ -92,9 +90,9 @@ class PdfWindowTest : public MainWindowTest {
 TEST_F(PdfWindowTest, ReaderGetsTheTemplateWordsThenThePath) {
     makeIssues({"Zemlo 7", "Zemlo 12", "Zemlo 1234"},
                {"Zemlo007.pdf", "Zemlo012.pdf", "Zemlo234.pdf"});
-    Tzemlo_index_input &w = start();
+    start();
     archive().pdf.pdf_reader_path = fakeReader();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    ui.pagina->setCurrentWidget(ui.tab_setup);
 
     struct Case {
         const char *what;
@@ -105,42 +103,48 @@ TEST_F(PdfWindowTest, ReaderGetsTheTemplateWordsThenThePath) {
     };
     const Case cases[] = {
         {"Acrobat at page 12",
-         w.Edit1,
-         w.Edit2,
+         ui.Edit1,
+         ui.Edit2,
          "Zemlo 12",
          "12",
          {"/A", "page=12&view=fith"},
          "Zemlo012.pdf"},
         {"Acrobat without page",
-         w.Edit1,
-         w.Edit2,
+         ui.Edit1,
+         ui.Edit2,
          "Zemlo 7",
          "0",
          {"/A", "view=fith"},
          "Zemlo007.pdf"},
-        {"Sumatra at page 3", w.Edit3, w.Edit4, "Zemlo 1234", "3", {"-page", "3"}, "Zemlo234.pdf"},
+        {"Sumatra at page 3",
+         ui.Edit3,
+         ui.Edit4,
+         "Zemlo 1234",
+         "3",
+         {"-page", "3"},
+         "Zemlo234.pdf"},
         {"Sumatra without page: only the file",
-         w.Edit3,
-         w.Edit4,
+         ui.Edit3,
+         ui.Edit4,
          "Zemlo 7",
          " 0 ",
          {},
          "Zemlo007.pdf"},
-        {"Okular at page 1 2", w.Edit5, w.Edit6, "Zemlo 7", "1 2", {"-p", "12"}, "Zemlo007.pdf"},
-        {"Evince at page 9", w.Edit5, w.Edit7, "Zemlo 7", "9", {"-i", "9"}, "Zemlo007.pdf"},
-        {"zathura at page 9", w.Edit5, w.Edit8, "Zemlo 7", "9", {"-P", "9"}, "Zemlo007.pdf"},
+        {"Okular at page 1 2", ui.Edit5, ui.Edit6, "Zemlo 7", "1 2", {"-p", "12"}, "Zemlo007.pdf"},
+        {"Evince at page 9", ui.Edit5, ui.Edit7, "Zemlo 7", "9", {"-i", "9"}, "Zemlo007.pdf"},
+        {"zathura at page 9", ui.Edit5, ui.Edit8, "Zemlo 7", "9", {"-P", "9"}, "Zemlo007.pdf"},
     };
     for (const Case &c : cases) {
         QTest::mouseDClick(c.without_preset, Qt::LeftButton);
         QTest::mouseDClick(c.with_preset, Qt::LeftButton);
-        w.get_pdf(c.issue, c.page);
+        get_pdf(archive(), c.issue, c.page);
         EXPECT_EQ(readerCalls(1), QList<QStringList>({QStringList(c.arguments) << pdfs() + c.file}))
             << c.what;
     }
 
     // an edit of the template counts at the very next launch, saved or not; no shell reads it
-    w.pdf_met_pagina->setText("  $(touch gevaar2);`id` --pagina=#  ");
-    w.get_pdf("Zemlo 12", "4");
+    ui.pdf_met_pagina->setText("  $(touch gevaar2);`id` --pagina=#  ");
+    get_pdf(archive(), "Zemlo 12", "4");
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"$(touch", "gevaar2);`id`", "--pagina=4",
                                                    pdfs() + "Zemlo012.pdf"}}));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gevaar")));
@@ -159,21 +163,21 @@ TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
                 "('002', 'Zemlo 12', 1, 12, 15, 'Reis', 'Noorwegen', 'lang', '&land&', '&Bo&'),"
                 "('003', 'Zemlo 13', 1, 20, 21, 'Reis', 'Zweden', 'lang', '&land&', '&Bo&')");
     }
-    Tzemlo_index_input &w = start();
+    start();
     archive().pdf.pdf_reader_path = fakeReader();
-    w.pdf_zonder_pagina->setText("--zonder");
-    w.pdf_met_pagina->setText("-page ####");
-    w.pagina->setCurrentWidget(w.tab_filter);
+    ui.pdf_zonder_pagina->setText("--zonder");
+    ui.pdf_met_pagina->setText("-page ####");
+    ui.pagina->setCurrentWidget(ui.tab_filter);
     const auto entryRow = [&](const QString &issue) {
-        for (int row = 2; row < w.data->rowCount(); ++row)
-            if (w.data->cell(1, row) == issue && !w.data->cell(2, row).isEmpty()) return row;
+        for (int row = 2; row < ui.data->rowCount(); ++row)
+            if (ui.data->cell(1, row) == issue && !ui.data->cell(2, row).isEmpty()) return row;
         return -1;
     };
     // Press, release, double click, release: what a user's double click gives an item view.
     const auto doubleClick = [&](int row) {
         ASSERT_GE(row, 2);
-        QWidget *viewport = w.data->viewport();
-        const QPoint at = w.data->cellRect(4, row).center();
+        QWidget *viewport = ui.data->viewport();
+        const QPoint at = ui.data->cellRect(4, row).center();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
                         Qt::LeftButton, Qt::NoModifier);
@@ -190,15 +194,15 @@ TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
 
 TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothing) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, {"Zemlo001.pdf", "Zemlo003.pdf"});
-    Tzemlo_index_input &w = start();
+    start();
     archive().pdf.pdf_reader_path = fakeReader();
-    w.pdf_met_pagina->setText("-p #");
-    w.get_pdf("Zemlo 2", "5");              // its PDF was not found at start
-    w.get_pdf("Zemlo 99", "5");             // not in the Issue list
-    w.get_pdf("zemlo 1", "5");              // names compare exactly
+    ui.pdf_met_pagina->setText("-p #");
+    get_pdf(archive(), "Zemlo 2", "5");     // its PDF was not found at start
+    get_pdf(archive(), "Zemlo 99", "5");    // not in the Issue list
+    get_pdf(archive(), "zemlo 1", "5");     // names compare exactly
     write(pdfs() + "Zemlo002.pdf", "%PDF"); // found too late: availability was decided at start
-    w.get_pdf("Zemlo 2", "5");
-    w.get_pdf("Zemlo 3", "6");
+    get_pdf(archive(), "Zemlo 2", "5");
+    get_pdf(archive(), "Zemlo 3", "6");
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "6", pdfs() + "Zemlo003.pdf"}}));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
@@ -208,35 +212,35 @@ TEST_F(PdfWindowTest, WithoutReaderTheDefaultApplicationOpensThePdf) {
     // an issue name from the database that would lead out of the PDF folder
     makeIssues({"Zemlo 1", "Zemlo 2", "../buiten 5"}, {"Zemlo002.pdf"});
     write(dir.filePath("buiten005.pdf"), "%PDF");
-    Tzemlo_index_input &w = start();
+    start();
     ASSERT_EQ(archive().issue_names.first(), "../buiten 5");
     ASSERT_TRUE(archive().pdf_available.first())
         << "the gallery finds it; opening it must still refuse";
-    w.pdf_met_pagina->setText("-p #");
+    ui.pdf_met_pagina->setText("-p #");
     archive().pdf.pdf_reader_path = "   ";
-    w.get_pdf("Zemlo 1", "3");
-    w.get_pdf("Zemlo 2", "3");
-    w.get_pdf("../buiten 5", "3");
+    get_pdf(archive(), "Zemlo 1", "3");
+    get_pdf(archive(), "Zemlo 2", "3");
+    get_pdf(archive(), "../buiten 5", "3");
     EXPECT_EQ(opened, QStringList({pdfs() + "Zemlo002.pdf"}));
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
     makeIssues({"Zemlo 5"}, {"Zemlo005.pdf"});
-    Tzemlo_index_input &w = start();
+    start();
     archive().pdf.pdf_reader_path = fakeReader();
-    w.pagina->setCurrentWidget(w.tab_setup);
-    w.pdf_zonder_pagina->setText("--begin");
-    w.pdf_met_pagina->setText("--pagina #");
-    QTest::mouseClick(w.test_pdf_reader_pagina, Qt::LeftButton);
+    ui.pagina->setCurrentWidget(ui.tab_setup);
+    ui.pdf_zonder_pagina->setText("--begin");
+    ui.pdf_met_pagina->setText("--pagina #");
+    QTest::mouseClick(ui.test_pdf_reader_pagina, Qt::LeftButton);
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--pagina", "10", pdfs() + "Zemlo005.pdf"}}));
-    QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
+    QTest::mouseClick(ui.test_pdf_reader, Qt::LeftButton);
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--begin", pdfs() + "Zemlo005.pdf"}}));
 
     // with an empty Issue list the buttons do nothing
     archive().issue_names.clear();
-    QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
-    QTest::mouseClick(w.test_pdf_reader_pagina, Qt::LeftButton);
+    QTest::mouseClick(ui.test_pdf_reader, Qt::LeftButton);
+    QTest::mouseClick(ui.test_pdf_reader_pagina, Qt::LeftButton);
     EXPECT_EQ(readerCalls(0), QList<QStringList>());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -245,25 +249,25 @@ TEST_F(PdfWindowTest, CoverClickInOpenDocumentModeOpensWithoutPage) {
     makeIssues({"Zemlo 1", "Zemlo 2"}, {"Zemlo002.pdf"});
     Tzemlo_index_input &w = start();
     archive().pdf.pdf_reader_path = fakeReader();
-    w.pdf_zonder_pagina->setText("--zonder");
-    w.pdf_met_pagina->setText("--met #");
-    w.set_open_cover_type_index(0);
-    const QPoint first = w.zemlogrid->visualRect(w.zemlogrid->model()->index(0, 0)).center();
-    QTest::mouseClick(w.zemlogrid->viewport(), Qt::LeftButton, {}, first);
+    ui.pdf_zonder_pagina->setText("--zonder");
+    ui.pdf_met_pagina->setText("--met #");
+    w.cover_page()->set_open_cover_type_index(0);
+    const QPoint first = ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(0, 0)).center();
+    QTest::mouseClick(ui.zemlogrid->viewport(), Qt::LeftButton, {}, first);
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--zonder", pdfs() + "Zemlo002.pdf"}}));
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(PdfWindowTest, AReaderThatCannotStartReachesTheErrorReport) {
     makeIssues({"Zemlo 1"}, {"Zemlo001.pdf"});
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     const QString not_executable = dir.filePath("gewoon bestand");
     write(not_executable, "geen programma");
     for (const QString &reader : {dir.filePath("bestaat niet"), not_executable}) {
         errors.clear();
         archive().pdf.pdf_reader_path = reader;
-        QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
+        QTest::mouseClick(ui.test_pdf_reader, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1) << reader.toStdString();
         EXPECT_TRUE(errors[0].startsWith("De PDF-lezer \"" + reader + "\" kon niet gestart worden"))
             << errors[0].toStdString();
@@ -273,8 +277,8 @@ TEST_F(PdfWindowTest, AReaderThatCannotStartReachesTheErrorReport) {
 
 TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {
     makeIssues({"Zemlo 1"}, {});
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     QDir(dir.path()).mkpath("bin/zemlo_pdf");
     QDir(dir.path()).mkpath("elders");
     const QString pf = programFolder();
@@ -292,14 +296,14 @@ TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {
     for (const Case &c : cases) {
         requests.clear();
         answers = {c.picked.isEmpty() ? QStringList() : QStringList{c.picked}};
-        QTest::mouseDClick(w.pdfplaats, Qt::LeftButton);
+        QTest::mouseDClick(ui.pdfplaats, Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1);
         EXPECT_EQ(requests[0].filters,
                   QStringList({"Zemlo-pdf (Zemlo*.pdf)", "Alle bestanden (*)"}));
         EXPECT_EQ(requests[0].selected_filter, 0);
         EXPECT_EQ(requests[0].default_suffix, "pdf");
         EXPECT_FALSE(requests[0].multiple);
-        EXPECT_EQ(w.pdfplaats->text(), c.field) << c.picked.toStdString();
+        EXPECT_EQ(ui.pdfplaats->text(), c.field) << c.picked.toStdString();
         EXPECT_EQ(archive().pdf.pdf_folder, c.folder) << c.picked.toStdString();
     }
     EXPECT_EQ(archive().pdf_available, QVector<bool>({false}))
@@ -308,8 +312,8 @@ TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {
 
 TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
     makeIssues({"Zemlo 1"}, {"Zemlo001.pdf"});
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     QDir(dir.path()).mkpath("bin/lezers");
     const QString inside = fakeReader("bin/lezers/lezer");
     const QString outside = fakeReader("lezer buiten");
@@ -325,62 +329,62 @@ TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
     for (const Case &c : cases) {
         requests.clear();
         answers = {c.picked.isEmpty() ? QStringList() : QStringList{c.picked}};
-        QTest::mouseDClick(w.lezer, Qt::LeftButton);
+        QTest::mouseDClick(ui.lezer, Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1);
         EXPECT_EQ(requests[0].filters,
                   QStringList({"Windows-executable (*.exe)", "Mac-executable (*.app)",
                                "Alle bestanden (*)"}));
         EXPECT_EQ(requests[0].selected_filter, 2);
-        EXPECT_EQ(w.lezer->text(), c.field) << c.picked.toStdString();
+        EXPECT_EQ(ui.lezer->text(), c.field) << c.picked.toStdString();
         EXPECT_EQ(archive().pdf.pdf_reader_path, c.reader) << c.picked.toStdString();
     }
     // the chosen reader is the one that starts
-    w.pdf_zonder_pagina->clear();
-    QTest::mouseClick(w.test_pdf_reader, Qt::LeftButton);
+    ui.pdf_zonder_pagina->clear();
+    QTest::mouseClick(ui.test_pdf_reader, Qt::LeftButton);
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{pdfs() + "Zemlo001.pdf"}}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(PdfWindowTest, PresetsCopyTheirTextIntoTheTemplates) {
     makeIssues({"Zemlo 1"}, {});
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     struct Case {
         DblClickLineEdit *preset;
         QLineEdit *target;
         QString text;
     };
     const Case cases[] = {
-        {w.Edit1, w.pdf_zonder_pagina, "  /A   \"view=fith\""},
-        {w.Edit2, w.pdf_met_pagina, "  /A   \"page=####&view=fith\""},
-        {w.Edit3, w.pdf_zonder_pagina, ""},
-        {w.Edit4, w.pdf_met_pagina, "  -page ####"},
-        {w.Edit5, w.pdf_zonder_pagina, ""},
-        {w.Edit6, w.pdf_met_pagina, "  -p ####"},
-        {w.Edit7, w.pdf_met_pagina, "  -i ####"},
-        {w.Edit8, w.pdf_met_pagina, "  -P ####"},
+        {ui.Edit1, ui.pdf_zonder_pagina, "  /A   \"view=fith\""},
+        {ui.Edit2, ui.pdf_met_pagina, "  /A   \"page=####&view=fith\""},
+        {ui.Edit3, ui.pdf_zonder_pagina, ""},
+        {ui.Edit4, ui.pdf_met_pagina, "  -page ####"},
+        {ui.Edit5, ui.pdf_zonder_pagina, ""},
+        {ui.Edit6, ui.pdf_met_pagina, "  -p ####"},
+        {ui.Edit7, ui.pdf_met_pagina, "  -i ####"},
+        {ui.Edit8, ui.pdf_met_pagina, "  -P ####"},
     };
     for (const Case &c : cases) {
         EXPECT_TRUE(c.preset->isReadOnly());
         EXPECT_TRUE(c.preset->isVisible());
-        w.pdf_zonder_pagina->setText("oud");
-        w.pdf_met_pagina->setText("oud");
+        ui.pdf_zonder_pagina->setText("oud");
+        ui.pdf_met_pagina->setText("oud");
         QTest::mouseDClick(c.preset, Qt::LeftButton);
         EXPECT_EQ(c.target->text(), c.text) << c.preset->objectName().toStdString();
-        QLineEdit *other = c.target == w.pdf_met_pagina ? w.pdf_zonder_pagina : w.pdf_met_pagina;
+        QLineEdit *other = c.target == ui.pdf_met_pagina ? ui.pdf_zonder_pagina : ui.pdf_met_pagina;
         EXPECT_EQ(other->text(), "oud");
     }
     // the templates themselves do not react to a double click
     requests.clear();
-    QTest::mouseDClick(w.pdf_met_pagina, Qt::LeftButton);
-    QTest::mouseDClick(w.pdf_zonder_pagina, Qt::LeftButton);
+    QTest::mouseDClick(ui.pdf_met_pagina, Qt::LeftButton);
+    QTest::mouseDClick(ui.pdf_zonder_pagina, Qt::LeftButton);
     EXPECT_TRUE(requests.isEmpty());
 }
 
 TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
     makeIssues({"Zemlo 1"}, {});
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     QDir(dir.path()).mkpath("bron");
     const QStringList sources = {dir.filePath("bron/Zemlo 12.pdf"), dir.filePath("bron/cover.pdf"),
                                  dir.filePath("bron/ZEMLO_7_maart.pdf"),
@@ -389,7 +393,7 @@ TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
         write(source, "inhoud van " + QFileInfo(source).fileName().toUtf8());
     write(pdfs() + "Special003.pdf", "oud");
 
-    w.pdfplaats->setText(kPdfFolderName);
+    ui.pdfplaats->setText(kPdfFolderName);
     struct Seen {
         bool bar_visible = false;
         int maximum = -1, value = -1;
@@ -398,7 +402,7 @@ TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
     bool events = false;
     set_message_sink([&](const QString &m) {
         messages << m;
-        seen = {w.verloop->isVisible(), w.verloop->maximum(), w.verloop->value(), events};
+        seen = {ui.verloop->isVisible(), ui.verloop->maximum(), ui.verloop->value(), events};
     });
     // an event posted while the dialog answers is only handled if the copy loop lets it through
     set_file_dialog_answer([&](const FileDialogRequest &request) {
@@ -406,7 +410,7 @@ TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
         QTimer::singleShot(0, [&] { events = true; });
         return QStringList{sources[0], sources[1], sources[2]};
     });
-    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    QTest::mouseClick(ui.aanpas, Qt::LeftButton);
     answerDialogsFromList();
 
     ASSERT_EQ(requests.size(), 1);
@@ -419,7 +423,7 @@ TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
     EXPECT_EQ(seen.maximum, 3);
     EXPECT_EQ(seen.value, 3);
     EXPECT_TRUE(seen.events) << "the window processes its events while copying";
-    EXPECT_FALSE(w.verloop->isVisible());
+    EXPECT_FALSE(ui.verloop->isVisible());
     EXPECT_EQ(QDir(pdfs()).entryList(QDir::Files),
               QStringList({"Special003.pdf", "Zemlo007.pdf", "Zemlo012.pdf"}));
     EXPECT_EQ(read(pdfs() + "Zemlo012.pdf"), "inhoud van Zemlo 12.pdf");
@@ -430,7 +434,7 @@ TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
     // an existing target is kept, and the count still covers every selected file
     messages.clear();
     answers = {{sources[3], sources[0]}};
-    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    QTest::mouseClick(ui.aanpas, Qt::LeftButton);
     EXPECT_EQ(read(pdfs() + "Special003.pdf"), "oud");
     EXPECT_EQ(read(pdfs() + "Zemlo012.pdf"), "inhoud van Zemlo 12.pdf");
     EXPECT_EQ(messages,
@@ -439,48 +443,48 @@ TEST_F(PdfWindowTest, CopyAndRenameSkipsWhatItCannotNameAndNeverOverwrites) {
     // cancelled: nothing copied, nothing said
     messages.clear();
     answers = {QStringList()};
-    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    QTest::mouseClick(ui.aanpas, Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_FALSE(w.verloop->isVisible());
+    EXPECT_FALSE(ui.verloop->isVisible());
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(PdfWindowTest, CopyWithEmptyFolderFieldGoesToZemloPdfBesideTheProgram) {
     makeIssues({"Zemlo 1"}, {});
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     const QString source = dir.filePath("ZEMLO12.PDF");
     write(source, "twaalf");
     QDir(dir.path()).mkpath("bin/zemlo_pdf");
-    w.pdfplaats->clear();
+    ui.pdfplaats->clear();
     answers = {{source}};
-    QTest::mouseClick(w.aanpas, Qt::LeftButton);
-    EXPECT_EQ(w.pdfplaats->text(), "zemlo_pdf/");
+    QTest::mouseClick(ui.aanpas, Qt::LeftButton);
+    EXPECT_EQ(ui.pdfplaats->text(), "zemlo_pdf/");
     EXPECT_EQ(archive().pdf.pdf_folder, programFolder() + "zemlo_pdf/");
     EXPECT_EQ(read(programFolder() + "zemlo_pdf/Zemlo012.pdf"), "twaalf");
     EXPECT_EQ(messages, QStringList({"1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" +
                                      programFolder() + "zemlo_pdf/"}));
 
     // a blank is not empty: the folder stays as it was
-    w.pdfplaats->setText(" ");
+    ui.pdfplaats->setText(" ");
     archive().pdf.pdf_folder = pdfs();
     answers = {{source}};
-    QTest::mouseClick(w.aanpas, Qt::LeftButton);
-    EXPECT_EQ(w.pdfplaats->text(), " ");
+    QTest::mouseClick(ui.aanpas, Qt::LeftButton);
+    EXPECT_EQ(ui.pdfplaats->text(), " ");
     EXPECT_EQ(read(pdfs() + "Zemlo012.pdf"), "twaalf");
     EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(PdfWindowTest, ACopyThatFailsIsNamedAfterTheCount) {
     makeIssues({"Zemlo 1"}, {});
-    Tzemlo_index_input &w = start();
-    w.pagina->setCurrentWidget(w.tab_setup);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
     const QString source = dir.filePath("Zemlo 5.pdf");
     write(source, "vijf");
-    w.pdfplaats->setText("bestaat-niet/");
+    ui.pdfplaats->setText("bestaat-niet/");
     archive().pdf.pdf_folder = dir.filePath("bestaat-niet") + "/";
     answers = {{source}};
-    QTest::mouseClick(w.aanpas, Qt::LeftButton);
+    QTest::mouseClick(ui.aanpas, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0],
               "1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" + archive().pdf.pdf_folder);

@@ -55,8 +55,8 @@ TEST_F(SettingsTest, FirstRunUsesDesignedValuesAndClosingWritesTheThreeLayouts) 
     Tzemlo_index_input &w = *window;
     EXPECT_EQ(w.pos(), QPoint(382, 102));
     EXPECT_EQ(w.size(), QSize(1019, 689));
-    EXPECT_EQ(w.edit_font->text(), "8");
-    EXPECT_EQ(w.fontgrootte->value(), 8);
+    EXPECT_EQ(ui.edit_font->text(), "8");
+    EXPECT_EQ(ui.fontgrootte->value(), 8);
     EXPECT_TRUE(archive().pdf.pdf_folder.isEmpty());
     closeAll();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -75,26 +75,26 @@ TEST_F(SettingsTest, LayoutIsReadBackWithLimitsAndMinimumWidths) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(w.pos(), QPoint(60, 50));
     EXPECT_EQ(w.size(), QSize(1000, 650));
-    EXPECT_EQ(w.open_cover_type_index(), 1);
-    EXPECT_EQ(w.fontgrootte->value(), 15) << "20 is limited by the track bar";
-    EXPECT_EQ(w.fontgrootte1->value(), 15);
-    EXPECT_EQ(w.edit_font->text(), "15");
-    EXPECT_EQ(w.edit_font1->text(), "15");
-    for (QWidget *grid : {static_cast<QWidget *>(w.data), static_cast<QWidget *>(w.data1),
-                          static_cast<QWidget *>(w.data3), static_cast<QWidget *>(w.data4)})
+    EXPECT_EQ(w.cover_page()->open_cover_type_index(), 1);
+    EXPECT_EQ(ui.fontgrootte->value(), 15) << "20 is limited by the track bar";
+    EXPECT_EQ(ui.fontgrootte1->value(), 15);
+    EXPECT_EQ(ui.edit_font->text(), "15");
+    EXPECT_EQ(ui.edit_font1->text(), "15");
+    for (QWidget *grid : {static_cast<QWidget *>(ui.data), static_cast<QWidget *>(ui.data1),
+                          static_cast<QWidget *>(ui.data3), static_cast<QWidget *>(ui.data4)})
         EXPECT_EQ(grid->font().pointSize(), 15) << grid->objectName().toStdString();
-    EXPECT_EQ(w.data->colWidth(4), 150) << "below 50 becomes 150 for the text columns";
-    EXPECT_EQ(w.data->colWidth(6), 50);
-    EXPECT_EQ(w.data1->colWidth(3), 120);
-    EXPECT_EQ(w.data3->columnWidth(4), 66);
-    EXPECT_EQ(w.data4->columnWidth(2), 30) << "the forum lists take widths as read";
+    EXPECT_EQ(ui.data->colWidth(4), 150) << "below 50 becomes 150 for the text columns";
+    EXPECT_EQ(ui.data->colWidth(6), 50);
+    EXPECT_EQ(ui.data1->colWidth(3), 120);
+    EXPECT_EQ(ui.data3->columnWidth(4), 66);
+    EXPECT_EQ(ui.data4->columnWidth(2), 30) << "the forum lists take widths as read";
 }
 
 TEST_F(SettingsTest, EveryLayoutSurvivesARoundTrip) {
     write_settings_file(par(kMainLayoutEnding), mainLayout(11));
     startAll();
-    window->data->setColWidth(5, 321);
-    window->data4->setColumnWidth(6, 99);
+    ui.data->setColWidth(5, 321);
+    ui.data4->setColumnWidth(6, 99);
     filter->apply_layout_values({40, 30, 950, 650});
     overview->info_layout = QVector<int>(TIndex_overzicht::kInfoLayoutSize, 0);
     overview->info_layout[0] = 8;
@@ -111,9 +111,9 @@ TEST_F(SettingsTest, EveryLayoutSurvivesARoundTrip) {
               QStringList({"40", "30", "950", "650"}));
 
     startAll();
-    EXPECT_EQ(window->data->colWidth(5), 321);
-    EXPECT_EQ(window->data4->columnWidth(6), 99);
-    EXPECT_EQ(window->fontgrootte->value(), 11);
+    EXPECT_EQ(ui.data->colWidth(5), 321);
+    EXPECT_EQ(ui.data4->columnWidth(6), 99);
+    EXPECT_EQ(ui.fontgrootte->value(), 11);
     EXPECT_EQ(filter->layout_values(), QList<int>({40, 30, 950, 650}));
     EXPECT_EQ(overview->info_layout[13], 12);
     EXPECT_EQ(overview->info_layout[12], 112);
@@ -181,10 +181,10 @@ TEST_F(SettingsTest, DamagedFilesAreReportedAndTheProgramStaysUsable) {
                                        "\" is onvolledig: regel 4 ontbreekt."}));
     EXPECT_EQ(w.pos(), QPoint(60, 50)) << "lines before the bad one stay applied";
     EXPECT_EQ(w.size(), QSize(1019, 689));
-    EXPECT_EQ(w.pdfplaats->text(), "pdf/");
+    EXPECT_EQ(ui.pdfplaats->text(), "pdf/");
     EXPECT_EQ(filter->layout_values().mid(0, 3), QList<int>({40, 30, 950}));
     EXPECT_EQ(archive().cover_count, 2) << "the covers still load";
-    EXPECT_EQ(w.data->cell(0, 0), "Cover");
+    EXPECT_EQ(ui.data->cell(0, 0), "Cover");
 }
 
 TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
@@ -194,20 +194,19 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
     reader.close();
     QDir(dir.path()).mkpath("archief/pdf");
     startAll();
-    Tzemlo_index_input &w = *window;
-    w.pdfplaats->setText("  " + dir.filePath("archief/pdf") + "  ");
+    ui.pdfplaats->setText("  " + dir.filePath("archief/pdf") + "  ");
     QString typed = programFolder();
 #ifdef Q_OS_WIN
     typed = typed.toUpper(); // the same folder there: file names ignore case
 #endif
-    w.lezer->setText(typed + "lezers/okular");
-    w.pdf_zonder_pagina->setText("");
-    w.pdf_met_pagina->setText("-p " + QString(57, '#'));
-    w.pdf_nok->click();
-    w.bewaarsetup->click();
+    ui.lezer->setText(typed + "lezers/okular");
+    ui.pdf_zonder_pagina->setText("");
+    ui.pdf_met_pagina->setText("-p " + QString(57, '#'));
+    ui.pdf_nok->click();
+    ui.bewaarsetup->click();
     EXPECT_EQ(messages, QStringList({"Setup is bewaard"}));
-    EXPECT_EQ(w.pdfplaats->text(), dir.filePath("archief/pdf") + "/");
-    EXPECT_EQ(w.lezer->text(), "lezers/okular");
+    EXPECT_EQ(ui.pdfplaats->text(), dir.filePath("archief/pdf") + "/");
+    EXPECT_EQ(ui.lezer->text(), "lezers/okular");
     const QStringList lines = read_settings_file(par(kSetupFileEnding));
     EXPECT_EQ(lines, QStringList({"Setup-data PDF-zemlo-bestanden",
                                   "plaats 1:" + dir.filePath("archief/pdf") + "/",
@@ -218,16 +217,17 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
     startAll();
     EXPECT_EQ(archive().pdf.pdf_folder, dir.filePath("archief/pdf") + "/");
     EXPECT_EQ(archive().pdf.pdf_reader_path, programFolder() + "lezers/okular");
-    EXPECT_EQ(window->pdf_met_pagina->text(), "-p " + QString(47, '#')) << "read back as 50";
-    EXPECT_TRUE(window->pdf_nok->isChecked());
-    EXPECT_EQ(window->open_cover_type_index(), 1) << "no PDFs: a cover click shows the index";
-    EXPECT_TRUE(window->setup_panel->isHidden());
+    EXPECT_EQ(ui.pdf_met_pagina->text(), "-p " + QString(47, '#')) << "read back as 50";
+    EXPECT_TRUE(ui.pdf_nok->isChecked());
+    EXPECT_EQ(window->cover_page()->open_cover_type_index(), 1)
+        << "no PDFs: a cover click shows the index";
+    EXPECT_TRUE(ui.setup_panel->isHidden());
 }
 
 TEST_F(SettingsTest, EmptyFolderMeansTheProgramFolder) {
     startAll();
-    window->pdfplaats->setText("");
-    window->bewaarsetup->click();
+    ui.pdfplaats->setText("");
+    ui.bewaarsetup->click();
     EXPECT_EQ(read_settings_file(par(kSetupFileEnding))[1], "plaats 1:");
     closeAll();
     startAll();
@@ -247,19 +247,19 @@ TEST_F(SettingsTest, PdfChoiceWithATrailingBlankReadsAsNotAvailable) {
         main[4] = "0"; // a cover click opens the PDF, unless the PDFs are not available
         write_settings_file(par(kMainLayoutEnding), main);
         startAll();
-        EXPECT_EQ(window->pdf_ok->isChecked(), c.available) << c.line;
-        EXPECT_EQ(window->pdf_nok->isChecked(), !c.available) << c.line;
-        EXPECT_EQ(window->open_cover_type_index(), c.available ? 0 : 1) << c.line;
-        EXPECT_EQ(window->setup_panel->isHidden(), !c.available) << c.line;
+        EXPECT_EQ(ui.pdf_ok->isChecked(), c.available) << c.line;
+        EXPECT_EQ(ui.pdf_nok->isChecked(), !c.available) << c.line;
+        EXPECT_EQ(window->cover_page()->open_cover_type_index(), c.available ? 0 : 1) << c.line;
+        EXPECT_EQ(ui.setup_panel->isHidden(), !c.available) << c.line;
         closeAll();
     }
 }
 
 TEST_F(SettingsTest, AFullDiskKeepsTheSavedSetupAndLayoutsWhole) {
     startAll();
-    window->pdfplaats->setText("/archief/pdf/");
-    window->lezer->setText("/usr/bin/okular");
-    window->bewaarsetup->click();
+    ui.pdfplaats->setText("/archief/pdf/");
+    ui.lezer->setText("/usr/bin/okular");
+    ui.bewaarsetup->click();
     closeAll();
     const QStringList setup = read_settings_file(par(kSetupFileEnding));
     const QStringList layouts[] = {read_settings_file(par(kMainLayoutEnding)),
@@ -269,11 +269,11 @@ TEST_F(SettingsTest, AFullDiskKeepsTheSavedSetupAndLayoutsWhole) {
     messages.clear();
 
     startAll();
-    window->pdfplaats->setText("/elders/");
-    window->data->setColWidth(5, 333);
+    ui.pdfplaats->setText("/elders/");
+    ui.data->setColWidth(5, 333);
     {
         FileSizeLimit full(0);
-        window->bewaarsetup->click();
+        ui.bewaarsetup->click();
         EXPECT_TRUE(messages.isEmpty()) << "never claims success";
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(par(kSetupFileEnding))) << errors[0].toStdString();
@@ -332,7 +332,7 @@ TEST_F(SettingsTest, RestoredWindowsFitTheScreenAndAreStoredAsShown) {
 TEST_F(SettingsTest, FailedWritesAreReportedOrSilentAsFitting) {
     startAll();
     QDir(dir.filePath("bin/par")).removeRecursively();
-    window->bewaarsetup->click();
+    ui.bewaarsetup->click();
     EXPECT_TRUE(messages.isEmpty()) << "never claims success";
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Kan ")) << errors[0].toStdString();
@@ -344,16 +344,15 @@ TEST_F(SettingsTest, FailedWritesAreReportedOrSilentAsFitting) {
 
 TEST_F(SettingsTest, FontChangeFollowsOnBothTrackBars) {
     startAll();
-    Tzemlo_index_input &w = *window;
-    w.fontgrootte1->setValue(12);
-    EXPECT_EQ(w.fontgrootte->value(), 12);
-    EXPECT_EQ(w.edit_font->text(), "12");
-    EXPECT_EQ(w.edit_font1->text(), "12");
-    EXPECT_EQ(w.data->font().pointSize(), 12);
-    EXPECT_EQ(w.data4->font().pointSize(), 12);
-    const int narrow = w.data->colWidth(1);
-    w.fontgrootte->setValue(15);
-    EXPECT_GT(w.data->colWidth(1), narrow) << "column 1 is fitted to the larger caption";
+    ui.fontgrootte1->setValue(12);
+    EXPECT_EQ(ui.fontgrootte->value(), 12);
+    EXPECT_EQ(ui.edit_font->text(), "12");
+    EXPECT_EQ(ui.edit_font1->text(), "12");
+    EXPECT_EQ(ui.data->font().pointSize(), 12);
+    EXPECT_EQ(ui.data4->font().pointSize(), 12);
+    const int narrow = ui.data->colWidth(1);
+    ui.fontgrootte->setValue(15);
+    EXPECT_GT(ui.data->colWidth(1), narrow) << "column 1 is fitted to the larger caption";
 }
 
 } // namespace

@@ -4,31 +4,26 @@
 #include <QCloseEvent>
 
 #include "app/executable.h"
+#include "covers/cover_page.h"
 #include "db/sql_lines.h"
 #include "filter/zemlo_index_03.h"
-#include "forum/forum_list.h"
+#include "forum/forum_page.h"
 #include "grids/index_grid.h"
+#include "grids/index_page.h"
 #include "overview/zemlo_index_02.h"
+#include "pdf/setup_page.h"
 #include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "ui_zemlo_index_01.h"
 
 using namespace zemlo;
 
 Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
-    : QMainWindow(parent), archive_(executable_path()) {
-    setupUi(this);
+    : QMainWindow(parent), archive_(executable_path()),
+      ui_(std::make_unique<Ui::zemlo_index_01>()) {
+    ui_->setupUi(this);
     move(382, 102); // the form only carries the size
-    index_info->setFont(narrow_font(13, true));
     zemlo_Query.SQL = sql::zemlo_lines();
-    index_Query.SQL = sql::index_lines();
-    forum_query.SQL = sql::forum_lines();
-    day_query.SQL = sql::day_lines();
-    wire_pages();
-    wire_settings();
-    wire_forum();
-    wire_gallery();
-    wire_grids();
-    wire_pdf();
+    make_pages();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();
     // The other two windows read what the start-up set, so they come after it.
@@ -36,104 +31,93 @@ Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
     filter_ = std::make_unique<Tfilterform>(archive_, this);
     connect(filter_.get(), &Tfilterform::filterApplied, this,
             guarded([this](const QString &where_line) { apply_filter(where_line); }));
-    connect(filter_.get(), &Tfilterform::filterCleared, this, [this] { data->Tag = 0; });
+    connect(filter_.get(), &Tfilterform::filterCleared, this,
+            [this] { search_page_->grid()->Tag = 0; });
 }
 
 Tzemlo_index_input::~Tzemlo_index_input() = default;
 
-void Tzemlo_index_input::wire_pages() {
-    connect(pagina, &QTabWidget::currentChanged, this, guarded([this](int) { paginaChange(); }));
-    connect(pagina_digital, &QTabWidget::currentChanged, this,
-            guarded([this](int) { pagina_digitalChange(); }));
-    connect(pdf_ok, &QRadioButton::clicked, this, guarded([this] { pdf_okClick(); }));
-    connect(pdf_nok, &QRadioButton::clicked, this, guarded([this] { pdf_okClick(); }));
+void Tzemlo_index_input::make_pages() {
+    cover_page_ = new CoverPage(archive_, ui_->tab_cover);
+    ui_->tab_cover_layout->addWidget(cover_page_);
+    search_page_ =
+        new IndexPage(IndexPage::Kind::Search, archive_, grids_, zemlo_Query, ui_->tab_filter);
+    ui_->tab_filter_layout->addWidget(search_page_);
+    issue_page_ =
+        new IndexPage(IndexPage::Kind::Issues, archive_, grids_, zemlo_Query, ui_->tab_index);
+    ui_->tab_index_layout->addWidget(issue_page_);
+    forum_page_ = new ForumPage(archive_, ui_->tab_digital);
+    ui_->tab_digital_layout->addWidget(forum_page_);
+    forum_page_->set_wrap_font(search_page_->grid()->font());
+    setup_page_ = new SetupPage(archive_, ui_->tab_setup);
+    ui_->tab_setup_layout->addWidget(setup_page_);
+
+    connect(ui_->pagina, &QTabWidget::currentChanged, this,
+            guarded([this](int) { paginaChange(); }));
+    connect(cover_page_, &CoverPage::indexRequested, this,
+            guarded([this](int issue) { show_index_overview(issue); }));
+    for (IndexPage *page : {search_page_, issue_page_})
+        connect(page, &IndexPage::fontSizeChanged, this,
+                guarded([this](int size) { fontgrootteChange(size); }));
+    connect(search_page_, &IndexPage::filterRequested, this, [this] {
+        // The filter window disables this window itself while it is shown.
+        filter_->show();
+        filter_->raise();
+        filter_->activateWindow();
+    });
+    connect(setup_page_, &SetupPage::pdfChoiceChanged, cover_page_,
+            &CoverPage::set_pdf_choice_visible);
 }
 
 void Tzemlo_index_input::FormCreate() {
-    DBconnect.DatabaseName = sql::kDatabaseName;
+    archive_.DBconnect.DatabaseName = sql::kDatabaseName;
     {
-        const QSignalBlocker quiet(pagina);
-        pagina->setCurrentIndex(pagina->indexOf(tab_cover));
+        const QSignalBlocker quiet(ui_->pagina);
+        ui_->pagina->setCurrentWidget(ui_->tab_cover);
     }
-    selected_cover = 0;
+    cover_page_->selected_cover = 0;
     grids_.reset_hover();
     archive_.pdf = PdfSettings{};
 
     // A damaged settings file costs only its own step, not the covers.
     guarded([this] { apply_main_layout_file(); })();
-    guarded([this] { apply_setup_file(); })();
-    init_coverlist();
-    pdf_okClick();
-    write_grid_captions();
-}
-
-bool Tzemlo_index_input::pdf_choice_available() const {
-    return pdf_ok->isChecked();
-}
-
-int Tzemlo_index_input::open_cover_type_index() const {
-    if (open_cover_type_0->isChecked()) return 0;
-    return open_cover_type_1->isChecked() ? 1 : -1;
-}
-
-void Tzemlo_index_input::set_open_cover_type_index(int index) {
-    (index == 0 ? open_cover_type_0 : open_cover_type_1)->setChecked(true);
-}
-
-void Tzemlo_index_input::pdf_okClick() {
-    const bool available = pdf_choice_available();
-    archive_.pdf.pdf_ok = available;
-    for (QWidget *w :
-         {static_cast<QWidget *>(setup_panel), static_cast<QWidget *>(aanpas),
-          static_cast<QWidget *>(test_pdf_reader), static_cast<QWidget *>(test_pdf_reader_pagina),
-          static_cast<QWidget *>(open_cover_type)})
-        w->setVisible(available);
+    guarded([this] { setup_page_->apply_setup_file(); })();
+    // Without PDFs a cover click shows the issue's index, whatever the layout file said.
+    if (!setup_page_->pdf_choice_available()) cover_page_->set_open_cover_type_index(1);
+    cover_page_->init_coverlist();
+    setup_page_->pdf_okClick();
+    for (IndexPage *page : {search_page_, issue_page_})
+        page->write_grid_captions();
 }
 
 void Tzemlo_index_input::paginaChange() {
     grids_.reset_hover();
-    lijst_update->clear();
-    clear_index_grids();
-    data3->setListRowCount(1);
-    data4->setListRowCount(1);
-    DBconnect.Close();
-    data->Tag = 0;
-    data1->Tag = 0;
+    search_page_->clear();
+    issue_page_->clear();
+    forum_page_->clear();
+    archive_.DBconnect.Close();
 
-    QWidget *page = pagina->currentWidget();
-    if (page == tab_filter) {
-        fill_filter_page();
-    } else if (page == tab_index) {
-        fill_index_page();
-    } else if (page == tab_digital) {
-        pagina_digitalChange();
-    }
+    QWidget *page = ui_->pagina->currentWidget();
+    if (page == ui_->tab_filter)
+        search_page_->fill();
+    else if (page == ui_->tab_index)
+        issue_page_->fill();
+    else if (page == ui_->tab_digital)
+        forum_page_->pagina_digitalChange();
 }
 
-void Tzemlo_index_input::pagina_digitalChange() {
-    data3->setListRowCount(1);
-    if (pagina_digital->currentWidget() == tab_forum)
-        init_forum();
-    else if (pagina_digital->currentWidget() == tab_day)
-        init_day();
-}
-
-void Tzemlo_index_input::show_index_overview() {
-    if (overview_) overview_->show_issue(selected_cover);
+void Tzemlo_index_input::show_index_overview(int issue) {
+    if (overview_) overview_->show_issue(issue);
 }
 
 void Tzemlo_index_input::apply_filter(const QString &where_line) {
-    zemlo_Query.SQL[1] = where_line;
-    data->Tag = 10; // plain mode: a filter result shows no covers
     setEnabled(true);
-    Wis_filter->setVisible(true);
     activateWindow();
-    init_data(data);
-    resize_data(data);
+    search_page_->apply_filter(where_line);
 }
 
 void Tzemlo_index_input::FormResize() {
-    calc_fotogrid();
+    cover_page_->calc_fotogrid();
 }
 
 void Tzemlo_index_input::resizeEvent(QResizeEvent *event) {
@@ -142,10 +126,10 @@ void Tzemlo_index_input::resizeEvent(QResizeEvent *event) {
 }
 
 void Tzemlo_index_input::FormClose() {
-    if (DBconnect.Connected()) {
+    if (archive_.DBconnect.Connected()) {
         archive_.cover_Transaction.Commit();
-        cover_Query.Close();
-        DBconnect.Close();
+        cover_page_->cover_Query.Close();
+        archive_.DBconnect.Close();
     }
     // Closing always ends the program, even when a layout file cannot be written.
     try {

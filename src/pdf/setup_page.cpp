@@ -1,34 +1,60 @@
-#include <QRandomGenerator>
+#include "pdf/setup_page.h"
 
-#include "app/zemlo_index_01.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include "archive/archive.h"
+#include "archive/settings_format.h"
 #include "archive/setup_paths.h"
+#include "pdf/copy_names.h"
+#include "pdf/pdf_open.h"
 #include "ui/dialogs.h"
 #include "ui/error_report.h"
+#include "ui/form_support.h"
+#include "ui_setup_page.h"
 
 using namespace zemlo;
 
-void Tzemlo_index_input::wire_pdf() {
+SetupPage::SetupPage(Archive &archive, QWidget *parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::setup_page>()), archive_(archive) {
+    ui_->setupUi(this);
+    Ui::setup_page &ui = *ui_;
+    pdfplaats = ui.pdfplaats;
+    lezer = ui.lezer;
+    pdf_zonder_pagina = ui.pdf_zonder_pagina;
+    pdf_met_pagina = ui.pdf_met_pagina;
+    pdf_ok = ui.pdf_ok;
+    pdf_nok = ui.pdf_nok;
+    verloop = ui.verloop;
+    DblClickLineEdit *Edit1 = ui.Edit1, *Edit2 = ui.Edit2, *Edit3 = ui.Edit3, *Edit4 = ui.Edit4,
+                     *Edit5 = ui.Edit5, *Edit6 = ui.Edit6, *Edit7 = ui.Edit7, *Edit8 = ui.Edit8;
     connect(pdfplaats, &DblClickLineEdit::doubleClicked, this, guarded([this] { waarplaats(); }));
     connect(lezer, &DblClickLineEdit::doubleClicked, this, guarded([this] { lezerDblClick(); }));
-    const std::pair<DblClickLineEdit *, void (Tzemlo_index_input::*)()> presets[] = {
-        {Edit1, &Tzemlo_index_input::Edit1DblClick}, {Edit2, &Tzemlo_index_input::Edit2DblClick},
-        {Edit3, &Tzemlo_index_input::Edit3DblClick}, {Edit4, &Tzemlo_index_input::Edit4DblClick},
-        {Edit5, &Tzemlo_index_input::Edit5DblClick}, {Edit6, &Tzemlo_index_input::Edit6DblClick},
-        {Edit7, &Tzemlo_index_input::Edit7DblClick}, {Edit8, &Tzemlo_index_input::Edit8DblClick},
+    const std::pair<DblClickLineEdit *, void (SetupPage::*)()> presets[] = {
+        {Edit1, &SetupPage::Edit1DblClick}, {Edit2, &SetupPage::Edit2DblClick},
+        {Edit3, &SetupPage::Edit3DblClick}, {Edit4, &SetupPage::Edit4DblClick},
+        {Edit5, &SetupPage::Edit5DblClick}, {Edit6, &SetupPage::Edit6DblClick},
+        {Edit7, &SetupPage::Edit7DblClick}, {Edit8, &SetupPage::Edit8DblClick},
     };
     for (const auto &[field, handler] : presets)
         connect(field, &DblClickLineEdit::doubleClicked, this,
                 guarded([this, handler] { (this->*handler)(); }));
-    connect(test_pdf_reader, &QPushButton::clicked, this,
+    connect(ui.test_pdf_reader, &QPushButton::clicked, this,
             guarded([this] { test_pdf_readerClick(); }));
-    connect(test_pdf_reader_pagina, &QPushButton::clicked, this,
+    connect(ui.test_pdf_reader_pagina, &QPushButton::clicked, this,
             guarded([this] { test_pdf_reader_paginaClick(); }));
-    connect(aanpas, &QPushButton::clicked, this, guarded([this] { aanpasClick(); }));
+    connect(ui.aanpas, &QPushButton::clicked, this, guarded([this] { aanpasClick(); }));
+    connect(ui.bewaarsetup, &QPushButton::clicked, this, guarded([this] { bewaarsetupClick(); }));
+    for (QRadioButton *choice : {pdf_ok, pdf_nok})
+        connect(choice, &QRadioButton::clicked, this, guarded([this] { pdf_okClick(); }));
     for (QLineEdit *field : {pdf_zonder_pagina, pdf_met_pagina})
         connect(field, &QLineEdit::textChanged, this, [this] { pdf_templatesChange(); });
 }
 
-void Tzemlo_index_input::waarplaats() {
+void SetupPage::waarplaats() {
     FileDialogRequest ZoekDialoog;
     ZoekDialoog.caption = QStringLiteral("Kies een bestand in de map van de Zemlo-pdf's");
     ZoekDialoog.filters = {QStringLiteral("Zemlo-pdf (Zemlo*.pdf)"),
@@ -42,7 +68,7 @@ void Tzemlo_index_input::waarplaats() {
     archive_.pdf.pdf_folder = choice.resolved;
 }
 
-void Tzemlo_index_input::lezerDblClick() {
+void SetupPage::lezerDblClick() {
     FileDialogRequest zoeklezer;
     zoeklezer.caption = QStringLiteral("Zoek jouw PDF-lezer");
     zoeklezer.filters = {QStringLiteral("Windows-executable (*.exe)"),
@@ -57,38 +83,38 @@ void Tzemlo_index_input::lezerDblClick() {
 }
 
 // The example fields: a double click copies the text, leading blanks included.
-void Tzemlo_index_input::Edit1DblClick() {
-    pdf_zonder_pagina->setText(Edit1->text());
+void SetupPage::Edit1DblClick() {
+    pdf_zonder_pagina->setText(ui_->Edit1->text());
 }
-void Tzemlo_index_input::Edit2DblClick() {
-    pdf_met_pagina->setText(Edit2->text());
+void SetupPage::Edit2DblClick() {
+    pdf_met_pagina->setText(ui_->Edit2->text());
 }
-void Tzemlo_index_input::Edit3DblClick() {
-    pdf_zonder_pagina->setText(Edit3->text());
+void SetupPage::Edit3DblClick() {
+    pdf_zonder_pagina->setText(ui_->Edit3->text());
 }
-void Tzemlo_index_input::Edit4DblClick() {
-    pdf_met_pagina->setText(Edit4->text());
+void SetupPage::Edit4DblClick() {
+    pdf_met_pagina->setText(ui_->Edit4->text());
 }
-void Tzemlo_index_input::Edit5DblClick() {
-    pdf_zonder_pagina->setText(Edit5->text());
+void SetupPage::Edit5DblClick() {
+    pdf_zonder_pagina->setText(ui_->Edit5->text());
 }
-void Tzemlo_index_input::Edit6DblClick() {
-    pdf_met_pagina->setText(Edit6->text());
+void SetupPage::Edit6DblClick() {
+    pdf_met_pagina->setText(ui_->Edit6->text());
 }
-void Tzemlo_index_input::Edit7DblClick() {
-    pdf_met_pagina->setText(Edit7->text());
+void SetupPage::Edit7DblClick() {
+    pdf_met_pagina->setText(ui_->Edit7->text());
 }
-void Tzemlo_index_input::Edit8DblClick() {
-    pdf_met_pagina->setText(Edit8->text());
+void SetupPage::Edit8DblClick() {
+    pdf_met_pagina->setText(ui_->Edit8->text());
 }
 
 // Reader templates are part of the PDF settings as soon as they are typed.
-void Tzemlo_index_input::pdf_templatesChange() {
+void SetupPage::pdf_templatesChange() {
     archive_.pdf.without_page = pdf_zonder_pagina->text();
     archive_.pdf.with_page = pdf_met_pagina->text();
 }
 
-void Tzemlo_index_input::test_pdf_readerClick() {
+void SetupPage::test_pdf_readerClick() {
     if (!archive_.issue_names.isEmpty())
         zemlo::get_pdf(
             archive_,
@@ -97,11 +123,119 @@ void Tzemlo_index_input::test_pdf_readerClick() {
             QStringLiteral("0"));
 }
 
-void Tzemlo_index_input::test_pdf_reader_paginaClick() {
+void SetupPage::test_pdf_reader_paginaClick() {
     if (!archive_.issue_names.isEmpty())
         zemlo::get_pdf(
             archive_,
             archive_
                 .issue_names[QRandomGenerator::global()->bounded(int(archive_.issue_names.size()))],
             QStringLiteral("10"));
+}
+
+void SetupPage::apply_setup_file() {
+    const QString path = archive_.settings_file(kSetupFileEnding);
+    if (!QFileInfo::exists(path)) return;
+    read_settings(path, [this](const QStringList &lines) { apply_setup_lines(lines); });
+}
+
+void SetupPage::apply_setup_lines(const QStringList &lines) {
+    PdfSettings &pdf = archive_.pdf;
+    pdfplaats->setText(setup_folder(lines));
+    pdf.pdf_folder = resolve_pdf_folder(archive_.program_folder, pdfplaats->text());
+    lezer->setText(setup_reader(lines));
+    pdf.pdf_reader_path = resolve_reader(archive_.program_folder, lezer->text());
+    pdf_zonder_pagina->setText(setup_without_page(lines));
+    pdf_met_pagina->setText(setup_with_page(lines));
+    if (setup_pdf_available(lines)) {
+        pdf_ok->setChecked(true);
+    } else {
+        pdf_nok->setChecked(true);
+        // A cover click then shows the issue's index: the main window follows pdf_ok.
+    }
+}
+
+void SetupPage::bewaarsetupClick() {
+    if (!pdfplaats->text().trimmed().isEmpty())
+        pdfplaats->setText(normalise_folder_text(pdfplaats->text()));
+    if (!lezer->text().trimmed().isEmpty())
+        lezer->setText(normalise_reader_text(lezer->text(), archive_.program_folder));
+    SetupValues values;
+    values.folder = pdfplaats->text();
+    values.reader = lezer->text();
+    values.without_page = pdf_zonder_pagina->text();
+    values.with_page = pdf_met_pagina->text();
+    values.pdf_available = pdf_ok->isChecked();
+    write_settings_file(archive_.settings_file(kSetupFileEnding), setup_file_lines(values));
+    show_message(QStringLiteral("Setup is bewaard"));
+}
+
+void SetupPage::aanpasClick() {
+    // The window stays responsive while copying; a second click then must not start a second run.
+    static bool copying = false;
+    if (copying) return;
+
+    if (pdfplaats->text().isEmpty()) {
+        const QString folder = QStringLiteral("zemlo_pdf") + QDir::separator();
+        pdfplaats->setText(folder);
+        archive_.pdf.pdf_folder = archive_.program_folder + folder;
+    }
+
+    FileDialogRequest dir_dialog;
+    dir_dialog.caption = QStringLiteral("Kies de Zemlo-pdf's om te kopiëren en te hernoemen");
+#ifdef Q_OS_WIN
+    dir_dialog.folder = QStringLiteral("f:/zemlotmp");
+#endif
+    dir_dialog.filters = {QStringLiteral("Zemlo-pdf (Zemlo*.pdf)"),
+                          QStringLiteral("Alle bestanden (%1)").arg(all_files_pattern())};
+    dir_dialog.default_suffix = QStringLiteral("pdf");
+    dir_dialog.multiple = true;
+    const QStringList files = open_files_dialog(this, dir_dialog);
+    if (files.isEmpty()) return;
+
+    copying = true;
+    const auto finished = qScopeGuard([] { copying = false; });
+
+    const auto keep_responsive = [] { QCoreApplication::processEvents(); };
+    verloop->setRange(0, int(files.size()));
+    verloop->setValue(0);
+    verloop->show();
+    const QString target_folder = archive_.pdf.pdf_folder;
+    QStringList failed;
+    for (const QString &file : files) {
+        const QString name = copy_target_name(QFileInfo(file).fileName());
+        if (!name.isEmpty()) {
+            const QString target = target_folder + name;
+            // The exclusive create keeps any existing file, also one that appears meanwhile.
+            if (!QFileInfo::exists(target) &&
+                !copy_file_no_overwrite(file, target, keep_responsive))
+                failed << QFileInfo(file).fileName();
+        }
+        verloop->setValue(verloop->value() + 1);
+        keep_responsive();
+    }
+    show_message(QString::number(files.size()) +
+                 QStringLiteral(" Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n") +
+                 target_folder);
+    // The count above is of the selected files; a copy that failed must not pass for done.
+    if (!failed.isEmpty())
+        show_message(QStringLiteral("Niet gekopieerd (fout bij het kopiëren naar %1):\n\n%2")
+                         .arg(target_folder, failed.join(u'\n')));
+    verloop->hide();
+}
+
+void SetupPage::pdf_okClick() {
+    const bool available = pdf_ok->isChecked();
+    archive_.pdf.pdf_ok = available;
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui_->setup_panel), static_cast<QWidget *>(ui_->aanpas),
+          static_cast<QWidget *>(ui_->test_pdf_reader),
+          static_cast<QWidget *>(ui_->test_pdf_reader_pagina)})
+        w->setVisible(available);
+    emit pdfChoiceChanged(available);
+}
+
+SetupPage::~SetupPage() = default;
+
+bool SetupPage::pdf_choice_available() const {
+    return pdf_ok->isChecked();
 }
