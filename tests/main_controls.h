@@ -1,7 +1,9 @@
 #pragma once
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +15,13 @@
 #include "forum/forum_list.h"
 #include "grids/index_grid.h"
 #include "ui/form_support.h"
+
+// A window's control by its name; a failure when there is none.
+template <class T> void find_control(QWidget *window, T *&control, const char *name) {
+    control = window->findChild<T *>(QString::fromUtf8(name));
+    if (!control) ADD_FAILURE() << "no control " << name;
+}
+#define ZEMLO_FIND(name) find_control(window, name, #name)
 
 // The main window's controls, found by their names as a user finds them on its pages.
 struct MainControls {
@@ -43,12 +52,6 @@ struct MainControls {
     QProgressBar *verloop = nullptr;
 
     void find(QWidget *window) {
-        const auto get = [window](auto *&control, const char *name) {
-            using T = std::remove_pointer_t<std::remove_reference_t<decltype(control)>>;
-            control = window->findChild<T *>(QString::fromUtf8(name));
-            if (!control) ADD_FAILURE() << "no control " << name;
-        };
-#define ZEMLO_FIND(name) get(name, #name)
         ZEMLO_FIND(pagina), ZEMLO_FIND(pagina_digital), ZEMLO_FIND(tab_cover),
             ZEMLO_FIND(tab_filter), ZEMLO_FIND(tab_index), ZEMLO_FIND(tab_digital),
             ZEMLO_FIND(tab_setup), ZEMLO_FIND(tab_forum), ZEMLO_FIND(tab_day),
@@ -65,6 +68,47 @@ struct MainControls {
             ZEMLO_FIND(Edit7), ZEMLO_FIND(Edit8), ZEMLO_FIND(pdf_zonder_pagina),
             ZEMLO_FIND(pdf_met_pagina), ZEMLO_FIND(bewaarsetup), ZEMLO_FIND(test_pdf_reader),
             ZEMLO_FIND(test_pdf_reader_pagina), ZEMLO_FIND(aanpas), ZEMLO_FIND(verloop);
-#undef ZEMLO_FIND
     }
 };
+
+// The filter window's controls.
+struct FilterControls {
+    QPlainTextEdit *Memo_filter = nullptr, *memo_auteur = nullptr, *memo_sql = nullptr,
+                   *memo_tag = nullptr, *memo_woord = nullptr;
+    QRadioButton *r_auteur_en = nullptr, *r_auteur_of = nullptr, *r_tag_en = nullptr,
+                 *r_tag_of = nullptr, *r_woord_en = nullptr, *r_woord_of = nullptr,
+                 *rb0_en = nullptr, *rb0_of = nullptr, *rb1_en = nullptr, *rb1_of = nullptr;
+    QPushButton *sluit_filter = nullptr, *test_sql = nullptr, *uitvoer_filter = nullptr,
+                *voegwoordtoe = nullptr, *wis_auteur = nullptr, *wis_filter = nullptr,
+                *wis_tag = nullptr, *wis_woord = nullptr;
+    QLineEdit *woord = nullptr;
+    QLabel *sql_haakjes = nullptr;
+    QGroupBox *grp_tag = nullptr, *grp_woord = nullptr;
+    QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr;
+
+    void find(QWidget *window) {
+        ZEMLO_FIND(Memo_filter), ZEMLO_FIND(memo_auteur), ZEMLO_FIND(memo_sql),
+            ZEMLO_FIND(memo_tag), ZEMLO_FIND(memo_woord), ZEMLO_FIND(r_auteur_en),
+            ZEMLO_FIND(r_auteur_of), ZEMLO_FIND(r_tag_en), ZEMLO_FIND(r_tag_of),
+            ZEMLO_FIND(r_woord_en), ZEMLO_FIND(r_woord_of), ZEMLO_FIND(rb0_en), ZEMLO_FIND(rb0_of),
+            ZEMLO_FIND(rb1_en), ZEMLO_FIND(rb1_of), ZEMLO_FIND(sluit_filter), ZEMLO_FIND(test_sql),
+            ZEMLO_FIND(uitvoer_filter), ZEMLO_FIND(voegwoordtoe), ZEMLO_FIND(wis_auteur),
+            ZEMLO_FIND(wis_filter), ZEMLO_FIND(wis_tag), ZEMLO_FIND(wis_woord), ZEMLO_FIND(woord),
+            ZEMLO_FIND(sql_haakjes), ZEMLO_FIND(grp_tag), ZEMLO_FIND(grp_woord),
+            ZEMLO_FIND(ListBox1), ZEMLO_FIND(ListBox2);
+    }
+};
+
+// The index overview window's controls.
+struct OverviewControls {
+    IndexGrid *data = nullptr;
+    QPushButton *sluit_index = nullptr;
+    QSlider *fontgrootte = nullptr;
+    QLineEdit *edit_font = nullptr;
+
+    void find(QWidget *window) {
+        ZEMLO_FIND(data), ZEMLO_FIND(sluit_index), ZEMLO_FIND(fontgrootte), ZEMLO_FIND(edit_font);
+    }
+};
+
+#undef ZEMLO_FIND

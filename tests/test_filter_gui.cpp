@@ -60,6 +60,7 @@ class FilterWindowTest : public MainWindowTest {
         main = std::make_unique<Tzemlo_index_input>();
         ui.find(main.get());
         filter = main->filter_window();
+        fui.find(filter);
         main->show();
         ui.pagina->setCurrentWidget(ui.tab_filter);
         QCoreApplication::processEvents();
@@ -91,34 +92,35 @@ class FilterWindowTest : public MainWindowTest {
     }
 
     void addWord(const QString &text, bool en = false) {
-        (en ? filter->r_woord_en : filter->r_woord_of)->setChecked(true);
-        filter->woord->setText(text);
-        QTest::mouseClick(filter->voegwoordtoe, Qt::LeftButton);
+        (en ? fui.r_woord_en : fui.r_woord_of)->setChecked(true);
+        fui.woord->setText(text);
+        QTest::mouseClick(fui.voegwoordtoe, Qt::LeftButton);
     }
 
     void addTag(const QString &text, bool en = false) {
-        (en ? filter->r_tag_en : filter->r_tag_of)->setChecked(true);
-        dblClick(filter->ListBox1, text);
+        (en ? fui.r_tag_en : fui.r_tag_of)->setChecked(true);
+        dblClick(fui.ListBox1, text);
     }
 
     void addAuthor(const QString &text, bool en = false) {
-        (en ? filter->r_auteur_en : filter->r_auteur_of)->setChecked(true);
-        dblClick(filter->ListBox2, text);
+        (en ? fui.r_auteur_en : fui.r_auteur_of)->setChecked(true);
+        dblClick(fui.ListBox2, text);
     }
 
-    QStringList summary() const { return filter->Memo_filter->toPlainText().split('\n'); }
+    QStringList summary() const { return fui.Memo_filter->toPlainText().split('\n'); }
 
     Archive &archive() { return main->archive(); }
 
     std::unique_ptr<Tzemlo_index_input> main;
     Tfilterform *filter = nullptr;
+    FilterControls fui;
 };
 
 TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
     start();
     EXPECT_EQ(filter->windowTitle(), "Zemlo-index Filter");
-    EXPECT_EQ(filter->ListBox1->count(), archive().tag_list.size());
-    EXPECT_EQ(filter->ListBox2->count(), archive().author_list.size());
+    EXPECT_EQ(fui.ListBox1->count(), archive().tag_list.size());
+    EXPECT_EQ(fui.ListBox2->count(), archive().author_list.size());
     EXPECT_EQ(summary(), filter::default_summary());
 
     struct Way {
@@ -126,7 +128,7 @@ TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
         std::function<void()> out;
     };
     const QVector<Way> ways = {
-        {"Sluit  filter", [this] { QTest::mouseClick(filter->sluit_filter, Qt::LeftButton); }},
+        {"Sluit  filter", [this] { QTest::mouseClick(fui.sluit_filter, Qt::LeftButton); }},
         {"closed by the window system", [this] { filter->close(); }},
         {"hidden", [this] { filter->hide(); }},
     };
@@ -148,72 +150,70 @@ TEST_F(FilterWindowTest, AssemblingAFilterShowsSummaryExpressionAndHint) {
     start();
     openFilter();
     addWord("  de kat ");
-    EXPECT_EQ(filter->memo_woord->toPlainText(), "[dekat]");
-    EXPECT_EQ(filter->woord->text(), "");
-    EXPECT_TRUE(filter->wis_woord->isVisible());
+    EXPECT_EQ(fui.memo_woord->toPlainText(), "[dekat]");
+    EXPECT_EQ(fui.woord->text(), "");
+    EXPECT_TRUE(fui.wis_woord->isVisible());
     addWord("   "); // blank: ignored
     addWord("l'oeil", true);
-    EXPECT_EQ(filter->memo_woord->toPlainText(), "( [dekat] ) en ( [loeil] )");
+    EXPECT_EQ(fui.memo_woord->toPlainText(), "( [dekat] ) en ( [loeil] )");
 
     addTag("Portret", true); // the first item ignores EN
     addTag("Macro");
-    EXPECT_EQ(filter->memo_tag->toPlainText(), "[Portret] of [Macro]");
-    EXPECT_TRUE(filter->wis_tag->isVisible());
-    EXPECT_TRUE(filter->grp_woord->isVisible());
-    EXPECT_FALSE(filter->grp_tag->isVisible());
+    EXPECT_EQ(fui.memo_tag->toPlainText(), "[Portret] of [Macro]");
+    EXPECT_TRUE(fui.wis_tag->isVisible());
+    EXPECT_TRUE(fui.grp_woord->isVisible());
+    EXPECT_FALSE(fui.grp_tag->isVisible());
 
-    QTest::mouseClick(filter->rb0_en, Qt::LeftButton);
-    EXPECT_EQ(filter->memo_sql->toPlainText(),
+    QTest::mouseClick(fui.rb0_en, Qt::LeftButton);
+    EXPECT_EQ(fui.memo_sql->toPlainText(),
               "( ( [dekat] ) en ( [loeil] ) )   en  ( [Portret] of [Macro] )");
     EXPECT_EQ(
         summary(),
         QStringList({"onderwerp/titel/kortbesch bevat:\t( [dekat] ) en ( [loeil] )", "en/of:\t en ",
                      "trefwoorden:\t[Portret] of [Macro]", "en/of:", "auteur(s):"}));
-    EXPECT_TRUE(filter->sql_haakjes->isVisible());
-    EXPECT_EQ(filter->sql_haakjes->text(), filter::kHint);
-    EXPECT_FALSE(filter->memo_sql->isReadOnly());
+    EXPECT_TRUE(fui.sql_haakjes->isVisible());
+    EXPECT_EQ(fui.sql_haakjes->text(), filter::kHint);
+    EXPECT_FALSE(fui.memo_sql->isReadOnly());
 
     // A hand edit lasts until the next rebuild; a click into the keyword memo rebuilds.
-    filter->memo_sql->setPlainText("edited");
-    QTest::mouseClick(filter->memo_tag->viewport(), Qt::LeftButton);
-    EXPECT_EQ(filter->memo_sql->toPlainText(),
+    fui.memo_sql->setPlainText("edited");
+    QTest::mouseClick(fui.memo_tag->viewport(), Qt::LeftButton);
+    EXPECT_EQ(fui.memo_sql->toPlainText(),
               "( ( [dekat] ) en ( [loeil] ) )   en  ( [Portret] of [Macro] )");
 
     addAuthor("Ans");
-    EXPECT_TRUE(filter->grp_tag->isVisible());
+    EXPECT_TRUE(fui.grp_tag->isVisible());
     EXPECT_EQ(summary().last(), "auteur(s):\t[Ans]");
 
     // Emptying one group leaves the others.
-    QTest::mouseDClick(filter->memo_woord->viewport(), Qt::LeftButton);
-    EXPECT_EQ(filter->memo_woord->toPlainText(), "");
-    EXPECT_FALSE(filter->wis_woord->isVisible());
-    EXPECT_EQ(filter->memo_sql->toPlainText(), "[Portret] of [Macro]   of  [Ans]");
-    EXPECT_FALSE(filter->sql_haakjes->isVisible());
-    EXPECT_TRUE(filter->memo_sql->isReadOnly());
-    EXPECT_FALSE(filter->grp_woord->isVisible());
-    QTest::mouseClick(filter->wis_tag, Qt::LeftButton);
-    EXPECT_EQ(filter->memo_tag->toPlainText(), "");
-    EXPECT_EQ(filter->memo_sql->toPlainText(), "[Ans]");
-    EXPECT_FALSE(filter->grp_tag->isVisible());
+    QTest::mouseDClick(fui.memo_woord->viewport(), Qt::LeftButton);
+    EXPECT_EQ(fui.memo_woord->toPlainText(), "");
+    EXPECT_FALSE(fui.wis_woord->isVisible());
+    EXPECT_EQ(fui.memo_sql->toPlainText(), "[Portret] of [Macro]   of  [Ans]");
+    EXPECT_FALSE(fui.sql_haakjes->isVisible());
+    EXPECT_TRUE(fui.memo_sql->isReadOnly());
+    EXPECT_FALSE(fui.grp_woord->isVisible());
+    QTest::mouseClick(fui.wis_tag, Qt::LeftButton);
+    EXPECT_EQ(fui.memo_tag->toPlainText(), "");
+    EXPECT_EQ(fui.memo_sql->toPlainText(), "[Ans]");
+    EXPECT_FALSE(fui.grp_tag->isVisible());
 
     // "Wis filter" empties everything and resets every choice to OF.
     addTag("Macro");
-    QTest::mouseClick(filter->rb1_en, Qt::LeftButton);
-    filter->r_woord_en->setChecked(true);
-    filter->woord->setText("half");
-    QTest::mouseClick(filter->wis_filter, Qt::LeftButton);
-    for (QPlainTextEdit *memo :
-         {filter->memo_woord, filter->memo_tag, filter->memo_auteur, filter->memo_sql})
+    QTest::mouseClick(fui.rb1_en, Qt::LeftButton);
+    fui.r_woord_en->setChecked(true);
+    fui.woord->setText("half");
+    QTest::mouseClick(fui.wis_filter, Qt::LeftButton);
+    for (QPlainTextEdit *memo : {fui.memo_woord, fui.memo_tag, fui.memo_auteur, fui.memo_sql})
         EXPECT_EQ(memo->toPlainText(), "") << memo->objectName().toStdString();
-    EXPECT_EQ(filter->woord->text(), "");
+    EXPECT_EQ(fui.woord->text(), "");
     EXPECT_EQ(summary(), filter::default_summary());
-    for (QRadioButton *r : {filter->r_tag_of, filter->r_auteur_of, filter->r_woord_of,
-                            filter->rb0_of, filter->rb1_of})
+    for (QRadioButton *r : {fui.r_tag_of, fui.r_auteur_of, fui.r_woord_of, fui.rb0_of, fui.rb1_of})
         EXPECT_TRUE(r->isChecked()) << r->objectName().toStdString();
-    EXPECT_TRUE(filter->memo_sql->isReadOnly());
-    EXPECT_FALSE(filter->sql_haakjes->isVisible());
-    EXPECT_FALSE(filter->grp_woord->isVisible());
-    EXPECT_FALSE(filter->grp_tag->isVisible());
+    EXPECT_TRUE(fui.memo_sql->isReadOnly());
+    EXPECT_FALSE(fui.sql_haakjes->isVisible());
+    EXPECT_FALSE(fui.grp_woord->isVisible());
+    EXPECT_FALSE(fui.grp_tag->isVisible());
     EXPECT_FALSE(main->isEnabled()) << "the filter window is still open";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -236,31 +236,31 @@ TEST_F(FilterWindowTest, TestButtonReportsAndChangesNothingInTheMainWindow) {
          [this] {
              addTag("Portret");
              addTag("Macro", true);
-             filter->memo_sql->setPlainText("( [Portret] ) en ( [Macro] ) or 1=1");
+             fui.memo_sql->setPlainText("( [Portret] ) en ( [Macro] ) or 1=1");
          },
          filter::kMsgFilterError},
         {"hand edit with a token in no group",
          [this] {
              addTag("Portret");
              addTag("Macro", true);
-             filter->memo_sql->setPlainText("( [Portret] ) en ( [Landschap] )");
+             fui.memo_sql->setPlainText("( [Portret] ) en ( [Landschap] )");
          },
          filter::kMsgFilterError},
         {"unbalanced parentheses: the database's message and the line",
          [this] {
              addTag("Portret");
              addTag("Macro", true);
-             filter->memo_sql->setPlainText("( ( [Portret] ) en ( [Macro] )");
+             fui.memo_sql->setPlainText("( ( [Portret] ) en ( [Macro] )");
          },
          "Error incomplete input\n WHERE ( ( zemlo_tag like '%&Portret&%' ) AND ( zemlo_tag "
          "like '%&Macro&%' )"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTest::mouseClick(filter->wis_filter, Qt::LeftButton);
+        QTest::mouseClick(fui.wis_filter, Qt::LeftButton);
         c.build();
         messages.clear();
-        QTest::mouseClick(filter->test_sql, Qt::LeftButton);
+        QTest::mouseClick(fui.test_sql, Qt::LeftButton);
         EXPECT_EQ(messages, QStringList{c.message});
         EXPECT_TRUE(filter->isVisible());
         EXPECT_FALSE(main->isEnabled());
@@ -279,9 +279,9 @@ TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThem
     openFilter();
     addTag("Landschap");
     addAuthor("Piet O'Hara");
-    QTest::mouseClick(filter->rb1_en, Qt::LeftButton);
+    QTest::mouseClick(fui.rb1_en, Qt::LeftButton);
     messages.clear();
-    QTest::mouseClick(filter->uitvoer_filter, Qt::LeftButton);
+    QTest::mouseClick(fui.uitvoer_filter, Qt::LeftButton);
     EXPECT_EQ(messages, QStringList({filter::kMsgNotFound, filter::kMsgNotApplied}));
     EXPECT_TRUE(filter->isVisible());
     EXPECT_FALSE(main->isEnabled());
@@ -291,16 +291,16 @@ TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThem
 
     // Canon in the texts (a NULL description misses) or the keyword Mens en dier; and Ans or
     // Piet O'Hara as author.
-    QTest::mouseClick(filter->wis_filter, Qt::LeftButton);
+    QTest::mouseClick(fui.wis_filter, Qt::LeftButton);
     addWord("canon");
     addTag("Mens en dier");
     addAuthor("Ans");
     addAuthor("Piet O'Hara");
-    QTest::mouseClick(filter->rb1_en, Qt::LeftButton);
-    EXPECT_EQ(filter->memo_sql->toPlainText(),
+    QTest::mouseClick(fui.rb1_en, Qt::LeftButton);
+    EXPECT_EQ(fui.memo_sql->toPlainText(),
               "( [canon]   of  [Mens en dier] )   en  ( [Ans] of [Piet O'Hara] )");
     messages.clear();
-    QTest::mouseClick(filter->uitvoer_filter, Qt::LeftButton);
+    QTest::mouseClick(fui.uitvoer_filter, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_FALSE(filter->isVisible());
@@ -328,8 +328,8 @@ TEST_F(FilterWindowTest, ApplyingShowsExactlyTheMatchesWithoutCoversAndKeepsThem
 
     // Reopening shows the last filter.
     openFilter();
-    EXPECT_EQ(filter->memo_auteur->toPlainText(), "[Ans] of [Piet O'Hara]");
-    QTest::mouseClick(filter->sluit_filter, Qt::LeftButton);
+    EXPECT_EQ(fui.memo_auteur->toPlainText(), "[Ans] of [Piet O'Hara]");
+    QTest::mouseClick(fui.sluit_filter, Qt::LeftButton);
 
     // The main window's "Wis filter" brings every entry back, covers merged per issue.
     ui.Wis_filter->click();
@@ -355,7 +355,7 @@ TEST_F(FilterWindowTest, ComesBackAtItsStoredPlace) {
     start();
     EXPECT_EQ(filter->layout_values(), QList<int>({40, 50, 950, 640}));
     openFilter();
-    QTest::mouseClick(filter->sluit_filter, Qt::LeftButton);
+    QTest::mouseClick(fui.sluit_filter, Qt::LeftButton);
     openFilter();
     EXPECT_EQ(filter->layout_values(), QList<int>({40, 50, 950, 640}));
 

@@ -31,6 +31,7 @@ class OverviewTest : public MainWindowTest {
     void startAll() {
         start();
         overview = window->overview();
+        oui.find(overview);
         window->cover_page()->set_open_cover_type_index(1);
     }
 
@@ -43,6 +44,7 @@ class OverviewTest : public MainWindowTest {
     }
 
     TIndex_overzicht *overview = nullptr;
+    OverviewControls oui;
 };
 
 TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
@@ -56,7 +58,7 @@ TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
     clickCover(0);
     ASSERT_TRUE(overview->isVisible());
     overview->FormActivate(); // as when it becomes the active window
-    IndexGrid *grid = overview->data;
+    IndexGrid *grid = oui.data;
     ASSERT_EQ(grid->rowCount(), 5);
     EXPECT_EQ(grid->cell(2, 2), "3") << "ordered by first page";
     EXPECT_EQ(grid->cell(2, 3), "12-15");
@@ -86,7 +88,7 @@ TEST_F(OverviewTest, SeveralEntriesShareOneMergedCoverCell) {
         EXPECT_FALSE(red(corners[i] + 2 * outward[i])) << "beyond corner " << i;
     }
 
-    overview->sluit_index->click();
+    oui.sluit_index->click();
     EXPECT_FALSE(overview->isVisible());
     EXPECT_TRUE(window->isEnabled());
 }
@@ -111,7 +113,7 @@ TEST_F(OverviewTest, ClickedCoverKeepsNoSelectionPanel) {
     ASSERT_TRUE(overview->isVisible());
     ASSERT_FALSE(window->isEnabled());
     same_background("while the overview is shown");
-    overview->sluit_index->click();
+    oui.sluit_index->click();
     ASSERT_TRUE(window->isEnabled());
     same_background("after the overview closed");
 }
@@ -119,10 +121,10 @@ TEST_F(OverviewTest, ClickedCoverKeepsNoSelectionPanel) {
 TEST_F(OverviewTest, OneEntryIsNotMergedAndNoEntriesSaySo) {
     startAll();
     clickCover(1); // Zemlo 2
-    EXPECT_TRUE(QTest::qWaitFor([&] { return overview->data->rowCount() == 3; }, 2000));
-    EXPECT_EQ(overview->data->rowCount(), 3) << "filled when it becomes the active window";
-    EXPECT_EQ(overview->data->cellSpan(0, 2), QSize(1, 1));
-    overview->sluit_index->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return oui.data->rowCount() == 3; }, 2000));
+    EXPECT_EQ(oui.data->rowCount(), 3) << "filled when it becomes the active window";
+    EXPECT_EQ(oui.data->cellSpan(0, 2), QSize(1, 1));
+    oui.sluit_index->click();
 
     const QVector<int> stored = overview->info_layout;
     clickCover(2); // Zemlo 1: the cover click itself says there is nothing
@@ -151,25 +153,25 @@ TEST_F(OverviewTest, LayoutWithMinimumsAndItsOwnFontSize) {
     startAll();
     EXPECT_EQ(overview->pos(), QPoint(30, 40));
     EXPECT_EQ(overview->size(), QSize(900, 600));
-    EXPECT_EQ(overview->data->colWidth(5), 450) << "100 is below this window's 450";
-    EXPECT_EQ(overview->data->colWidth(4), 300);
-    EXPECT_EQ(overview->fontgrootte->value(), 12);
-    EXPECT_EQ(overview->edit_font->text(), "12");
+    EXPECT_EQ(oui.data->colWidth(5), 450) << "100 is below this window's 450";
+    EXPECT_EQ(oui.data->colWidth(4), 300);
+    EXPECT_EQ(oui.fontgrootte->value(), 12);
+    EXPECT_EQ(oui.edit_font->text(), "12");
 
     const QFont main_font = ui.data->font();
     const int main_width = ui.data->colWidth(6);
     clickCover(0);
     overview->FormActivate();
-    const int row_before = overview->data->rowHeight(3);
-    overview->fontgrootte->setValue(15);
-    EXPECT_EQ(overview->data->font().pointSize(), 15);
-    EXPECT_GT(overview->data->rowHeight(3), row_before);
+    const int row_before = oui.data->rowHeight(3);
+    oui.fontgrootte->setValue(15);
+    EXPECT_EQ(oui.data->font().pointSize(), 15);
+    EXPECT_GT(oui.data->rowHeight(3), row_before);
     EXPECT_EQ(ui.data->font(), main_font) << "the main grids keep their font";
     EXPECT_EQ(ui.data->colWidth(6), main_width);
 
     overview->resize(800, 500);
-    overview->data->setColWidth(5, 500);
-    overview->sluit_index->click();
+    oui.data->setColWidth(5, 500);
+    oui.sluit_index->click();
     EXPECT_EQ(overview->info_layout[0], 8);
     EXPECT_EQ(overview->info_layout[3], 800);
     EXPECT_EQ(overview->info_layout[10], 500);
@@ -193,7 +195,7 @@ TEST_F(OverviewTest, DoubleClickOpensTheEntrysFirstPage) {
         [&](const QString &name, const QString &page) { opened << name + "@" + page; });
     clickCover(0);
     overview->FormActivate();
-    IndexGrid *grid = overview->data;
+    IndexGrid *grid = oui.data;
     for (int row : {0, 1, 3}) {
         const QRect rect = grid->cellRect(2, row);
         QWidget *target =

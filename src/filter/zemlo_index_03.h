@@ -14,7 +14,7 @@ class Archive;
 
 // The filter window: word parts, keywords and authors joined by OF / EN, turned into the WHERE
 // line of the index query. While it is shown its owner (the main window) is disabled.
-class Tfilterform : public QWidget, public Ui::zemlo_index_03 {
+class Tfilterform : public QWidget, private Ui::zemlo_index_03 {
     Q_OBJECT
   public:
     Tfilterform(zemlo::Archive &archive, QWidget *owner);

@@ -11,7 +11,7 @@ class IndexGrids;
 
 // The index overview window: the index of one issue, shown from a cover click. While it is shown
 // its owner (the main window) is disabled, so it acts as a modal dialog.
-class TIndex_overzicht : public QWidget, public Ui::zemlo_index_02 {
+class TIndex_overzicht : public QWidget, private Ui::zemlo_index_02 {
     Q_OBJECT
   public:
     TIndex_overzicht(zemlo::Archive &archive, zemlo::IndexGrids &grids, QWidget *owner);
@@ -27,9 +27,6 @@ class TIndex_overzicht : public QWidget, public Ui::zemlo_index_02 {
     // stays in the table.
     void read_layout_lines(const QStringList &lines);
 
-    // QWidget has a private member of the same name as the grid.
-    using Ui::zemlo_index_02::data;
-
     void FormCreate();
     void FormActivate();
     void dataDrawCell(IndexGrid *grid, int col, int row, const QRect &rect, int state,
@@ -42,6 +39,8 @@ class TIndex_overzicht : public QWidget, public Ui::zemlo_index_02 {
     void hideEvent(QHideEvent *event) override;
 
   private:
+    // QWidget has a private member of the same name as the grid.
+    using Ui::zemlo_index_02::data;
     void read_layout_file();
     void apply_layout_table();
     void store_layout_table();
