@@ -9,6 +9,7 @@
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "covers/cover_page.h"
+#include "db/sql_lines.h"
 #include "fixture_db.h"
 #include "forum/forum_page.h"
 #include "grids/index_page.h"

@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, CoverClickShowsIndexOrSaysThereIsNone) {
     EXPECT_EQ(window->cover_page()->selected_cover, 1);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(overview.isVisible());
-    EXPECT_EQ(w.cover_page()->index_Query.SQL[1], "WHERE zemlo_naam = :NAAM");
+    EXPECT_EQ(w.cover_page()->index_Query.SQL[1], sql::kWhereNaam);
     EXPECT_EQ(w.cover_page()->index_Query.param("NAAM"), "Zemlo 2");
     EXPECT_FALSE(w.archive().DBconnect.Connected());
 

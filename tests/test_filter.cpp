@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "db/db.h"
+#include "db/sql_lines.h"
 #include "filter/filter_logic.h"
 #include "fixture_db.h"
 #include "qt_print.h"
@@ -352,7 +353,10 @@ class FilterDb : public testing::Test {
         DbConnection connection;
         connection.DatabaseName = path;
         DbQuery query(connection);
-        query.SQL = {"SELECT id_nr FROM zemlo_inhoud", r.line, "ORDER BY id_nr"};
+        // The window's own trial query, with the line it builds.
+        query.SQL = sql::test_lines();
+        query.SQL[1] = r.line;
+        query.SQL << QStringLiteral("ORDER BY id_nr");
         QList<int> found;
         query.Open();
         for (query.First(); !query.Eof(); query.Next())
@@ -550,27 +554,31 @@ TEST_F(FilterDb, AnyInputGivesAMessageOrALineThatOnlyReads) {
         // A filter built without hand edits always runs.
         const bool must_run = !edited;
 
-        const QByteArray sql = ("SELECT id_nr FROM zemlo_inhoud" + r.line).toUtf8();
+        // Only the id is selected, so every column read comes from the WHERE line.
+        const QByteArray statement = ("SELECT id_nr FROM zemlo_inhoud" + r.line).toUtf8();
         sqlite3_stmt *stmt = nullptr;
-        const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+        const int rc =
+            sqlite3_prepare_v2(db, statement.constData(), int(statement.size()), &stmt, nullptr);
         if (rc != SQLITE_OK) {
-            EXPECT_FALSE(must_run) << sqlite3_errmsg(db) << " in " << sql.constData();
+            EXPECT_FALSE(must_run) << sqlite3_errmsg(db) << " in " << statement.constData();
             database_error = true;
             continue;
         }
         const char *tail = nullptr;
         sqlite3_finalize(stmt);
         // One statement only, and it reads.
-        ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, &tail),
-                  SQLITE_OK);
-        EXPECT_EQ(tail, sql.constData() + sql.size());
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, statement.constData(), int(statement.size()), &stmt, &tail),
+            SQLITE_OK);
+        EXPECT_EQ(tail, statement.constData() + statement.size());
         EXPECT_TRUE(sqlite3_stmt_readonly(stmt));
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
         EXPECT_EQ(step, SQLITE_DONE) << sqlite3_errmsg(db);
         sqlite3_finalize(stmt);
-        ASSERT_TRUE(seen.only_allowed) << seen.what.toStdString() << " in " << sql.constData();
+        ASSERT_TRUE(seen.only_allowed)
+            << seen.what.toStdString() << " in " << statement.constData();
         ran = true;
     }
     EXPECT_EQ(sqlite3_total_changes(db), 0);

@@ -1,5 +1,8 @@
 #include "demo_data.h"
 
+#include "archive/settings_format.h"
+#include "demo_schema.h"
+
 #include "pdf/pdf_names.h"
 
 #include <QBuffer>
@@ -427,19 +430,6 @@ class Insert {
     sqlite3_stmt *stmt_ = nullptr;
 };
 
-const char *const kSchema = R"(
-CREATE TABLE zemlo_cover (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, zemlo_cover BLOB,
-                          zemlo_naam TEXT);
-CREATE TABLE zemlo_inhoud (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, zemlo_naam TEXT,
-                           zemlo_nr INTEGER, zemlo_van INTEGER, zemlo_tot INTEGER, zemlo_sub TEXT,
-                           zemlo_titel TEXT, zemlo_desc TEXT, zemlo_tag TEXT, zemlo_auteur TEXT);
-CREATE TABLE zemlo_auteur (id_nr INTEGER PRIMARY KEY, zemlo_auteur TEXT);
-CREATE TABLE zemlo_tag (id_nr INTEGER PRIMARY KEY, zemlo_tag TEXT);
-CREATE TABLE zemlo_forum (zemlo_nr INTEGER, zemlo_persoon TEXT, zemlo_nick TEXT);
-CREATE TABLE zemlo_day (zemlo_nr INTEGER, zemlo_sd TEXT, zemlo_day_titel TEXT,
-                        zemlo_day_persoon TEXT, zemlo_day_nick TEXT);
-)";
-
 // --- covers ---------------------------------------------------------------------------------
 
 enum class CoverForm { Jpeg, JpegWithHeader, Png };
@@ -750,30 +740,17 @@ void write_setup_file(const QString &settings_folder, const QString &program_nam
     // The program reads at most 250 characters of the folder line.
     if (folder.size() > 250)
         fail(QStringLiteral("PDF folder path longer than 250 characters: %1").arg(folder));
-#ifdef Q_OS_WIN
-    const QString eol = QStringLiteral("\r\n");
-#else
-    const QString eol = QStringLiteral("\n");
-#endif
-    const QStringList lines = {
-        QStringLiteral("Setup-data PDF-zemlo-bestanden"),
-        QStringLiteral("plaats 1:") + QDir::toNativeSeparators(folder),
-        QStringLiteral("pdf-lezer:"),
-        QStringLiteral("parameter 1:"),
-        QStringLiteral("parameter 2:"),
-        QStringLiteral("pdf_ok:on"),
-    };
-    const QString path =
-        with_slash(settings_folder) + program_name + QStringLiteral("zemlo_parameters.def");
-    QFile file(path);
-    // Created only when absent, so a file that appears meanwhile is not replaced either.
-    const auto mode = replace ? QIODevice::WriteOnly | QIODevice::Truncate
-                              : QIODevice::WriteOnly | QIODevice::NewOnly;
+    const QString path = with_slash(settings_folder) + program_name + kSetupFileEnding;
     if (!replace && QFileInfo::exists(path))
         fail(QStringLiteral("setup file %1 exists; it is kept (--replace-settings replaces it)")
                  .arg(path));
-    if (!file.open(mode) || file.write((lines.join(eol) + eol).toUtf8()) < 0 || !file.flush())
-        fail(QStringLiteral("cannot write %1").arg(path));
+    SetupValues values;
+    values.folder = QDir::toNativeSeparators(folder);
+    try {
+        write_settings_file(path, setup_file_lines(values));
+    } catch (const SettingsError &error) {
+        fail(QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace zemlo::demo

@@ -262,7 +262,7 @@ void IndexGrid::setRowCount(int count) {
     model_.lines_.resize(qsizetype(count) * model_.col_count_, -1);
     model_.heights_.resize(count);
     for (int r = old; r < count; ++r)
-        model_.heights_[r] = r == 0 ? kDefaultRowHeight : defaultRowHeight();
+        model_.heights_[r] = defaultRowHeight();
     model_.row_count_ = count;
     if (count < old) {
         for (auto it = model_.spans_.begin(); it != model_.spans_.end();)
