@@ -1,6 +1,5 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QPixmap>
 #include <QTableView>
 #include <functional>
 

@@ -3,9 +3,6 @@
 #include <QStyledItemDelegate>
 
 #include "forum/forum_list.h"
-#include "forum/forum_logic.h"
-#include "grids/cell_text.h"
-#include "ui/error_report.h"
 #include "ui/form_support.h"
 
 using namespace zemlo;
