@@ -11,7 +11,6 @@
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
-#include "archive/paths.h"
 #include "covers/cover_gallery.h"
 #include "demo_data.h"
 #include "grids/index_grid.h"
@@ -369,20 +368,6 @@ TEST_F(MainWindowTest, PdfChoiceShowsAndHidesThePdfControls) {
     for (QWidget *c : controls)
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
     EXPECT_EQ(ui.pdfplaats->text(), "keep me");
-}
-
-TEST(ProgramPaths, DerivedFromTheExecutable) {
-    const ProgramPaths paths = derive_paths("/opt/zemlo/zemlo_index");
-    EXPECT_EQ(paths.program_folder, "/opt/zemlo/");
-    EXPECT_EQ(paths.settings_folder, "/opt/zemlo/par/");
-    EXPECT_EQ(paths.program_name, "zemlo_index");
-    EXPECT_EQ(derive_paths("/opt/zemlo/andere_naam").program_name, "andere_naam");
-}
-
-TEST(ErrorReport, AddsAFullStopOnlyWhenMissing) {
-    EXPECT_EQ(error_report_text("no such table: zemlo_cover"), "no such table: zemlo_cover.");
-    EXPECT_EQ(error_report_text("Klaar."), "Klaar.");
-    EXPECT_EQ(error_report_text(""), "");
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "archive/archive.h"
+#include "archive/paths.h"
 #include "archive/settings_format.h"
 #include "file_size_limit.h"
 #include "qt_print.h"
-#include "ui/form_support.h"
 
 using namespace zemlo;
 
@@ -229,30 +230,29 @@ TEST(SettingsFiles, ADamagedLineIsReportedWithItsFile) {
     }
 }
 
-TEST(WindowPlacement, RestoredWindowsStayOnTheScreen) {
-    struct Case {
-        QRect wanted, available;
-        QSize minimum;
-        QRect result;
-    };
-    const QRect screen(0, 0, 1280, 1024);
-    const QSize minimum(880, 610);
-    const Case cases[] = {
-        {{60, 50, 1000, 650}, screen, minimum, {60, 50, 1000, 650}},
-        {{0, 0, 100000, 100000}, screen, minimum, {0, 0, 1280, 1024}},
-        {{1500, 50, 1019, 689}, screen, minimum, {261, 50, 1019, 689}},
-        {{60, 2000, 1019, 689}, screen, minimum, {60, 335, 1019, 689}},
-        {{60, 50, 300, 200}, screen, minimum, {60, 50, 880, 610}},
-        // a screen smaller than the window's least size: its top left corner stays reachable
-        {{300, 300, 1019, 689}, {0, 0, 800, 600}, minimum, {0, 0, 880, 610}},
-        // a second screen to the right of the first
-        {{1500, 100, 1000, 650}, {1280, 0, 1920, 1080}, minimum, {1500, 100, 1000, 650}},
-        {{100, 100, 1000, 650}, {1280, 0, 1920, 1080}, minimum, {1280, 100, 1000, 650}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(fit_on_screen(c.wanted, c.available, c.minimum), c.result)
-            << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x"
-            << c.wanted.height();
+TEST(ProgramPaths, DerivedFromTheExecutable) {
+    const ProgramPaths paths = derive_paths("/opt/zemlo/zemlo_index");
+    EXPECT_EQ(paths.program_folder, "/opt/zemlo/");
+    EXPECT_EQ(paths.settings_folder, "/opt/zemlo/par/");
+    EXPECT_EQ(paths.program_name, "zemlo_index");
+    EXPECT_EQ(derive_paths("/opt/zemlo/andere_naam").program_name, "andere_naam");
+}
+
+TEST(Archive, IssueListLookUpsAndSettingsFiles) {
+    Archive archive("/opt/zi/zemlo_index");
+    EXPECT_EQ(archive.settings_file(kSetupFileEnding),
+              "/opt/zi/par/zemlo_indexzemlo_parameters.def");
+    archive.issue_names = {"Zemlo 2", "Zemlo 1", "Zemlo 2"};
+    archive.pdf_available = {true, true, false};
+    archive.cover_count = 3;
+    // exact names; the last entry of a name decides
+    EXPECT_FALSE(archive.issue_pdf_available("Zemlo 2"));
+    EXPECT_TRUE(archive.issue_pdf_available("Zemlo 1"));
+    EXPECT_FALSE(archive.issue_pdf_available("zemlo 1"));
+    EXPECT_FALSE(archive.issue_pdf_available("Zemlo 9"));
+    archive.clear_issues();
+    EXPECT_EQ(archive.cover_count, 0);
+    EXPECT_FALSE(archive.issue_pdf_available("Zemlo 1"));
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include "qt_print.h"
+#include "ui/error_report.h"
+#include "ui/form_support.h"
+
+using namespace zemlo;
+
+namespace {
+
+TEST(WindowPlacement, RestoredWindowsStayOnTheScreen) {
+    struct Case {
+        QRect wanted, available;
+        QSize minimum;
+        QRect result;
+    };
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize minimum(880, 610);
+    const Case cases[] = {
+        {{60, 50, 1000, 650}, screen, minimum, {60, 50, 1000, 650}},
+        {{0, 0, 100000, 100000}, screen, minimum, {0, 0, 1280, 1024}},
+        {{1500, 50, 1019, 689}, screen, minimum, {261, 50, 1019, 689}},
+        {{60, 2000, 1019, 689}, screen, minimum, {60, 335, 1019, 689}},
+        {{60, 50, 300, 200}, screen, minimum, {60, 50, 880, 610}},
+        // a screen smaller than the window's least size: its top left corner stays reachable
+        {{300, 300, 1019, 689}, {0, 0, 800, 600}, minimum, {0, 0, 880, 610}},
+        // a second screen to the right of the first
+        {{1500, 100, 1000, 650}, {1280, 0, 1920, 1080}, minimum, {1500, 100, 1000, 650}},
+        {{100, 100, 1000, 650}, {1280, 0, 1920, 1080}, minimum, {1280, 100, 1000, 650}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fit_on_screen(c.wanted, c.available, c.minimum), c.result)
+            << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x"
+            << c.wanted.height();
+}
+
+TEST(ErrorReport, AddsAFullStopOnlyWhenMissing) {
+    EXPECT_EQ(error_report_text("no such table: zemlo_cover"), "no such table: zemlo_cover.");
+    EXPECT_EQ(error_report_text("Klaar."), "Klaar.");
+    EXPECT_EQ(error_report_text(""), "");
+}
+
+} // namespace
