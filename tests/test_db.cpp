@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -199,6 +200,87 @@ TEST(DbFiles, NotADatabase) {
     } catch (const DbError &e) {
         EXPECT_STREQ(e.what(), "file is not a database");
     }
+}
+
+// A crafted file can make the program's own query endless; each must end with an error.
+TEST_F(DbFixture, EndlessOrHugeQueriesEndWithAnError) {
+    struct Case {
+        const char *what, *view;
+        long long budget; // the connection's work budget; 0 keeps the default
+    };
+    const Case cases[] = {
+        {"recursion",
+         "CREATE VIEW zemlo_forum_v AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+         "SELECT x + 1 FROM c) SELECT x AS zemlo_nr, 'p' AS zemlo_persoon, 'n' AS "
+         "zemlo_nick FROM c",
+         0},
+        {"cross join",
+         "CREATE VIEW zemlo_forum_v AS SELECT a.id_nr AS zemlo_nr, "
+         "b.zemlo_titel AS zemlo_persoon, c.zemlo_desc AS zemlo_nick FROM "
+         "zemlo_inhoud a, zemlo_inhoud b, zemlo_inhoud c, zemlo_inhoud d, "
+         "zemlo_inhoud e, zemlo_inhoud f, zemlo_inhoud g, zemlo_inhoud h",
+         20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DROP VIEW IF EXISTS zemlo_forum_v;");
+        exec(c.view);
+        if (c.budget) connection.WorkBudget = c.budget;
+        DbQuery query(connection);
+        query.SQL = {"SELECT * FROM zemlo_forum_v ORDER BY zemlo_persoon"};
+        EXPECT_THROW(
+            {
+                query.Open();
+                for (query.First(); !query.Eof(); query.Next()) {
+                }
+            },
+            DbError);
+        query.Close();
+        connection.Close();
+        // the same connection still serves ordinary queries
+        DbQuery entries(connection);
+        entries.SQL = sql::zemlo_lines();
+        EXPECT_EQ(column(entries, "zemlo_nr"), QStringList({"2", "3", "1"}));
+        connection.Close();
+    }
+}
+
+// The archive's WAL file holds its last commits; reading it must leave every file as it was.
+TEST(DbFiles, AWalDatabaseIsReadWithoutBeingWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wal.db");
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                               "CREATE TABLE zemlo_tag (id_nr INTEGER PRIMARY KEY, zemlo_tag TEXT);"
+                               "INSERT INTO zemlo_tag (zemlo_tag) VALUES ('Licht'), ('Portret');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto contents = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+    const QByteArray main_before = contents(path), wal_before = contents(path + "-wal");
+    ASSERT_NE(wal_before, QByteArray("(missing)")) << "the commits are still in the WAL file";
+
+    DbConnection connection;
+    connection.DatabaseName = path;
+    DbQuery query(connection);
+    query.SQL = sql::tag_lines();
+    QStringList tags;
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        tags << query.asText("zemlo_tag");
+    query.Close();
+    connection.Close();
+    EXPECT_EQ(tags, QStringList({"Licht", "Portret"}));
+    EXPECT_EQ(contents(path), main_before) << "no checkpoint into the database file";
+    EXPECT_EQ(contents(path + "-wal"), wal_before) << "the WAL file is kept as it was";
 }
 
 } // namespace

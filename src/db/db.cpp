@@ -16,7 +16,6 @@ static int read_only_authorizer(void *, int action, const char *, const char *, 
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
         return SQLITE_OK;
     default:
         return SQLITE_DENY;
@@ -44,7 +43,15 @@ void DbConnection::Open() {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_set_authorizer(db, read_only_authorizer, nullptr);
+    // The file is only read: closing must not checkpoint a WAL file into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_progress_handler(db, 1000, &DbConnection::count_work, this);
     db_ = db;
+}
+
+int DbConnection::count_work(void *connection) {
+    auto *self = static_cast<DbConnection *>(connection);
+    return ++self->work_done_ > self->WorkBudget ? 1 : 0;
 }
 
 void DbConnection::Close() {
@@ -96,6 +103,7 @@ void DbQuery::Open() {
     }
     stmt_ = stmt;
     connection_.open_queries_.insert(this);
+    connection_.work_done_ = 0;
     const int count = sqlite3_column_count(stmt);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i)).toLower();
@@ -126,6 +134,9 @@ void DbQuery::step() {
         eof_ = true;
     } else {
         eof_ = true;
+        if (rc == SQLITE_INTERRUPT && connection_.work_done_ > connection_.WorkBudget)
+            throw DbError(QStringLiteral("De database vraagt te veel werk voor deze opdracht; "
+                                         "ze is afgebroken (interrupted)"));
         throw DbError(sqlite_message(connection_.handle(), rc));
     }
 }

@@ -31,6 +31,11 @@ class DbConnection {
     DbConnection &operator=(const DbConnection &) = delete;
 
     QString DatabaseName;
+    // The most work one query may do, counted in SQLite's progress calls (one per 1,000 virtual
+    // machine steps): the largest query of a 100,000-entry archive makes about 3.5 million, so
+    // only a crafted file (a huge join, say) reaches it, and it then ends with an error.
+    static constexpr long long kDefaultWorkBudget = 100'000'000;
+    long long WorkBudget = kDefaultWorkBudget;
 
     void Open();
     void Close(); // closes every query open on it
@@ -39,7 +44,9 @@ class DbConnection {
 
   private:
     friend class DbQuery;
+    static int count_work(void *connection);
     sqlite3 *db_ = nullptr;
+    long long work_done_ = 0;
     QSet<DbQuery *> open_queries_;
 };
 
