@@ -316,6 +316,27 @@ TEST_F(MainWindowTest, CaptionMarksACoverWithoutItsPdf) {
     }
 }
 
+TEST_F(MainWindowTest, ALongCaptionStaysInItsCell) {
+    makeIssues({"Zemlo " + QString(300, u'W'), "Zemlo 2"});
+    start();
+    ASSERT_EQ(ui.zemlogrid->colCount(), 2);
+    // The long name's cell drawn alone, on white: its caption must not reach the cell beside it.
+    const QRect cell = ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(0, 1));
+    QImage image(ui.zemlogrid->viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ui.zemlogrid->drawCell(1, 0, cell, painter);
+    }
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightness() < 100)
+                ++(cell.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 0) << "the caption is written";
+    EXPECT_EQ(outside, 0);
+}
+
 // As many columns of 130 pixels as the grid is wide, at most one per cover; the columns share
 // the width beside the scroll bar, so none is cut off.
 TEST_F(MainWindowTest, GalleryColumnsFollowTheGridWidth) {

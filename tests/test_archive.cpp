@@ -1,7 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "archive/archive.h"
 #include "archive/paths.h"
@@ -144,6 +149,34 @@ TEST(SettingsFormat, DamagedLinesNameTheLine) {
     EXPECT_EQ(on_screen_position(0), 0);
 }
 
+// A damaged line is quoted by its start only: the message must stay readable, and a huge line
+// must not take the error report minutes to lay out.
+TEST(SettingsFormat, ADamagedLineIsQuotedByItsStart) {
+    const QString forty(40, u'x');
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        QString line, quoted;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {forty, forty},
+        {forty + "y", forty + u'\u2026'},
+        {QString(1000000, u'x'), forty + u'\u2026'},
+        // an emoji across the cut goes whole
+        {QString(39, u'x') + emoji + "z", QString(39, u'x') + u'\u2026'},
+    };
+    for (const Case &c : cases) {
+        try {
+            settings_int(c.line, 1);
+            ADD_FAILURE() << c.line.size();
+        } catch (const SettingsError &e) {
+            EXPECT_EQ(QString(e.what()),
+                      "Instellingenbestand, regel 2: \"" + c.quoted + "\" is geen geheel getal")
+                << c.line.size();
+        }
+    }
+}
+
 TEST(SettingsFiles, WrittenWholeAndReadWithEitherLineEnd) {
     QTemporaryDir dir;
     const QString path = dir.filePath("x_win.def");
@@ -227,6 +260,37 @@ TEST(SettingsFiles, ADamagedLineIsReportedWithItsFile) {
         } catch (const SettingsError &e) {
             EXPECT_EQ(QString(e.what()), c.message);
         }
+    }
+}
+
+// Only a plain file is read: a FIFO would keep start-up waiting for a writer that never comes,
+// a device may never end. Either is reported like a damaged file.
+TEST(SettingsFiles, AnythingButAPlainFileIsReportedAsDamaged) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("zemlo_index_win.def");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = dir.filePath("zemlo_index_win_info.def");
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    for (const QString &path : {fifo, device}) {
+        // Read aside, so a read that waits cannot stop the test.
+        auto reading = std::async(std::launch::async, [path]() -> QString {
+            try {
+                read_settings(path, [](const QStringList &) {});
+                return "read without error";
+            } catch (const SettingsError &e) {
+                return e.what();
+            }
+        });
+        if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            ADD_FAILURE() << "the read of " << path.toStdString() << " waits";
+            // a writer that comes and goes ends the wait on the FIFO
+            while (reading.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+            continue;
+        }
+        EXPECT_EQ(reading.get(), "Instellingenbestand \"" + path + "\" is geen gewoon bestand");
     }
 }
 

@@ -83,6 +83,27 @@ TEST(CoverBlob, RefusesPicturesFarLargerThanACover) {
     EXPECT_FALSE(decode_cover_blob(encode({kMaxCoverSide, 8}, "PNG")).isNull());
 }
 
+// A cover larger than a cover's place is read at that size, so many large pictures cannot fill
+// the memory; smaller ones keep their own size.
+TEST(CoverBlob, LargePicturesAreReadScaledToACover) {
+    struct Case {
+        QSize stored;
+        const char *format;
+        QSize decoded;
+    };
+    const Case cases[] = {
+        {{110, 150}, "JPG", {110, 150}},   {{70, 50}, "PNG", {70, 50}},
+        {{220, 300}, "JPG", {110, 150}},   {{3999, 3999}, "JPG", {110, 110}},
+        {{3999, 3999}, "PNG", {110, 110}}, {{1100, 150}, "PNG", {110, 15}},
+        {{4000, 8}, "PNG", {110, 1}},
+    };
+    for (const Case &c : cases) {
+        const QImage image = decode_cover_blob(encode(c.stored, c.format));
+        EXPECT_EQ(image.size(), c.decoded)
+            << c.stored.width() << "x" << c.stored.height() << " " << c.format;
+    }
+}
+
 TEST(GalleryShape, ColumnsAndRows) {
     struct Case {
         int width, covers, columns, rows;

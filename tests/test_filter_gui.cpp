@@ -10,6 +10,7 @@
 #include "filter/filter_logic.h"
 #include "filter/zemlo_index_03.h"
 #include "fixture_db.h"
+#include "grids/cell_text.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
 #include "main_window_fixture.h"
@@ -144,6 +145,23 @@ TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
     EXPECT_EQ(titles(), kAllTitles) << "closing applies nothing";
     EXPECT_EQ(main->zemlo_Query.SQL[1], sql::kWhereAll);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(FilterWindowTest, HugeKeywordsAndAuthorsAreListedCut) {
+    {
+        const QString million = "replace(hex(zeroblob(500000)), '0', '%1')";
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("INSERT INTO zemlo_tag (zemlo_tag) VALUES (" + million.arg('K') + ");" +
+                "INSERT INTO zemlo_auteur (zemlo_auteur) VALUES (" + million.arg('A') + ")");
+    }
+    start();
+    for (auto [list, letter] : {std::pair{fui.ListBox1, u'K'}, std::pair{fui.ListBox2, u'A'}}) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        EXPECT_EQ(items.size(), 1 + (letter == u'K' ? 5 : 3));
+        EXPECT_TRUE(items.contains(QString(kCellTextLimit, letter))) << char(letter);
+    }
 }
 
 TEST_F(FilterWindowTest, AssemblingAFilterShowsSummaryExpressionAndHint) {

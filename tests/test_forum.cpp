@@ -172,6 +172,36 @@ TEST_F(ForumTest, ShootingDaysAndEmptyResults) {
     EXPECT_FALSE(w.archive().DBconnect.Connected());
 }
 
+TEST_F(ForumTest, HugeTextsAreShownCut) {
+    {
+        // A million characters in every text of a mention and of a shooting day.
+        const QString million = "replace(hex(zeroblob(500000)), '0', '%1')";
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+                "zemlo_titel) VALUES ('003', " +
+                million.arg('N') + ", 50, 9, 0, " + million.arg('T') + ");" +
+                "INSERT INTO zemlo_forum VALUES (50, " + million.arg('P') + ", " +
+                million.arg('K') + ");" + "INSERT INTO zemlo_day VALUES (50, " + million.arg('S') +
+                ", " + million.arg('D') + ", " + million.arg('P') + ", " + million.arg('K') + ")");
+    }
+    showForum();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    const QString names = kPdfMark + QString(kCellTextLimit - kPdfMark.size(), u'N');
+    const QString persons(kCellTextLimit, u'P'), nicks(kCellTextLimit, u'K');
+    ASSERT_EQ(ui.data3->cellText(0, 1), names) << "the newest issue comes first";
+    EXPECT_EQ(ui.data3->cellText(3, 1), persons);
+    EXPECT_EQ(ui.data3->cellText(4, 1), nicks);
+    EXPECT_LE(ui.data3->cellText(2, 1).size(), kCellTextLimit);
+    EXPECT_TRUE(ui.data3->cellText(2, 1).startsWith(u'T'));
+
+    ui.pagina_digital->setCurrentWidget(ui.tab_day);
+    ASSERT_EQ(ui.data4->cellText(0, 1), names);
+    EXPECT_EQ(ui.data4->cellText(5, 1), persons);
+    EXPECT_EQ(ui.data4->cellText(6, 1), nicks);
+    for (int col = 2; col <= 4; ++col)
+        EXPECT_LE(ui.data4->cellText(col, 1).size(), kCellTextLimit) << col;
+}
+
 TEST_F(ForumTest, AMissingTableReachesTheErrorReport) {
     {
         fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));

@@ -61,6 +61,9 @@ TEST(WrapCellText, BreaksAtSpacesToTheColumnWidthMinusFive) {
         {"a\n\n\nb", 1000, "a  b"},
         {"a \nb", 1000, "a b"},
         {"a\r\n\r\nb", 1000, "a  b"},
+        // the cut never leaves half a character
+        {QString(999, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80") + "y", 100000,
+         QString(999, u'x')},
     };
     for (const Case &c : cases) {
         // A text that is shared, one handed over (wrapped in its own buffer), and a view.
@@ -153,7 +156,9 @@ QString reference_wrap(QString text, int width, const CharAdvances &advances) {
         line_width += a;
         since_space += a;
     }
-    return out.left(kCellTextLimit);
+    out.truncate(kCellTextLimit);
+    if (!out.isEmpty() && out.back().isHighSurrogate()) out.chop(1); // half a character
+    return out;
 }
 
 TEST(WrapCellText, AgreesWithThePlainRulesOnManyTexts) {
@@ -337,6 +342,34 @@ TEST(CellTexts, ListsPagesAndIssueListItems) {
     EXPECT_EQ(issue_of_list_item("  *  Zemlo 5"), "Zemlo 5");
     EXPECT_EQ(issue_of_list_item("      Zemlo 5"), "Zemlo 5");
     EXPECT_EQ(order_caption("Zemlo 9", "Zemlo 1"), "   Zemlo 9 ... Zemlo 1");
+}
+
+// Every text a cell or list shows is cut to a length the painter lays out at once.
+TEST(CellTexts, HugeTextsAreCutWithoutSplittingACharacter) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString x998(998, u'x'), x999(999, u'x'), x1000(kCellTextLimit, u'x');
+    const std::pair<QString, QString> cases[] = {
+        {"", ""},
+        {"Zemlo 12", "Zemlo 12"},
+        {x1000, x1000},                  // exactly at the limit
+        {x1000 + "y", x1000},            // one over
+        {QString(1000000, u'x'), x1000}, // far over
+        {x999 + emoji, x999},            // the pair across the cut goes whole
+        {x999 + emoji + "z", x999},
+        {x998 + emoji, x998 + emoji}, // a pair just within stays
+        {x998 + emoji + "z", x998 + emoji},
+        {emoji.repeated(600), emoji.repeated(500)},
+    };
+    for (const auto &[text, shown] : cases)
+        EXPECT_EQ(cut_cell_text(text), shown) << text.size();
+
+    // the keyword and author lists of the grids are cut the same way
+    int lines = -1;
+    EXPECT_EQ(list_cell_text("&" + x999 + emoji + "&a&", &lines), x999);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(list_cell_text("&" + QString("ab&").repeated(400000), &lines),
+              QString("ab\n").repeated(333) + "a");
+    EXPECT_EQ(lines, 334);
 }
 
 TEST(CellPainterLines, LineBreaksOnlyWhereTheColumnHonoursThem) {
@@ -589,6 +622,31 @@ TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
     EXPECT_NEAR(grid->colWidth(6), widest + 2 * 2 + 10, 2);
     EXPECT_NEAR(grid->colWidth(7), qCeil(metrics.horizontalAdvance("Auteur(s)")) + 4 + 10, 2);
     EXPECT_FALSE(w.archive().DBconnect.Connected());
+}
+
+TEST_F(GridTest, HugeTextsAreShownCut) {
+    {
+        // A million characters each: an issue name, a page, a keyword and an author list.
+        const QString million = "replace(hex(zeroblob(500000)), '0', '%1')";
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+                "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES ('004', " +
+                million.arg('N') + ", 20, '12' || " + million.arg('p') +
+                ", 0, 'Sub', 'Titel', 'Kort.', '&' || " + million.arg('K') + " || '&', " +
+                million.arg('A') + ")");
+    }
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    IndexGrid *grid = ui.data;
+    int row = 2;
+    while (row < grid->rowCount() && !grid->cell(1, row).startsWith(u'N'))
+        ++row;
+    ASSERT_LT(row, grid->rowCount());
+    EXPECT_EQ(grid->cell(1, row), QString(kCellTextLimit, u'N'));
+    EXPECT_EQ(grid->cell(2, row), "12" + QString(kCellTextLimit - 2, u'p'));
+    EXPECT_EQ(grid->cell(6, row), QString(kCellTextLimit, u'K'));
+    EXPECT_EQ(grid->cell(7, row), QString(kCellTextLimit, u'A'));
 }
 
 TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {

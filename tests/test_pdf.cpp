@@ -2,9 +2,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "archive/setup_paths.h"
+#include "file_size_limit.h"
 #include "pdf/copy_names.h"
 #include "pdf/pdf_names.h"
 #include "pdf/reader_command.h"
@@ -155,9 +162,47 @@ TEST(ReaderCommand, WordsArgumentsAndWindowsCommandLine) {
          kAcrobatWithout,
          kAcrobatWith,
          "12\" \"/x\t\\",
-         {"/A", "\"page=12/x&view=fith\""},
-         {"/A", "page=12/x&view=fith"},
-         R"( /A "page=12/x&view=fith" "D:\bladen\Zemlo012.pdf")"},
+         {"/A", "\"page=12&view=fith\""},
+         {"/A", "page=12&view=fith"},
+         R"( /A "page=12&view=fith" "D:\bladen\Zemlo012.pdf")"},
+        // A page comes from the database: only its digits reach the reader, and a page
+        // without any opens the document without page, so it can never name a file or a switch.
+        {"a path as page",
+         "",
+         kSumatraWith,
+         "/etc/shadow",
+         {""},
+         {},
+         R"(  "D:\bladen\Zemlo012.pdf")"},
+        {"a URL as page",
+         "",
+         kSumatraWith,
+         "file:///etc/passwd",
+         {""},
+         {},
+         R"(  "D:\bladen\Zemlo012.pdf")"},
+        {"a switch as page", "", "####", "--foo", {""}, {}, R"(  "D:\bladen\Zemlo012.pdf")"},
+        {"an empty page",
+         kAcrobatWithout,
+         kAcrobatWith,
+         "",
+         {"/A", "\"view=fith\""},
+         {"/A", "view=fith"},
+         R"( /A "view=fith" "D:\bladen\Zemlo012.pdf")"},
+        {"digits of another script are no page",
+         "",
+         kSumatraWith,
+         QString::fromUtf8("\xd9\xa1\xd9\xa2"),
+         {""},
+         {},
+         R"(  "D:\bladen\Zemlo012.pdf")"},
+        {"a sign or a letter around the digits goes",
+         "",
+         kSumatraWith,
+         "-7a",
+         {"-page", "7"},
+         {"-page", "7"},
+         R"( -page 7 "D:\bladen\Zemlo012.pdf")"},
         {"quotes that do not enclose a word stay",
          "",
          "\"-a -b\" \"\" #",
@@ -277,6 +322,48 @@ TEST_F(CopyFile, CopiesInChunksAndNeverReplacesAFile) {
     // an empty file copies as an empty file
     EXPECT_TRUE(zemlo::copy_file_no_overwrite(write("leeg.pdf", {}), dir.filePath("L.pdf")));
     EXPECT_EQ(read("L.pdf"), QByteArray());
+}
+
+// Keeps opening and closing the writing end of a FIFO, so that whoever waits to read it gets
+// the end of the file instead of waiting for ever.
+class FifoReleaser {
+  public:
+    explicit FifoReleaser(const QString &path)
+        : path_(QFile::encodeName(path)), thread_([this] {
+              while (!stop_) {
+                  const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~FifoReleaser() {
+        stop_ = true;
+        thread_.join();
+    }
+
+  private:
+    const QByteArray path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(CopyFile, OnlyARegularFileIsCopied) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.pdf")).constData(), 0600), 0);
+    const FifoReleaser releaser(dir.filePath("fifo.pdf"));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zemlo55.pdf")));
+    QDir(dir.path()).mkdir("map.pdf");
+    const FileSizeLimit endless_copy_stops(1 << 20);
+    for (const char *source : {"zemlo55.pdf", "fifo.pdf", "map.pdf"}) {
+        EXPECT_FALSE(zemlo::copy_file_no_overwrite(dir.filePath(source), dir.filePath("Z.pdf")))
+            << source;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("Z.pdf"))) << source;
+        QFile::remove(dir.filePath("Z.pdf"));
+    }
+    // a link to a plain file is followed
+    write("echt.pdf", "%PDF");
+    ASSERT_TRUE(QFile::link(dir.filePath("echt.pdf"), dir.filePath("link.pdf")));
+    EXPECT_TRUE(zemlo::copy_file_no_overwrite(dir.filePath("link.pdf"), dir.filePath("Z.pdf")));
+    EXPECT_EQ(read("Z.pdf"), "%PDF");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "fake_reader.h"
+#include "file_size_limit.h"
 #include "fixture_db.h"
 #include "grids/index_grid.h"
 #include "gui_main.h"
@@ -491,6 +492,27 @@ TEST_F(PdfWindowTest, ACopyThatFailsIsNamedAfterTheCount) {
     EXPECT_EQ(messages[1], "Niet gekopieerd (fout bij het kopiëren naar " +
                                archive().pdf.pdf_folder + "):\n\nZemlo 5.pdf");
     EXPECT_FALSE(QFileInfo::exists(archive().pdf.pdf_folder)) << "the folder is not created";
+}
+
+TEST_F(PdfWindowTest, ADeviceIsNotCopiedAsAnEmptyPdf) {
+    makeIssues({"Zemlo 1"}, {});
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_setup);
+    ui.pdfplaats->setText(kPdfFolderName);
+    const QString device = dir.filePath("zemlo55.pdf");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString source = dir.filePath("Zemlo 5.pdf");
+    write(source, "vijf");
+    answers = {{device, source}};
+    {
+        const FileSizeLimit endless_copy_stops(1 << 20);
+        QTest::mouseClick(ui.aanpas, Qt::LeftButton);
+    }
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1],
+              "Niet gekopieerd (fout bij het kopiëren naar " + pdfs() + "):\n\nzemlo55.pdf");
+    EXPECT_FALSE(QFileInfo::exists(pdfs() + "Zemlo055.pdf"));
+    EXPECT_EQ(read(pdfs() + "Zemlo005.pdf"), "vijf") << "the files beside it are copied";
 }
 
 } // namespace

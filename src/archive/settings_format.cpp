@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -33,12 +34,27 @@ QString settings_field(const QStringList &lines, int index, int position, int le
     return settings_line(lines, index).mid(position - 1, length);
 }
 
+namespace {
+
+// The start of a damaged line, enough to find it by: a whole line of megabytes would take the
+// error report minutes to lay out.
+QString quoted_start(const QString &text) {
+    constexpr qsizetype kQuoted = 40;
+    if (text.size() <= kQuoted) return text;
+    QString start = text.left(kQuoted);
+    if (start.back().isHighSurrogate()) start.chop(1); // never half a character
+    return start + u'\u2026';
+}
+
+} // namespace
+
 int settings_int(const QString &text, int index) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw SettingsError::damaged(
-            QStringLiteral(", regel %1: \"%2\" is geen geheel getal").arg(index + 1).arg(text));
+        throw SettingsError::damaged(QStringLiteral(", regel %1: \"%2\" is geen geheel getal")
+                                         .arg(index + 1)
+                                         .arg(quoted_start(text)));
     return value;
 }
 
@@ -148,9 +164,15 @@ QString decode_settings_text(const QByteArray &bytes) {
 }
 
 QStringList read_settings_file(const QString &path) {
+    // Opening a FIFO waits for a writer and a device may never end: only a plain file is read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        throw SettingsError::damaged(QStringLiteral(" is geen gewoon bestand")).in_file(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SettingsError(QStringLiteral("Kan %1 niet lezen: %2").arg(path, file.errorString()));
+    if (file.isSequential()) // replaced by a device since the look above
+        throw SettingsError::damaged(QStringLiteral(" is geen gewoon bestand")).in_file(path);
     QString text = decode_settings_text(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');

@@ -27,6 +27,11 @@ static QImage read_image(const QByteArray &bytes, const QByteArray &format) {
     reader.setDecideFormatFromContent(format.isEmpty());
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxCoverSide || size.height() > kMaxCoverSide) return {};
+    const QSize box(kCoverBoxWidth, kCoverBoxHeight);
+    if (size.width() > box.width() || size.height() > box.height()) {
+        QSize scaled = size.scaled(box, Qt::KeepAspectRatio);
+        reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    }
     QImage image;
     if (!reader.read(&image)) return {};
     return image;

@@ -8,6 +8,7 @@
 #include "covers/prefix_files.h"
 #include "covers/sorted_list.h"
 #include "db/sql_lines.h"
+#include "grids/cell_text.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_open.h"
 #include "ui/error_report.h"
@@ -111,12 +112,16 @@ void CoverPage::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter 
     if (!picture.isNull()) painter.drawPixmap(picture_rect.topLeft(), picture);
     const QRect caption_rect(picture_rect.left(), picture_rect.bottom() + 1, size.width(),
                              rect.bottom() - 4 - picture_rect.bottom());
-    const QString caption =
+    const QString caption = cut_cell_text(
         (archive_.pdf_available.value(index) ? QStringLiteral("  ") : QStringLiteral("* ")) +
-        archive_.issue_names[index];
+        archive_.issue_names[index]);
+    // A caption wider than the picture may use the cell, never the covers beside it.
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.setFont(zemlogrid->font());
     painter.setPen(Qt::black);
     painter.drawText(caption_rect, Qt::AlignCenter | Qt::TextDontClip, caption);
+    painter.restore();
 }
 
 void CoverPage::zemlogridMouseMove(int col, int row) {

@@ -11,6 +11,7 @@
 #include "archive/settings_format.h"
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
+#include "grids/cell_text.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
 
@@ -98,10 +99,18 @@ void Tfilterform::FormCreate() {
     Memo_filter->setTabStopDistance(90.0 * QFontMetricsF(Memo_filter->font()).averageCharWidth() /
                                     4.0);
     apply_layout_file();
+    // Shown cut: measuring and drawing an item of megabytes would stall the window.
+    const auto shown = [](const QStringList &items) {
+        QStringList cut;
+        cut.reserve(items.size());
+        for (const QString &item : items)
+            cut << cut_cell_text(item);
+        return cut;
+    };
     ListBox1->clear();
-    ListBox1->addItems(archive_.tag_list);
+    ListBox1->addItems(shown(archive_.tag_list));
     ListBox2->clear();
-    ListBox2->addItems(archive_.author_list);
+    ListBox2->addItems(shown(archive_.author_list));
     panel_tag->setFixedWidth(calc_listwidth(ListBox1, 50) + 20);
     panel_auteur->setFixedWidth(calc_listwidth(ListBox2, 50) + 20);
     Memo_filter->setPlainText(filter::default_summary().join(u'\n'));

@@ -105,10 +105,11 @@ void ForumPage::fill_forum_list(
                     marked = true;
                 }
         }
-        grid->setCellText(0, r, mark + name);
-        grid->setCellText(1, r,
-                          forum_page_range(query.asText(QStringLiteral("zemlo_van")),
-                                           query.asText(QStringLiteral("zemlo_tot"))));
+        grid->setCellText(0, r, cut_cell_text(mark + name));
+        grid->setCellText(
+            1, r,
+            cut_cell_text(forum_page_range(query.asText(QStringLiteral("zemlo_van")),
+                                           query.asText(QStringLiteral("zemlo_tot")))));
         cells(grid, r, advances);
         calc_list_row_height(grid, r);
     }
@@ -120,11 +121,15 @@ void ForumPage::init_forum() {
     fill_forum_list(
         data3, forum_query, ui_->lb_ok1, QStringLiteral("GEEN forum-details gevonden"),
         [this](ForumList *grid, int r, const CharAdvances &advances) {
-            grid->setCellText(2, r,
-                              wrap_list_text(forum_query.asText(QStringLiteral("zemlo_titel")),
-                                             grid->columnWidth(2), advances));
-            grid->setCellText(3, r, forum_query.asText(QStringLiteral("zemlo_persoon")));
-            grid->setCellText(4, r, forum_query.asText(QStringLiteral("zemlo_nick")));
+            // Cut before wrapping too: a huge text would otherwise be broken into lines whole.
+            grid->setCellText(
+                2, r,
+                wrap_list_text(cut_cell_text(forum_query.asText(QStringLiteral("zemlo_titel"))),
+                               grid->columnWidth(2), advances));
+            grid->setCellText(3, r,
+                              cut_cell_text(forum_query.asText(QStringLiteral("zemlo_persoon"))));
+            grid->setCellText(4, r,
+                              cut_cell_text(forum_query.asText(QStringLiteral("zemlo_nick"))));
         });
 }
 
@@ -134,12 +139,14 @@ void ForumPage::init_day() {
         [this](ForumList *grid, int r, const CharAdvances &advances) {
             const char *wrapped[] = {"zemlo_titel", "zemlo_sd", "zemlo_day_titel"};
             for (int col = 2; col <= 4; ++col)
-                grid->setCellText(
-                    col, r,
-                    wrap_list_text(day_query.asText(QString::fromUtf8(wrapped[col - 2])),
-                                   grid->columnWidth(col), advances));
-            grid->setCellText(5, r, day_query.asText(QStringLiteral("zemlo_day_persoon")));
-            grid->setCellText(6, r, day_query.asText(QStringLiteral("zemlo_day_nick")));
+                grid->setCellText(col, r,
+                                  wrap_list_text(cut_cell_text(day_query.asText(
+                                                     QString::fromUtf8(wrapped[col - 2]))),
+                                                 grid->columnWidth(col), advances));
+            grid->setCellText(5, r,
+                              cut_cell_text(day_query.asText(QStringLiteral("zemlo_day_persoon"))));
+            grid->setCellText(6, r,
+                              cut_cell_text(day_query.asText(QStringLiteral("zemlo_day_nick"))));
         });
 }
 

@@ -314,6 +314,9 @@ QString wrap(const QString &text, QString *owned, int column_width, const CharAd
         w.out.truncate(std::min(w.len, w.cap));
         result = std::move(w.out);
     }
+    // A cut through a pair of code units leaves half a character.
+    if (result.size() == kCellTextLimit && is_high_surrogate(result.back().unicode()))
+        result.chop(1);
     // The result's only line breaks are those put in; one at the very end starts no line.
     if (lines && !result.isEmpty()) *lines = w.breaks + 1 - (result.back() == u'\n' ? 1 : 0);
     return result;
@@ -333,6 +336,14 @@ QString wrap_cell_text(QString &&text, int column_width, const CharAdvances &adv
 
 QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &advances) {
     return wrap_cell_text(text.toString(), column_width, advances);
+}
+
+QString cut_cell_text(QString text) {
+    if (text.size() <= kCellTextLimit) return text;
+    qsizetype keep = kCellTextLimit;
+    if (is_high_surrogate(text[keep - 1].unicode()) && is_low_surrogate(text[keep].unicode()))
+        --keep;
+    return text.left(keep); // a copy: a huge text keeps no huge buffer
 }
 
 namespace {
@@ -408,6 +419,11 @@ QString list_cell_text(QString value, int *lines) {
         p[i - 1] = c;
     }
     value.truncate(n - 2);
+    if (value.size() > kCellTextLimit) {
+        value = cut_cell_text(std::move(value));
+        if (lines) *lines = text_line_count(value);
+        return value;
+    }
     if (lines)
         *lines =
             returns > 0 ? text_line_count(value) : int(feeds + 1 - (value.back() == u'\n' ? 1 : 0));

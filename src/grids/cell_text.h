@@ -95,6 +95,11 @@ QString wrap_cell_text(QStringView text, int column_width, const CharAdvances &a
 // A width no text reaches: wrapped to it, a text stays on one line.
 inline constexpr int kUnlimitedWidth = 1 << 30;
 
+// A text as a cell or list shows it: at most kCellTextLimit characters, one less when the cut
+// would split a character written as two code units. Cut before showing, so no view lays out
+// a text of megabytes.
+QString cut_cell_text(QString text);
+
 // Lines of a text split at line feeds, carriage returns and CR LF pairs; a break at the very end
 // starts no further line, so an empty text has none.
 int text_line_count(QStringView text);

@@ -181,8 +181,8 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
             previous_id = id;
             first = false;
         }
-        grid->setCell(1, r, naam);
-        grid->setCell(2, r, page_range_text(q.asText(f_van), q.asInt(f_tot)));
+        grid->setCell(1, r, cut_cell_text(naam));
+        grid->setCell(2, r, cut_cell_text(page_range_text(q.asText(f_van), q.asInt(f_tot))));
         calc_row_height(grid, r);
     }
     close_block(grid, block_start, grid->rowCount() - 1);

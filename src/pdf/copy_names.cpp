@@ -1,6 +1,7 @@
 #include "pdf/copy_names.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace zemlo {
 
@@ -45,8 +46,11 @@ QString copy_target_name(const QString &file_name) {
 
 bool copy_file_no_overwrite(const QString &source, const QString &target,
                             const std::function<void()> &between_chunks) {
+    // Only a plain file (or a link to one): a FIFO would wait for a writer, and a device would
+    // copy nothing or never end.
+    if (!QFileInfo(source).isFile()) return false;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (!in.open(QIODevice::ReadOnly) || in.isSequential()) return false;
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     constexpr qint64 kChunk = 1 << 20;

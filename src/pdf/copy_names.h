@@ -13,6 +13,7 @@ QString copy_target_name(const QString &file_name);
 // Copies source to target without ever replacing a file: the target is created exclusively, so
 // a file that appeared after any earlier check is left alone. between_chunks runs after every
 // chunk (the window processes its events there). A failed copy leaves no partial target.
+// Only a plain file is copied: anything else (a device, a FIFO, a folder) fails.
 bool copy_file_no_overwrite(const QString &source, const QString &target,
                             const std::function<void()> &between_chunks = {});
 

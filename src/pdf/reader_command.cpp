@@ -18,10 +18,10 @@ bool enclosed_in_quotes(const QString &word) {
 } // namespace
 
 QString clean_page_text(const QString &page) {
-    QString cleaned;
+    QString digits;
     for (const QChar c : page)
-        if (!c.isSpace() && c.isPrint() && c != u'"' && c != u'\\') cleaned += c;
-    return cleaned;
+        if (c >= u'0' && c <= u'9') digits += c;
+    return digits.isEmpty() ? QStringLiteral("0") : digits;
 }
 
 QStringList reader_words(const QString &without_page, const QString &with_page,

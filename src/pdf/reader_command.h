@@ -5,9 +5,9 @@
 // The reader's command line, built from the user's templates without any shell.
 namespace zemlo {
 
-// The page as it goes into a template: spaces removed and trimmed ("1 2" -> "12", " 0 " -> "0").
-// Whitespace, double quotes and backslashes are dropped as well: a page comes from the database
-// and must never be able to quote, escape or split an argument of a Windows command line.
+// The page as it goes into a template: its digits 0 to 9 only ("1 2" -> "12", " 0 " -> "0"),
+// and "0" (no page) when it has none. A page comes from the database: it must never become a
+// path, a URL or a switch of the reader, nor quote, escape or split an argument.
 QString clean_page_text(const QString &page);
 
 // The template words for one launch: the without-page template when the page is "0", else the
