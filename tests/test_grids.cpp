@@ -852,6 +852,35 @@ TEST_F(GridTest, IssueListFillsTheSecondGridAndSteersTheFirst) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// Thousands of very tall rows (a crafted archive's huge keyword lists at a large font) once added
+// up past what the view can hold and it showed nothing; a row's height is bounded.
+TEST_F(GridTest, VeryTallRowsStillShow) {
+    IndexGrid grid;
+    grid.resize(800, 600);
+    grid.setColCount(8);
+    grid.setRowCount(5202);
+    {
+        const IndexGrid::UpdateLock lock(&grid);
+        for (int row = 2; row < grid.rowCount(); ++row) {
+            grid.setCell(3, row, QString::number(row));
+            grid.setRowHeight(row, 700000);
+        }
+    }
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid.verticalHeader()->length(), 0);
+    int col = -1, row = -1;
+    const QRect first = grid.cellRect(3, 2);
+    ASSERT_TRUE(first.height() > 0);
+    ASSERT_TRUE(grid.cellAt(first.topLeft() + QPoint(2, 2), col, row));
+    EXPECT_EQ(row, 2);
+    grid.scrollTo(grid.model()->index(5000, 3));
+    QCoreApplication::processEvents();
+    const QRect later = grid.cellRect(3, 5001);
+    ASSERT_TRUE(grid.cellAt(later.topLeft() + QPoint(2, 2), col, row));
+    EXPECT_EQ(row, 5001) << "the view reaches the rows far down";
+}
+
 TEST_F(GridTest, EmptyResultLeavesCaptionsAndDashes) {
     Tzemlo_index_input &w = start();
     w.zemlo_Query.SQL[1] = "WHERE 0";

@@ -20,6 +20,10 @@ inline constexpr int kListColumnExtra = 10;  // added to columns 6 and 7 after f
 inline constexpr int kCoverColumnExtra = 32; // added to the cover width for column 0
 inline constexpr int kDefaultRowHeight = 21; // a new row's height, and that of an empty cell
 inline constexpr int kMinimumColWidth = 10;  // narrower columns are hidden (zero wide)
+// The tallest a row may grow, so that 100,000 rows stay within what a view can hold (2^31
+// pixels); a cell's 1,000 characters at the largest font need it only in a column a few
+// characters wide.
+inline constexpr int kMaxRowHeight = 20000;
 
 // Per-character advances of one font, each measured once and kept: wrapping and measuring then
 // cost a table look-up per character instead of shaping the text on every call.

@@ -329,7 +329,7 @@ void IndexGrid::columnResized(int col, int, int new_width) {
 
 void IndexGrid::setRowHeight(int row, int height) {
     if (row < 0 || row >= model_.row_count_) return;
-    height = qMax(0, height);
+    height = qBound(0, height, zemlo::kMaxRowHeight);
     if (model_.heights_[row] == height) return;
     model_.heights_[row] = height;
     if (row == 0) {
