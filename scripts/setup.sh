@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the program need, when missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libsqlite3-dev libgtest-dev fonts-liberation clang-format
+          libsqlite3-dev libgtest-dev fonts-liberation clang-format clang libclang-rt-14-dev python3
           xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

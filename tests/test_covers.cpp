@@ -102,6 +102,17 @@ TEST(CoverBlob, LargePicturesAreReadScaledToACover) {
         EXPECT_EQ(image.size(), c.decoded)
             << c.stored.width() << "x" << c.stored.height() << " " << c.format;
     }
+    // Found by fuzzing: a GIF behind a type header whose frame is larger than the size its header
+    // gives.
+    const QByteArray gif("\x03\x00\x00\x00\x47\x49\x46\x00\x00\x01\x00\x00\x00\x01\x00\x00"
+                         "\x2c\x2e\x2c\x2c\x2c\x2c\x01\x01\x00\x2c\x2c\x00\x00\x01\x00\x00"
+                         "\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x77\x77\x77\x77\x2c"
+                         "\x2c\x2c\x2c\x67\x77\x2c\x2c\x2c\x2c\x54\x01\x00\x2c",
+                         61);
+    const QImage image = decode_cover_blob(gif);
+    EXPECT_TRUE(image.isNull() ||
+                (image.width() <= kCoverBoxWidth && image.height() <= kCoverBoxHeight))
+        << image.width() << "x" << image.height();
 }
 
 TEST(GalleryShape, ColumnsAndRows) {

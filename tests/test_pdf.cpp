@@ -31,6 +31,18 @@ TEST_P(PdfFileName, MapsIssueToFile) {
               QString::fromUtf8(GetParam().file));
 }
 
+// What is opened is a file in the PDF folder: a name that would make a path gives none.
+TEST(PdfFileInFolder, NeverAPath) {
+    struct Case {
+        const char *issue, *file;
+    };
+    for (const Case &c :
+         {Case{"Zemlo 12", "Zemlo012.pdf"}, Case{"../buiten 5", ""}, Case{"..\\buiten 5", ""},
+          Case{"a/b 7", ""}, Case{"Zemlo..7", "Zemlo..7.pdf"}, Case{"Zemlo", ""}})
+        EXPECT_EQ(zemlo::pdf_file_in_folder(QString::fromUtf8(c.issue)), QString::fromUtf8(c.file))
+            << c.issue;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, PdfFileName,
     testing::Values(NameCase{"Zemlo 12", "Zemlo012.pdf"}, NameCase{"Special 2", "Special002.pdf"},

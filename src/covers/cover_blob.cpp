@@ -34,6 +34,10 @@ static QImage read_image(const QByteArray &bytes, const QByteArray &format) {
     }
     QImage image;
     if (!reader.read(&image)) return {};
+    // Some formats give a frame larger than the size their header promised.
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

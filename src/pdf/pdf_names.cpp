@@ -18,4 +18,10 @@ QString pdf_file_name(const QString &issue_name) {
     return prefix.trimmed() + remainder.right(3) + QStringLiteral(".pdf");
 }
 
+QString pdf_file_in_folder(const QString &issue_name) {
+    const QString file = pdf_file_name(issue_name);
+    if (file.contains(u'/') || file.contains(u'\\')) return {};
+    return file;
+}
+
 } // namespace zemlo

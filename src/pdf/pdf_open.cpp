@@ -41,9 +41,9 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
 
 void get_pdf(const Archive &archive, const QString &issue_name, const QString &page) {
     if (!archive.issue_pdf_available(issue_name)) return;
-    const QString file = pdf_file_name(issue_name);
     // The name comes from the database: it must stay a file in the PDF folder, never a path.
-    if (file.isEmpty() || file.contains(u'/') || file.contains(u'\\')) return;
+    const QString file = pdf_file_in_folder(issue_name);
+    if (file.isEmpty()) return;
     const PdfSettings &pdf = archive.pdf;
     const QString path = pdf.pdf_folder + file;
     if (!pdf.pdf_reader_path.trimmed().isEmpty())

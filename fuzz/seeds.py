@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Writes each fuzz target's seed corpus into FOLDER/<target>/, made of the tests' own cases."""
+import os
+import struct
+import sys
+import zlib
+
+
+def png(width, height):
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body
+                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    rows = b"".join(b"\x00" + b"\x20\x80\xa0" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def header(kind, image):
+    return struct.pack("<I", len(kind)) + kind + image
+
+
+SEEDS = {
+    "fuzz_cover_blob": [png(4, 6), png(130, 160), header(b"png", png(3, 3)), header(b"jpg", png(2, 2)),
+                        struct.pack("<I", 4000) + b"png", b""],
+    "fuzz_settings": [
+        "Setup-data PDF-zemlo-bestanden\nplaats 1:/archief/pdf/\npdf-lezer:bin/lezer\n"
+        "parameter 1:  /A   \"view=fith\"\nparameter 2:-p ####\npdf_ok:on\n".encode(),
+        "Setup-data PDF-zemlo-bestanden\r\nplaats 1:D:\\Caf\xe9\\\r\npdf-lezer:\r\n".encode("cp1252"),
+        ("102\n382\n1019\n689\n0\nfontsize:8\n" + "".join(f"col {c}:100\n" for c in range(8))).encode(),
+        b"8\n1\n2\n3\n4\n50\n51\n52\n53\n54\n55\n56\n57\n9\n0\n0\n0\n0\n0\n0\n0\n",
+        b"12\nabc\ncol 0:  7x\n", b"\xef\xbb\xbfpdf-lezer:x\n",
+    ],
+    "fuzz_filter": [
+        b"[Portret] of [Licht]\x00\x00[Portret] of [Licht]\x00",
+        b"[dekat] en [Mens en dier]\x00[dekat]\x00[Mens en dier]\x00",
+        b"([a] of [b]) en [c]\x00[a]\x00[b]\x00[c]",
+        b"[O''Hara]\x00\x00\x00[O''Hara]", b"[x] ; DELETE\x00[x]\x00\x00",
+    ],
+    "fuzz_reader_command": [
+        b"/A   \"view=fith\"\x00/A   \"page=####&view=fith\"\x0012\x00Zemlo012",
+        b"\x00-page ####\x0012\x00Zemlo012", b"\x00-p #\x00/etc/shadow\x00x",
+        b"\x00  -i ####\x00 0 \x00y", b"a\x00################\x001 2\x00z",
+    ],
+    "fuzz_names": [b"Zemlo 12", b"Special 3", b"ZEMLO_7_maart.pdf", b"speciale editie 1",
+                   b"../buiten 5", b"Zemlo 1234", b"zemlo55.pdf"],
+}
+
+folder = sys.argv[1]
+for target, seeds in SEEDS.items():
+    os.makedirs(os.path.join(folder, target), exist_ok=True)
+    for i, seed in enumerate(seeds):
+        with open(os.path.join(folder, target, f"seed{i}"), "wb") as f:
+            f.write(seed)
