@@ -26,6 +26,10 @@ TEST(ForumLogic, ListTextKeepsItsOwnBreaksAndWrapsToTheColumn) {
     EXPECT_EQ(wrap_list_text(u"a  b", 105, advances), "a  b") << "double spaces stay";
     EXPECT_EQ(wrap_list_text(u"", 105, advances), "");
     EXPECT_EQ(wrap_list_text(QString(3000, u'x'), 20000, advances).size(), 1000);
+    // the cut never leaves half of a character written as two code units
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xB7"); // camera, two code units
+    const QString wrapped = wrap_list_text(QString(999, u'x') + emoji + "yy", 20000, advances);
+    EXPECT_EQ(wrapped, QString(999, u'x'));
 }
 
 // Zemlo 1 has its PDF, Zemlo 2 not; forum rows point at entries of both and at no entry.

@@ -142,6 +142,24 @@ TEST_F(OverviewTest, OneEntryIsNotMergedAndNoEntriesSaySo) {
     EXPECT_EQ(overview->info_layout, stored) << "a hide after an empty result stores no layout";
 }
 
+// A crafted archive's megabyte texts reach the overview's cells cut, as in the index grids.
+TEST_F(OverviewTest, HugeTextsAreShownCut) {
+    const QString huge(1000000, u'w');
+    {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("UPDATE zemlo_cover SET zemlo_naam = '" + huge + "' WHERE zemlo_id = '002';" +
+                "UPDATE zemlo_inhoud SET zemlo_naam = '" + huge + "', zemlo_titel = '" + huge +
+                "' WHERE zemlo_naam = 'Zemlo 2'");
+    }
+    startAll();
+    clickCover(1); // the issue with the huge name
+    overview->FormActivate();
+    ASSERT_EQ(oui.data->rowCount(), 3);
+    EXPECT_EQ(oui.data->cell(1, 2), huge.left(1000));
+    EXPECT_TRUE(oui.data->cell(4, 2).startsWith("www"));
+    EXPECT_LE(oui.data->cell(4, 2).size(), 1000 + 1000 / 2) << "cut, then wrapped";
+}
+
 TEST_F(OverviewTest, LayoutWithMinimumsAndItsOwnFontSize) {
     QStringList lines = {"8", "40", "30", "900", "600"};
     for (int width : {90, 60, 45, 45, 300, 100, 70, 70})

@@ -17,7 +17,7 @@ QString wrap_list_text(QStringView text, int column_width, const CharAdvances &a
         if (i > 0) result += u'\n';
         result += lines[i];
     }
-    return result.left(kCellTextLimit);
+    return cut_cell_text(std::move(result));
 }
 
 } // namespace zemlo

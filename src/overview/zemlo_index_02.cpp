@@ -196,17 +196,18 @@ void TIndex_overzicht::FormActivate() {
             data->setRowCount(r + 1);
             data->setCell(6, r, list_cell_text(query.asText(tag)));
             data->setCell(7, r, list_cell_text(query.asText(auteur)));
-            data->setCell(5, r, query.asText(desc));
+            data->setCell(5, r, cut_cell_text(query.asText(desc)));
             const QString this_id = query.asText(id);
             if (this_id != last_id) {
                 close_block();
                 last_id = this_id;
                 block_start = r;
             }
-            data->setCell(1, r, query.asText(naam));
-            data->setCell(2, r, page_range_text(query.asText(van), query.asInt(tot)));
-            data->setCell(3, r, query.asText(sub));
-            data->setCell(4, r, query.asText(titel));
+            data->setCell(1, r, cut_cell_text(query.asText(naam)));
+            data->setCell(2, r,
+                          cut_cell_text(page_range_text(query.asText(van), query.asInt(tot))));
+            data->setCell(3, r, cut_cell_text(query.asText(sub)));
+            data->setCell(4, r, cut_cell_text(query.asText(titel)));
             last_row = r;
         }
         close_block();
