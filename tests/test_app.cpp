@@ -84,6 +84,20 @@ TEST_F(MainWindowTest, IndexCaptionKeepsHashUpToEightCovers) {
     }
 }
 
+// Covers are kept within a memory budget; past it an issue is listed with its name alone.
+TEST_F(MainWindowTest, CoversStayWithinTheirMemoryBudget) {
+    makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}); // 110 x 150 covers, 66,000 bytes decoded
+    start();
+    window->cover_page()->CoverMemoryBudget = 140000;
+    window->cover_page()->init_coverlist();
+    ASSERT_EQ(archive().cover_count, 3);
+    EXPECT_EQ(archive().issue_names, QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
+    EXPECT_FALSE(archive().cover_pictures[0].isNull());
+    EXPECT_FALSE(archive().cover_pictures[1].isNull());
+    EXPECT_TRUE(archive().cover_pictures[2].isNull()) << "past the budget";
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
     makeIssues({"Zemlo 12", "Zemlo 13", "Zemlo 14", "Zemlo 15", "Zemlo"});
     touch("Zemlo 12.pdf");

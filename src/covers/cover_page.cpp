@@ -51,8 +51,16 @@ void CoverPage::init_coverlist() {
     if (cover_Query.hasRows()) {
         const int picture = cover_Query.requireField(QStringLiteral("zemlo_cover"));
         const int name = cover_Query.requireField(QStringLiteral("zemlo_naam"));
+        // All covers together stay within a budget; past it an issue shows its name alone.
+        qint64 cover_bytes = 0;
         for (cover_Query.First(); !cover_Query.Eof(); cover_Query.Next()) {
-            cover_pictures.append(decode_cover_blob(cover_Query.asBlob(picture)));
+            QImage cover;
+            if (cover_bytes < CoverMemoryBudget) {
+                cover = decode_cover_blob(cover_Query.asBlob(picture));
+                cover_bytes += cover.sizeInBytes();
+                if (cover_bytes > CoverMemoryBudget) cover = QImage();
+            }
+            cover_pictures.append(cover);
             issue_names.append(cover_Query.asText(name));
         }
     }

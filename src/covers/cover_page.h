@@ -23,6 +23,9 @@ class CoverPage : public QWidget {
 
     zemlo::DbQuery cover_Query, auteur_query, tag_Query, index_Query;
     int selected_cover = 0; // index in the Issue list of the cover clicked last
+    // What all covers together may take: a cover is read at most 110 x 150 (66 kB), so this holds
+    // some 4,000 of them, many more than an archive has.
+    qint64 CoverMemoryBudget = 256 * 1024 * 1024;
 
     // Loads the Issue list (names, covers, PDF availability) and the author and keyword lists.
     void init_coverlist();
