@@ -149,6 +149,21 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
              file.write(QByteArray(2048, 'z'));
          },
          "file is not a database."},
+        {"zero-byte file",
+         [this] {
+             QDir(dir.path()).mkdir("zemlo_db");
+             QFile file(dir.filePath("zemlo_db/zemlo_db.db"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         "no such table: zemlo_cover."},
+        {"a table replaced by an endless view",
+         [this] {
+             fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+             db.exec("CREATE VIEW zemlo_cover AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                     "SELECT x + 1 FROM c) SELECT x AS id_nr, x AS zemlo_id, NULL AS zemlo_cover, "
+                     "'Zemlo' AS zemlo_naam FROM c");
+         },
+         "not authorized."},
         {"column missing",
          [this] {
              fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
