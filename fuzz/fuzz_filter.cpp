@@ -1,34 +1,14 @@
 // Group texts and a hand-edited expression: either one of the filter's messages, or a WHERE line
 // that, after the trial query's select, prepares as one read-only statement reading only the
 // text columns, with LIKE as its only function.
-#include <QSet>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include "filter/filter_logic.h"
+#include "filter_watch.h"
 #include "fuzz_input.h"
 
 namespace {
-
-struct Watch {
-    bool only_allowed = true;
-};
-
-int watch(void *data, int action, const char *a3, const char *a4, const char *, const char *) {
-    auto *seen = static_cast<Watch *>(data);
-    static const QSet<QString> columns = {"id_nr",      "zemlo_sub", "zemlo_titel",
-                                          "zemlo_desc", "zemlo_tag", "zemlo_auteur"};
-    const QString table = QString::fromUtf8(a3 ? a3 : ""), column = QString::fromUtf8(a4 ? a4 : "");
-    bool ok = false;
-    if (action == SQLITE_SELECT)
-        ok = true;
-    else if (action == SQLITE_READ)
-        ok = table == "zemlo_inhoud" && columns.contains(column);
-    else if (action == SQLITE_FUNCTION)
-        ok = column.compare("like", Qt::CaseInsensitive) == 0;
-    if (!ok) seen->only_allowed = false;
-    return ok ? SQLITE_OK : SQLITE_DENY;
-}
 
 sqlite3 *database() {
     static sqlite3 *db = [] {
@@ -55,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     FUZZ_CHECK(r.line.startsWith(QStringLiteral(" WHERE ")));
     sqlite3 *db = database();
-    Watch seen;
-    sqlite3_set_authorizer(db, watch, &seen);
+    FilterWatch seen;
+    sqlite3_set_authorizer(db, &FilterWatch::check, &seen);
     const QByteArray statement = ("SELECT id_nr FROM zemlo_inhoud" + r.line).toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;

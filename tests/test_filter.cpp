@@ -10,6 +10,7 @@
 #include "db/db.h"
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
+#include "filter_watch.h"
 #include "fixture_db.h"
 #include "qt_print.h"
 
@@ -405,30 +406,6 @@ TEST_F(FilterDb, ConditionsMatchWhatTheUserMeant) {
 
 // ---- property: whatever is typed or picked, the line only reads LIKE conditions ----
 
-struct Observed {
-    bool only_allowed = true;
-    QString what;
-};
-
-int watch(void *data, int action, const char *a3, const char *a4, const char *, const char *) {
-    auto *seen = static_cast<Observed *>(data);
-    const QString table = QString::fromUtf8(a3 ? a3 : ""), column = QString::fromUtf8(a4 ? a4 : "");
-    static const QSet<QString> columns = {"id_nr",      "zemlo_sub", "zemlo_titel",
-                                          "zemlo_desc", "zemlo_tag", "zemlo_auteur"};
-    bool ok = false;
-    if (action == SQLITE_SELECT)
-        ok = true;
-    else if (action == SQLITE_READ)
-        ok = table == "zemlo_inhoud" && columns.contains(column);
-    else if (action == SQLITE_FUNCTION)
-        ok = column.compare("like", Qt::CaseInsensitive) == 0;
-    if (!ok) {
-        seen->only_allowed = false;
-        seen->what += QString::number(action) + " " + table + "." + column + "; ";
-    }
-    return SQLITE_OK;
-}
-
 TEST_F(FilterDb, AnyInputGivesAMessageOrALineThatOnlyReads) {
     const QStringList items = {"Portret",
                                "Mens en dier",
@@ -500,8 +477,8 @@ TEST_F(FilterDb, AnyInputGivesAMessageOrALineThatOnlyReads) {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
               SQLITE_OK);
-    Observed seen;
-    sqlite3_set_authorizer(db, watch, &seen);
+    FilterWatch seen;
+    sqlite3_set_authorizer(db, &FilterWatch::check, &seen);
 
     std::mt19937 rng(7);
     auto pick = [&rng](const QStringList &from) {
