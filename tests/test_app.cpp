@@ -98,6 +98,36 @@ TEST_F(MainWindowTest, CoversStayWithinTheirMemoryBudget) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// The archive can change under the running program: each next operation reports what is wrong and
+// the program goes on.
+TEST_F(MainWindowTest, AnArchiveLockedOrRemovedWhileRunningIsReported) {
+    makeIssues({"Zemlo 1", "Zemlo 2"}, true);
+    start();
+    ASSERT_TRUE(errors.isEmpty());
+    {
+        // another program holds a write transaction
+        fixture::Db writer(dir.filePath("zemlo_db/zemlo_db.db"));
+        writer.exec("BEGIN EXCLUSIVE; UPDATE zemlo_inhoud SET zemlo_titel = 'x';");
+        ui.pagina->setCurrentWidget(ui.tab_filter);
+        EXPECT_EQ(errors, QStringList({"database is locked."}));
+        writer.exec("ROLLBACK;");
+    }
+    errors.clear();
+    ui.pagina->setCurrentWidget(ui.tab_cover);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    EXPECT_TRUE(errors.isEmpty()) << "readable again once the lock is gone";
+    EXPECT_EQ(ui.data->rowCount(), 3);
+
+    // the database file is removed
+    ASSERT_TRUE(QFile::remove(dir.filePath("zemlo_db/zemlo_db.db")));
+    ui.pagina->setCurrentWidget(ui.tab_cover);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_FALSE(archive().DBconnect.Connected());
+    for (int page = 0; page < ui.pagina->count(); ++page)
+        ui.pagina->setCurrentIndex(page); // every page can still be visited
+}
+
 TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
     makeIssues({"Zemlo 12", "Zemlo 13", "Zemlo 14", "Zemlo 15", "Zemlo"});
     touch("Zemlo 12.pdf");
