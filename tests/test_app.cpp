@@ -128,6 +128,77 @@ TEST_F(MainWindowTest, AnArchiveLockedOrRemovedWhileRunningIsReported) {
         ui.pagina->setCurrentIndex(page); // every page can still be visited
 }
 
+// A damaged archive: any table or column missing, or every column of another type than the
+// program reads. Whatever the damage, every page can be visited; what is missing is reported by
+// name, and nothing crashes.
+TEST_F(MainWindowTest, MissingOrMistypedTablesAndColumnsAreReported) {
+    const QList<QPair<QString, QStringList>> tables = {
+        {"zemlo_cover", {"zemlo_id", "zemlo_cover", "zemlo_naam"}},
+        {"zemlo_inhoud",
+         {"zemlo_id", "zemlo_naam", "zemlo_nr", "zemlo_van", "zemlo_tot", "zemlo_sub",
+          "zemlo_titel", "zemlo_desc", "zemlo_tag", "zemlo_auteur"}},
+        {"zemlo_auteur", {"zemlo_auteur"}},
+        {"zemlo_tag", {"zemlo_tag"}},
+        {"zemlo_forum", {"zemlo_nr", "zemlo_persoon", "zemlo_nick"}},
+        {"zemlo_day",
+         {"zemlo_nr", "zemlo_sd", "zemlo_day_titel", "zemlo_day_persoon", "zemlo_day_nick"}},
+    };
+    const auto make = [this](const QString &damage) {
+        QDir(dir.filePath("zemlo_db")).removeRecursively();
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        db.addCover("001", "Zemlo 1", fixture::jpeg());
+        db.exec("INSERT INTO zemlo_inhoud VALUES (1,'001','Zemlo 1',1,3,5,'a','t','d','&x&','&y&');"
+                "INSERT INTO zemlo_auteur (zemlo_auteur) VALUES ('y');"
+                "INSERT INTO zemlo_tag (zemlo_tag) VALUES ('x');"
+                "INSERT INTO zemlo_forum VALUES (1,'Piet','pp');"
+                "INSERT INTO zemlo_day VALUES (1,'Dag','Zon','Piet','p');");
+        db.exec(damage);
+    };
+    const auto visit_every_page = [this](const QString &what) {
+        start();
+        for (int page = 0; page < ui.pagina->count(); ++page)
+            ui.pagina->setCurrentIndex(page);
+        ui.pagina->setCurrentWidget(ui.tab_digital);
+        for (int tab = 0; tab < ui.pagina_digital->count(); ++tab)
+            ui.pagina_digital->setCurrentIndex(tab);
+        EXPECT_FALSE(archive().DBconnect.Connected()) << what.toStdString();
+        window.reset();
+    };
+    for (const auto &[table, columns] : tables) {
+        const QStringList cases = QStringList(columns) << QString();
+        for (const QString &column : cases) {
+            // without one column, or (empty) without the whole table
+            const bool numbered = table != "zemlo_forum" && table != "zemlo_day";
+            QStringList kept = (numbered ? QStringList({"id_nr"}) : QStringList()) + columns;
+            kept.removeAll(column);
+            const QString damage =
+                column.isEmpty() ? "DROP TABLE " + table
+                                 : QString("CREATE TABLE t2 AS SELECT %1 FROM %2; DROP TABLE %2; "
+                                           "ALTER TABLE t2 RENAME TO %2")
+                                       .arg(kept.join(", "), table);
+            const QString what = table + (column.isEmpty() ? "" : "." + column) + " missing";
+            make(damage);
+            errors.clear();
+            messages.clear();
+            visit_every_page(what);
+            ASSERT_FALSE(errors.isEmpty()) << what.toStdString();
+            const QString named = column.isEmpty() ? table : column;
+            EXPECT_TRUE(errors.join('\n').contains(named))
+                << what.toStdString() << ": " << errors.join(" | ").toStdString();
+        }
+        // every column of another type: a blob, a text, NULL
+        for (const char *value : {"x'00ff'", "'tekst'", "NULL"}) {
+            QStringList sets;
+            for (const QString &column : columns)
+                sets << column + " = " + value;
+            make("UPDATE " + table + " SET " + sets.join(", "));
+            errors.clear();
+            visit_every_page(table + " as " + value);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
     makeIssues({"Zemlo 12", "Zemlo 13", "Zemlo 14", "Zemlo 15", "Zemlo"});
     touch("Zemlo 12.pdf");
