@@ -86,9 +86,6 @@ void IndexPage::clear() {
 
 void IndexPage::set_font_size(int size) {
     edit_font_->setText(QString::number(size));
-    QFont font = data_->font();
-    font.setPointSize(size);
-    data_->setFont(font);
     grids_.resize_data(data_);
     for (int col : {1, 6, 7}) {
         data_->autoSizeCol(col);

@@ -30,7 +30,6 @@ class IndexPage : public QWidget {
               zemlo::DbQuery &zemlo_Query, QWidget *parent = nullptr);
     ~IndexPage() override;
 
-    Kind kind() const { return kind_; }
     IndexGrid *grid() const { return data_; }
     QSlider *font_slider() const { return fontgrootte_; }
 
@@ -41,8 +40,8 @@ class IndexPage : public QWidget {
     void write_grid_captions();
     // Back to the captions and the "-" row, and no issues listed.
     void clear();
-    // The font size of the grid, re-wrapped and with its list columns fitted; the slider follows
-    // without signalling again.
+    // After the grid's font took the size: shows it, re-wraps the grid and fits its list columns;
+    // the slider follows without signalling again.
     void set_font_size(int size);
     // The size as the layout file has it, before the track bar limits it.
     void set_font_text(const QString &text);
