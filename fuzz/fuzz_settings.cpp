@@ -1,5 +1,5 @@
-// Any bytes as a settings file: each reader gives values or a clear error; a setup file's values
-// written back and read again are the same.
+// Any bytes as a settings file: each reader (setup, main layout, overview layout, filter layout)
+// gives values or a clear error, and what it gives, written back and read again, is the same.
 #include <QRegularExpression>
 
 #include "archive/settings_format.h"
@@ -59,14 +59,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
 
-    // The layout files: numbers line by line, column widths from their fixed position.
-    for (int i = 0; i < qMin(int(lines.size()), 40); ++i) {
-        int value = 0;
-        if (reads([&] { value = settings_int_line(lines, i); })) {
-            FUZZ_CHECK(settings_int(QString::number(value), i) == value);
-        }
-        reads([&] { settings_width(lines, i); });
-        reads([&] { settings_field(lines, i, 10, 5); });
+    // The main layout, with the columns the grids and lists have.
+    MainLayout main;
+    main.data_widths.resize(8);
+    main.data1_widths.resize(8);
+    main.data3_widths.resize(5);
+    main.data4_widths.resize(7);
+    int read = 0;
+    if (reads([&] { read_main_layout(lines, main, read); })) {
+        MainLayout again = main;
+        int read_again = 0;
+        FUZZ_CHECK(reads([&] { read_main_layout(main_layout_lines(main), again, read_again); }));
+        FUZZ_CHECK(read_again == read);
+        FUZZ_CHECK(again.top == main.top && again.left == main.left);
+        FUZZ_CHECK(again.width == main.width && again.height == main.height);
+        FUZZ_CHECK(again.cover_type == main.cover_type && again.font_size == main.font_size);
+        FUZZ_CHECK(again.data_widths == main.data_widths);
+        FUZZ_CHECK(again.data1_widths == main.data1_widths);
+        FUZZ_CHECK(again.data3_widths == main.data3_widths);
+        FUZZ_CHECK(again.data4_widths == main.data4_widths);
+    }
+    FUZZ_CHECK(read >= 0 && read <= 7 + 8 + 8 + 5 + 7);
+
+    // The overview's table: written as it is whenever it fits its file.
+    QVector<int> table;
+    if (reads([&] { read_info_layout(lines, table); }) && info_layout_fits_file(table)) {
+        QVector<int> again;
+        FUZZ_CHECK(reads([&] { read_info_layout(int_lines(table), again); }));
+        FUZZ_CHECK(again == table);
+    }
+    FUZZ_CHECK(table.size() == kInfoLayoutSize);
+
+    // The filter window's four numbers.
+    QList<int> filter = {1, 2, 3, 4};
+    if (reads([&] { read_int_lines(lines, filter, read); })) {
+        QList<int> again = {0, 0, 0, 0};
+        FUZZ_CHECK(reads([&] { read_int_lines(int_lines(filter), again, read); }));
+        FUZZ_CHECK(again == filter);
     }
     return 0;
 }

@@ -29,6 +29,11 @@ SEEDS = {
         ("102\n382\n1019\n689\n0\nfontsize:8\n" + "".join(f"col {c}:100\n" for c in range(8))).encode(),
         b"8\n1\n2\n3\n4\n50\n51\n52\n53\n54\n55\n56\n57\n9\n0\n0\n0\n0\n0\n0\n0\n",
         b"12\nabc\ncol 0:  7x\n", b"\xef\xbb\xbfpdf-lezer:x\n",
+        ("50\n60\n1000\n650\n1\nfontsize:9\n"
+         + "".join(f"col {c}:{w}\n" for n, w in ((8, 100), (8, 120), (5, 66), (7, 77)) for c in range(n))
+         ).encode(),
+        ("17\n40\n30\n900\n600\n" + "".join(f"{60 + j}\n" for j in range(17)) + "11\n").encode(),
+        b"40\n30\n950\n600\n",
     ],
     "fuzz_filter": [
         b"[Portret] of [Licht]\x00\x00[Portret] of [Licht]\x00",

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS]: builds the fuzz targets with clang and runs each for SECONDS (default 60) on
-# its seed corpus; fails when a target finds a crash, a hang or a broken check.
+# its seed corpus; fails when a target finds a crash, a hang or a broken check. FUZZ_TARGETS (names
+# separated by blanks) runs some of them only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-targets=(fuzz_cover_blob fuzz_settings fuzz_filter fuzz_reader_command fuzz_names)
+all_targets="fuzz_cover_blob fuzz_settings fuzz_filter fuzz_reader_command fuzz_names"
+read -r -a targets <<<"${FUZZ_TARGETS:-$all_targets}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZEMLO_FUZZ=ON -DZEMLO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

@@ -161,6 +161,34 @@ TEST_F(SettingsTest, OverviewLayoutFile) {
     }
 }
 
+TEST_F(SettingsTest, WhatALayoutFileGivesIsWrittenSoTheNextStartReadsIt) {
+    // Files the format can read but a plain write-back of the table cannot hold: more widths than
+    // the file has room for, the font then beyond the table.
+    QStringList overview_lines = {"17", "40", "30", "900", "600"};
+    for (int j = 0; j < 17; ++j)
+        overview_lines << QString::number(60 + j);
+    overview_lines << "11";
+    QStringList claims_all = {"16", "40", "30", "900", "600"};
+    for (int j = 0; j < 16; ++j)
+        claims_all << "70";
+    claims_all << "12";
+    for (const QStringList &lines : {overview_lines, claims_all}) {
+        write_settings_file(par(kInfoLayoutEnding), lines);
+        startAll();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_EQ(overview->pos(), QPoint(30, 40)) << lines[0].toStdString();
+        const QSize size = overview->size();
+        closeAll();
+        startAll();
+        EXPECT_TRUE(errors.isEmpty())
+            << lines[0].toStdString() << ": " << errors.join('\n').toStdString();
+        EXPECT_EQ(overview->pos(), QPoint(30, 40));
+        EXPECT_EQ(overview->size(), size);
+        closeAll();
+        errors.clear();
+    }
+}
+
 TEST_F(SettingsTest, DamagedFilesAreReportedAndTheProgramStaysUsable) {
     QStringList main = mainLayout(9);
     main[2] = "breed";

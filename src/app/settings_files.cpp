@@ -13,12 +13,6 @@
 
 using namespace zemlo;
 
-static void apply_widths(const QStringList &lines, int first, int count,
-                         const std::function<void(int col, int width)> &set) {
-    for (int col = 0; col < count; ++col)
-        set(col, settings_width(lines, first + col));
-}
-
 void Tzemlo_index_input::apply_main_layout_file() {
     const QString path = archive_.settings_file(kMainLayoutEnding);
     if (!QFileInfo::exists(path)) return;
@@ -26,43 +20,56 @@ void Tzemlo_index_input::apply_main_layout_file() {
 }
 
 void Tzemlo_index_input::apply_main_layout_lines(const QStringList &lines) {
-    // Line by line, so a damaged line leaves those before it applied.
-    QRect wanted(pos(), size());
-    wanted.moveTop(settings_int_line(lines, 0));
-    restore_geometry(this, wanted);
-    wanted.moveLeft(settings_int_line(lines, 1));
-    restore_geometry(this, wanted);
-    wanted.setWidth(settings_int_line(lines, 2));
-    restore_geometry(this, wanted);
-    wanted.setHeight(settings_int_line(lines, 3));
-    restore_geometry(this, wanted);
-    cover_page_->set_open_cover_type_index(settings_int_line(lines, 4));
-
-    const QString font_text = settings_field(lines, 5, 10, 5);
-    for (IndexPage *page : {search_page_, issue_page_})
-        page->set_font_text(font_text);
-    // The track bar limits the size to its range; a change runs fontgrootteChange.
-    search_page_->font_slider()->setValue(settings_int(font_text.trimmed(), 5));
-    const int size = search_page_->font_slider()->value();
-    {
-        const QSignalBlocker quiet(issue_page_->font_slider());
-        issue_page_->font_slider()->setValue(size);
+    MainLayout layout;
+    layout.data_widths.resize(search_page_->grid()->colCount());
+    layout.data1_widths.resize(issue_page_->grid()->colCount());
+    layout.data3_widths.resize(forum_page_->forum_list()->columnCount());
+    layout.data4_widths.resize(forum_page_->day_list()->columnCount());
+    int read = 0;
+    // A damaged line leaves the values before it applied.
+    try {
+        read_main_layout(lines, layout, read);
+    } catch (const SettingsError &) {
+        apply_main_layout(layout, read);
+        throw;
     }
-    set_grid_font_size(size);
+    apply_main_layout(layout, read);
+}
 
-    int line = 6;
-    for (IndexPage *page : {search_page_, issue_page_}) {
-        IndexGrid *grid = page->grid();
-        apply_widths(lines, line, grid->colCount(), [grid](int col, int width) {
-            grid->setColWidth(col, index_grid_min_width(col, width));
-        });
-        line += grid->colCount();
+void Tzemlo_index_input::apply_main_layout(const MainLayout &layout, int read) {
+    QRect wanted(pos(), size());
+    if (read > 0) wanted.moveTop(layout.top);
+    if (read > 1) wanted.moveLeft(layout.left);
+    if (read > 2) wanted.setWidth(layout.width);
+    if (read > 3) wanted.setHeight(layout.height);
+    if (read > 0) restore_geometry(this, wanted);
+    if (read > 4) cover_page_->set_open_cover_type_index(layout.cover_type);
+    if (read > 5)
+        for (IndexPage *page : {search_page_, issue_page_})
+            page->set_font_text(layout.font_text);
+    if (read > 6) {
+        // The track bar limits the size to its range; a change runs fontgrootteChange.
+        search_page_->font_slider()->setValue(layout.font_size);
+        const int size = search_page_->font_slider()->value();
+        {
+            const QSignalBlocker quiet(issue_page_->font_slider());
+            issue_page_->font_slider()->setValue(size);
+        }
+        set_grid_font_size(size);
+    }
+    int value = 7;
+    for (IndexGrid *grid : {search_page_->grid(), issue_page_->grid()}) {
+        const QVector<int> &widths =
+            grid == search_page_->grid() ? layout.data_widths : layout.data1_widths;
+        for (int col = 0; col < widths.size() && value < read; ++col, ++value)
+            grid->setColWidth(col, index_grid_min_width(col, widths[col]));
     }
     for (QTableWidget *list : {static_cast<QTableWidget *>(forum_page_->forum_list()),
                                static_cast<QTableWidget *>(forum_page_->day_list())}) {
-        apply_widths(lines, line, list->columnCount(),
-                     [list](int col, int width) { list->setColumnWidth(col, width); });
-        line += list->columnCount();
+        const QVector<int> &widths =
+            list == forum_page_->forum_list() ? layout.data3_widths : layout.data4_widths;
+        for (int col = 0; col < widths.size() && value < read; ++col, ++value)
+            list->setColumnWidth(col, widths[col]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "archive/archive.h"
+#include "archive/settings_format.h"
 #include "db/db.h"
 #include "grids/index_grids.h"
 
@@ -49,6 +50,7 @@ class Tzemlo_index_input : public QMainWindow {
     void paginaChange();
     void apply_main_layout_file();
     void apply_main_layout_lines(const QStringList &lines);
+    void apply_main_layout(const zemlo::MainLayout &layout, int read);
     void write_layout_files();
     // Both track bars: the index grids and the forum lists take the size.
     void fontgrootteChange(int size);

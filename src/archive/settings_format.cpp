@@ -142,6 +142,57 @@ QStringList main_layout_lines(const MainLayout &layout) {
     return lines;
 }
 
+void read_main_layout(const QStringList &lines, MainLayout &layout, int &read) {
+    read = 0;
+    for (int *value :
+         {&layout.top, &layout.left, &layout.width, &layout.height, &layout.cover_type}) {
+        *value = settings_int_line(lines, read);
+        ++read;
+    }
+    layout.font_text = settings_field(lines, 5, 10, 5);
+    ++read;
+    layout.font_size = settings_int(layout.font_text.trimmed(), 5);
+    ++read;
+    int line = 6;
+    for (QVector<int> *widths :
+         {&layout.data_widths, &layout.data1_widths, &layout.data3_widths, &layout.data4_widths})
+        for (int &width : *widths) {
+            width = settings_width(lines, line++);
+            ++read;
+        }
+}
+
+void read_info_layout(const QStringList &lines, QVector<int> &table) {
+    if (table.size() != kInfoLayoutSize) table = QVector<int>(kInfoLayoutSize, 0);
+    const int n = settings_int_line(lines, 0);
+    table[0] = n;
+    for (int i = 1; i <= 4; ++i)
+        table[i] = settings_int_line(lines, i);
+    for (int j = 0; j < n; ++j) {
+        const int width = settings_int(settings_line(lines, 5 + j), 5 + j);
+        if (5 + j < kInfoLayoutSize) table[5 + j] = width;
+    }
+    const int font_line = 5 + qMax(n, 0);
+    const int font = settings_int(settings_line(lines, font_line), font_line);
+    if (n >= 0 && font_line < kInfoLayoutSize) table[font_line] = font;
+}
+
+bool info_layout_fits_file(const QVector<int> &table) {
+    return table.size() == kInfoLayoutSize && table[0] < kInfoLayoutSize - 5;
+}
+
+QStringList int_lines(const QList<int> &values) {
+    QStringList lines;
+    for (int value : values)
+        lines << QString::number(value);
+    return lines;
+}
+
+void read_int_lines(const QStringList &lines, QList<int> &values, int &read) {
+    for (read = 0; read < values.size(); ++read)
+        values[read] = settings_int_line(lines, read);
+}
+
 int on_screen_position(int value) {
     return value < 0 ? 10 : value;
 }

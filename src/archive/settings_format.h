@@ -69,9 +69,28 @@ struct MainLayout {
     int top = 0, left = 0, width = 0, height = 0;
     int cover_type = 0;
     int font_size = 8;
+    QString font_text; // as read: the pages' font fields show it, not the number
     QVector<int> data_widths, data1_widths, data3_widths, data4_widths;
 };
 QStringList main_layout_lines(const MainLayout &layout);
+// Reads the main layout in file order into `layout`, whose width lists keep their sizes (the
+// columns there are). A damaged line throws; `read` then counts the values before it, in order:
+// top, left, width, height, cover type, font text, font size, then each width.
+void read_main_layout(const QStringList &lines, MainLayout &layout, int &read);
+
+// The overview's layout table: n at 0, the window at 1 to 4, n widths from 5, then the font.
+inline constexpr int kInfoLayoutSize = 21;
+// Fills `table` (kInfoLayoutSize entries) as far as the lines go; a damaged line throws, what
+// came before it stays. Widths beyond the table are read past and the font is then not stored.
+void read_info_layout(const QStringList &lines, QVector<int> &table);
+// The file holds the table as it is; one that claims more widths than it has room for would not
+// read back, so the window writes its own layout instead.
+bool info_layout_fits_file(const QVector<int> &table);
+// Whole numbers one per line, as the overview and filter layout files hold them.
+QStringList int_lines(const QList<int> &values);
+// Reads values.size() numbers, one per line, into `values` in order; `read` counts those before a
+// damaged line.
+void read_int_lines(const QStringList &lines, QList<int> &values, int &read);
 QString column_width_line(int column, int width);
 
 // Negative positions come back at 10, so a window never reopens off screen.

@@ -133,10 +133,17 @@ void Tfilterform::apply_layout_file() {
     if (!QFileInfo::exists(path)) return;
     read_settings(path, [this](const QStringList &lines) {
         QList<int> values = layout_values();
-        for (int i = 0; i < 4; ++i) {
-            values[i] = settings_int_line(lines, i);
-            restore_geometry(this, QRect(values[1], values[0], values[2], values[3]));
+        int read = 0;
+        const auto apply = [&] {
+            if (read > 0) restore_geometry(this, QRect(values[1], values[0], values[2], values[3]));
+        };
+        try {
+            read_int_lines(lines, values, read);
+        } catch (const SettingsError &) {
+            apply();
+            throw;
         }
+        apply();
     });
 }
 
@@ -145,10 +152,8 @@ void Tfilterform::write_layout_file() {
     values[0] = on_screen_position(values[0]);
     values[1] = on_screen_position(values[1]);
     apply_layout_values(values);
-    QStringList lines;
-    for (int value : layout_values())
-        lines << QString::number(value);
-    write_settings_file_or_skip(archive_.settings_file(kFilterLayoutEnding), lines);
+    write_settings_file_or_skip(archive_.settings_file(kFilterLayoutEnding),
+                                int_lines(layout_values()));
 }
 
 int Tfilterform::calc_listwidth(QListWidget *list, int margin) {

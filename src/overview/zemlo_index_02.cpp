@@ -62,28 +62,15 @@ void TIndex_overzicht::read_layout_file() {
 }
 
 void TIndex_overzicht::read_layout_lines(const QStringList &lines) {
-    if (info_layout.size() != kInfoLayoutSize) info_layout = QVector<int>(kInfoLayoutSize, 0);
-    const int n = settings_int_line(lines, 0);
-    info_layout[0] = n;
-    for (int i = 1; i <= 4; ++i)
-        info_layout[i] = settings_int_line(lines, i);
-    // Widths beyond the table's room are read past; the font size is the line after the last one.
-    for (int j = 0; j < n; ++j) {
-        const int width = settings_int(settings_line(lines, 5 + j), 5 + j);
-        if (5 + j < kInfoLayoutSize) info_layout[5 + j] = width;
-    }
-    const int font = settings_int(settings_line(lines, 5 + qMax(n, 0)), 5 + qMax(n, 0));
-    if (5 + n < kInfoLayoutSize && n >= 0) info_layout[5 + n] = font;
+    read_info_layout(lines, info_layout);
 }
 
 void TIndex_overzicht::write_layout_file() {
     if (info_layout.size() != kInfoLayoutSize) return;
+    if (!info_layout_fits_file(info_layout)) store_layout_table(); // what the window shows
     info_layout[1] = on_screen_position(info_layout[1]);
     info_layout[2] = on_screen_position(info_layout[2]);
-    QStringList lines;
-    for (int value : info_layout)
-        lines << QString::number(value);
-    write_settings_file_or_skip(archive_.settings_file(kInfoLayoutEnding), lines);
+    write_settings_file_or_skip(archive_.settings_file(kInfoLayoutEnding), int_lines(info_layout));
 }
 
 void TIndex_overzicht::show_issue(int issue) {

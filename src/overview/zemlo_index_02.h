@@ -2,6 +2,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "archive/settings_format.h"
 #include "ui_zemlo_index_02.h"
 
 namespace zemlo {
@@ -17,7 +18,7 @@ class TIndex_overzicht : public QWidget, private Ui::zemlo_index_02 {
     TIndex_overzicht(zemlo::Archive &archive, zemlo::IndexGrids &grids, QWidget *owner);
 
     // The window's layout: n column widths, top, left, width, height, the widths, the font size.
-    static constexpr int kInfoLayoutSize = 21;
+    static constexpr int kInfoLayoutSize = zemlo::kInfoLayoutSize;
     QVector<int> info_layout = QVector<int>(kInfoLayoutSize, 0);
 
     // Shows the index of Issue list entry `issue`.
