@@ -28,6 +28,19 @@ class Db {
         sqlite3_free(error);
     }
 
+    // The first column of the first row, as text; empty without a row.
+    QString scalar(const QString &sql) {
+        sqlite3_stmt *stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK)
+            << sql.toStdString();
+        QString result;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
     void addCover(const QString &id, const QString &name, const QByteArray &blob) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db_,

@@ -272,6 +272,26 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
                      "zemlo_cover BLOB); INSERT INTO zemlo_cover (zemlo_id) VALUES ('1');");
          },
          "Field not found: \"zemlo_naam\"."},
+        {"a page overwritten with garbage",
+         [this] {
+             const QString path = dir.filePath("zemlo_db/zemlo_db.db");
+             int root = 0, page_size = 0;
+             {
+                 fixture::Db db(path);
+                 db.exec(fixture::kSchema);
+                 for (int i = 1; i <= 40; ++i)
+                     db.addCover(QString::asprintf("%03d", i), QString("Zemlo %1").arg(i),
+                                 fixture::jpeg(110, 150, Qt::red));
+                 root = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'zemlo_cover'")
+                            .toInt();
+                 page_size = db.scalar("PRAGMA page_size").toInt();
+             }
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek(qint64(root - 1) * page_size));
+             file.write(QByteArray(page_size, '\x5a'));
+         },
+         "database disk image is malformed."},
         {"table zemlo_tag missing",
          [this] {
              fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
@@ -279,10 +299,15 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
          },
          "no such table: zemlo_tag."},
     };
+    const auto contents = [this] {
+        QFile file(dir.filePath("zemlo_db/zemlo_db.db"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
     for (const Case &c : cases) {
         QDir(dir.filePath("zemlo_db")).removeRecursively();
         errors.clear();
         c.prepare();
+        const QByteArray before = contents();
         Tzemlo_index_input &w = start();
         EXPECT_EQ(errors, QStringList({c.error})) << c.what;
         EXPECT_EQ(ui.pagina->currentWidget(), ui.tab_cover) << c.what;
@@ -294,6 +319,9 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
         for (int page = 0; page < ui.pagina->count(); ++page)
             ui.pagina->setCurrentIndex(page);
         w.close();
+        if (before != "(none)") {
+            EXPECT_TRUE(contents() == before) << c.what << ": never written";
+        }
     }
     EXPECT_TRUE(QFile::exists(dir.filePath("zemlo_db/zemlo_db.db")));
 }

@@ -626,14 +626,15 @@ TEST_F(GridTest, FilterPageShowsEveryEntryWithCoversPerIssueBlock) {
 
 TEST_F(GridTest, HugeTextsAreShownCut) {
     {
-        // A million characters each: an issue name, a page, a keyword and an author list.
+        // A million characters each, one word: an issue name, a page, a description, a keyword
+        // and an author list.
         const QString million = "replace(hex(zeroblob(500000)), '0', '%1')";
         fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
         db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
                 "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES ('004', " +
-                million.arg('N') + ", 20, '12' || " + million.arg('p') +
-                ", 0, 'Sub', 'Titel', 'Kort.', '&' || " + million.arg('K') + " || '&', " +
-                million.arg('A') + ")");
+                million.arg('N') + ", 20, '12' || " + million.arg('p') + ", 0, 'Sub', 'Titel', " +
+                million.arg('D') + ", '&' || " + million.arg('K') + " || '&', " + million.arg('A') +
+                ")");
     }
     start();
     ui.pagina->setCurrentWidget(ui.tab_filter);
@@ -647,6 +648,14 @@ TEST_F(GridTest, HugeTextsAreShownCut) {
     EXPECT_EQ(grid->cell(2, row), "12" + QString(kCellTextLimit - 2, u'p'));
     EXPECT_EQ(grid->cell(6, row), QString(kCellTextLimit, u'K'));
     EXPECT_EQ(grid->cell(7, row), QString(kCellTextLimit, u'A'));
+    // A word wider than its column is broken over lines; the breaks count in the cell's limit.
+    const QString description = grid->cell(5, row);
+    EXPECT_EQ(description.size(), kCellTextLimit);
+    EXPECT_GT(description.count(u'\n'), 10);
+    EXPECT_EQ(QString(description).remove(u'\n'),
+              QString(kCellTextLimit - description.count(u'\n'), u'D'));
+    EXPECT_GT(grid->rowHeight(row), grid->rowHeight(2 + (row == 2)));
+    EXPECT_LE(grid->rowHeight(row), kMaxRowHeight);
 }
 
 TEST_F(GridTest, CoverModeMergesBlocksAndPlainModeMergesNothing) {
