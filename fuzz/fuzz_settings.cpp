@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             values.without_page = setup_without_page(lines);
             values.with_page = setup_with_page(lines);
             values.pdf_available = setup_pdf_available(lines);
+            values.builtin_view = setup_builtin_view(lines);
         })) {
         QByteArray written;
         for (const QString &line : setup_file_lines(values))
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             FUZZ_CHECK(setup_without_page(again) == values.without_page);
             FUZZ_CHECK(setup_with_page(again) == values.with_page);
             FUZZ_CHECK(setup_pdf_available(again) == values.pdf_available);
+            FUZZ_CHECK(setup_builtin_view(again) == values.builtin_view);
         }
     }
 

@@ -42,7 +42,8 @@ struct MainControls {
     QLabel *lb_ok = nullptr, *lb_ok1 = nullptr, *Label2 = nullptr, *Label7 = nullptr,
            *Label8 = nullptr, *Label13 = nullptr, *Label14 = nullptr;
     QWidget *setup_panel = nullptr;
-    QRadioButton *pdf_ok = nullptr, *pdf_nok = nullptr;
+    QRadioButton *pdf_ok = nullptr, *pdf_nok = nullptr, *pdf_ingebouwd = nullptr,
+                 *pdf_extern = nullptr;
     DblClickLineEdit *pdfplaats = nullptr, *lezer = nullptr, *Edit1 = nullptr, *Edit2 = nullptr,
                      *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr,
                      *Edit7 = nullptr, *Edit8 = nullptr;
@@ -63,10 +64,11 @@ struct MainControls {
             ZEMLO_FIND(edit_font1), ZEMLO_FIND(lijst_update), ZEMLO_FIND(lb_ok), ZEMLO_FIND(lb_ok1),
             ZEMLO_FIND(Label2), ZEMLO_FIND(Label7), ZEMLO_FIND(Label8), ZEMLO_FIND(Label13),
             ZEMLO_FIND(Label14), ZEMLO_FIND(setup_panel), ZEMLO_FIND(pdf_ok), ZEMLO_FIND(pdf_nok),
-            ZEMLO_FIND(pdfplaats), ZEMLO_FIND(lezer), ZEMLO_FIND(Edit1), ZEMLO_FIND(Edit2),
-            ZEMLO_FIND(Edit3), ZEMLO_FIND(Edit4), ZEMLO_FIND(Edit5), ZEMLO_FIND(Edit6),
-            ZEMLO_FIND(Edit7), ZEMLO_FIND(Edit8), ZEMLO_FIND(pdf_zonder_pagina),
-            ZEMLO_FIND(pdf_met_pagina), ZEMLO_FIND(bewaarsetup), ZEMLO_FIND(test_pdf_reader),
+            ZEMLO_FIND(pdf_ingebouwd), ZEMLO_FIND(pdf_extern), ZEMLO_FIND(pdfplaats),
+            ZEMLO_FIND(lezer), ZEMLO_FIND(Edit1), ZEMLO_FIND(Edit2), ZEMLO_FIND(Edit3),
+            ZEMLO_FIND(Edit4), ZEMLO_FIND(Edit5), ZEMLO_FIND(Edit6), ZEMLO_FIND(Edit7),
+            ZEMLO_FIND(Edit8), ZEMLO_FIND(pdf_zonder_pagina), ZEMLO_FIND(pdf_met_pagina),
+            ZEMLO_FIND(bewaarsetup), ZEMLO_FIND(test_pdf_reader),
             ZEMLO_FIND(test_pdf_reader_pagina), ZEMLO_FIND(aanpas), ZEMLO_FIND(verloop);
     }
 };

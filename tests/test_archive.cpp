@@ -28,7 +28,8 @@ TEST(SettingsFormat, SetupFileRoundTripAndReadLengths) {
     const QStringList lines = setup_file_lines(values);
     EXPECT_EQ(lines, QStringList({"Setup-data PDF-zemlo-bestanden", "plaats 1:/archief/zemlo/",
                                   "pdf-lezer:bin/lezer", "parameter 1:  /A   \"view=fith\"",
-                                  "parameter 2:" + QString(60, 'x'), "pdf_ok:off"}));
+                                  "parameter 2:" + QString(60, 'x'), "pdf_ok:off",
+                                  "pdf_weergave:ingebouwd"}));
     EXPECT_EQ(setup_folder(lines), "/archief/zemlo/");
     EXPECT_EQ(setup_reader(lines), "bin/lezer");
     EXPECT_EQ(setup_without_page(lines), "  /A   \"view=fith\"") << "templates are not trimmed";
@@ -47,6 +48,26 @@ TEST(SettingsFormat, PdfChoiceIsOnExactly) {
         QStringList lines = setup_file_lines({});
         lines[5] = c.line;
         EXPECT_EQ(setup_pdf_available(lines), c.available) << c.line;
+    }
+}
+
+TEST(SettingsFormat, ViewChoiceFollowsTheSixLinesOlderProgramsRead) {
+    SetupValues external;
+    external.builtin_view = false;
+    EXPECT_EQ(setup_file_lines(external).value(6), "pdf_weergave:extern");
+    struct Case {
+        QStringList lines;
+        bool builtin;
+    };
+    const QStringList six = setup_file_lines({}).mid(0, 6);
+    for (const Case &c :
+         {Case{six, false}, // written before the choice existed
+          Case{six + QStringList{"pdf_weergave:ingebouwd"}, true},
+          Case{six + QStringList{"pdf_weergave:ingebouwd  "}, true},
+          Case{six + QStringList{"pdf_weergave:extern"}, false},
+          Case{six + QStringList{"pdf_weergave:"}, false}, Case{six + QStringList{""}, false},
+          Case{QStringList{"pdf_weergave:ingebouwd"}, false}}) {
+        EXPECT_EQ(setup_builtin_view(c.lines), c.builtin) << c.lines.join('|').toStdString();
     }
 }
 

@@ -231,6 +231,10 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
     ui.pdf_zonder_pagina->setText("");
     ui.pdf_met_pagina->setText("-p " + QString(57, '#'));
     ui.pdf_nok->click();
+    EXPECT_TRUE(ui.pdf_ingebouwd->isChecked()) << "a new installation has the built-in view";
+    EXPECT_TRUE(archive().pdf.builtin_view);
+    ui.pdf_extern->click();
+    EXPECT_FALSE(archive().pdf.builtin_view) << "the choice holds from the click";
     ui.bewaarsetup->click();
     EXPECT_EQ(messages, QStringList({"Setup is bewaard"}));
     EXPECT_EQ(ui.pdfplaats->text(), dir.filePath("archief/pdf") + "/");
@@ -238,11 +242,14 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
     const QStringList lines = read_settings_file(par(kSetupFileEnding));
     EXPECT_EQ(lines, QStringList({"Setup-data PDF-zemlo-bestanden",
                                   "plaats 1:" + dir.filePath("archief/pdf") + "/",
-                                  "pdf-lezer:lezers/okular", "parameter 1:",
-                                  "parameter 2:-p " + QString(57, '#'), "pdf_ok:off"}));
+                                  "pdf-lezer:lezers/okular",
+                                  "parameter 1:", "parameter 2:-p " + QString(57, '#'),
+                                  "pdf_ok:off", "pdf_weergave:extern"}));
     closeAll();
 
     startAll();
+    EXPECT_TRUE(ui.pdf_extern->isChecked());
+    EXPECT_FALSE(archive().pdf.builtin_view);
     EXPECT_EQ(archive().pdf.pdf_folder, dir.filePath("archief/pdf") + "/");
     EXPECT_EQ(archive().pdf.pdf_reader_path, programFolder() + "lezers/okular");
     EXPECT_EQ(ui.pdf_met_pagina->text(), "-p " + QString(47, '#')) << "read back as 50";
@@ -276,6 +283,8 @@ TEST_F(SettingsTest, PdfChoiceWithATrailingBlankReadsAsNotAvailable) {
         write_settings_file(par(kMainLayoutEnding), main);
         startAll();
         EXPECT_EQ(ui.pdf_ok->isChecked(), c.available) << c.line;
+        EXPECT_TRUE(ui.pdf_extern->isChecked()) << "a file from before the view keeps its reader";
+        EXPECT_FALSE(archive().pdf.builtin_view);
         EXPECT_EQ(ui.pdf_nok->isChecked(), !c.available) << c.line;
         EXPECT_EQ(window->cover_page()->open_cover_type_index(), c.available ? 0 : 1) << c.line;
         EXPECT_EQ(ui.setup_panel->isHidden(), !c.available) << c.line;

@@ -542,7 +542,8 @@ TEST_F(DemoTest, SetupFilePointsAtThePdfFolder) {
                             "pdf-lezer:\n"
                             "parameter 1:\n"
                             "parameter 2:\n"
-                            "pdf_ok:on\n");
+                            "pdf_ok:on\n"
+                            "pdf_weergave:ingebouwd\n");
     }
     // A relative folder becomes absolute (the file is replaced only when asked).
     const QString old = QDir::currentPath();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "db/db.h"
 
@@ -11,11 +12,12 @@ namespace zemlo {
 
 // Where the PDFs lie and how the reader opens them, as the setup page and the setup file set them.
 struct PdfSettings {
-    QString pdf_folder;      // resolved; used as a plain prefix
-    QString pdf_reader_path; // resolved; empty: the system's default application
-    QString without_page;    // reader template without a page
-    QString with_page;       // reader template with a page ("#" stands for it)
-    bool pdf_ok = true;      // the PDFs are available
+    QString pdf_folder;       // resolved; used as a plain prefix
+    QString pdf_reader_path;  // resolved; empty: the system's default application
+    QString without_page;     // reader template without a page
+    QString with_page;        // reader template with a page ("#" stands for it)
+    bool pdf_ok = true;       // the PDFs are available
+    bool builtin_view = true; // the program's own view opens them; a new installation has it
 };
 
 // The open archive: the one connection to its database, the Issue list read from it, the PDF
@@ -46,6 +48,9 @@ class Archive {
     const QPixmap &cover_pixmap(int index) const;
 
     PdfSettings pdf;
+    // Shows a PDF in the program's own view at a page (0: the first); set by the window that owns
+    // the view, so the pages open it without knowing that window.
+    std::function<void(const QString &path, const QString &issue_name, int page)> open_in_view;
 
     QString program_folder;  // ends with a separator
     QString settings_folder; // program_folder + "par/"

@@ -79,7 +79,9 @@ QStringList setup_file_lines(const SetupValues &values) {
             QStringLiteral("pdf-lezer:") + values.reader,
             QStringLiteral("parameter 1:") + values.without_page,
             QStringLiteral("parameter 2:") + values.with_page,
-            values.pdf_available ? QStringLiteral("pdf_ok:on") : QStringLiteral("pdf_ok:off")};
+            values.pdf_available ? QStringLiteral("pdf_ok:on") : QStringLiteral("pdf_ok:off"),
+            values.builtin_view ? QStringLiteral("pdf_weergave:ingebouwd")
+                                : QStringLiteral("pdf_weergave:extern")};
 }
 
 QString setup_folder(const QStringList &lines) {
@@ -98,6 +100,10 @@ QString setup_with_page(const QStringList &lines) {
 }
 bool setup_pdf_available(const QStringList &lines) {
     return settings_field(lines, 5, 8, 5) == QStringLiteral("on");
+}
+
+bool setup_builtin_view(const QStringList &lines) {
+    return lines.size() > 6 && lines[6].trimmed() == QStringLiteral("pdf_weergave:ingebouwd");
 }
 
 QString native_separators(const QString &path) {

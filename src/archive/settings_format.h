@@ -47,7 +47,9 @@ struct SetupValues {
     QString without_page; // template without page
     QString with_page;    // template with page
     bool pdf_available = true;
+    bool builtin_view = true; // the program's own PDF view opens the PDFs, else the reader
 };
+// Six lines, then the view choice on a line of its own, which programs reading six ignore.
 QStringList setup_file_lines(const SetupValues &values);
 // Reads line by line; `apply` of each value happens in the caller, so a bad line stops there.
 QString setup_folder(const QStringList &lines);
@@ -55,6 +57,8 @@ QString setup_reader(const QStringList &lines);
 QString setup_without_page(const QStringList &lines);
 QString setup_with_page(const QStringList &lines);
 bool setup_pdf_available(const QStringList &lines);
+// A file without the line was written before the built-in view existed: its reader stays.
+bool setup_builtin_view(const QStringList &lines);
 
 // Stored paths use the native separator; both separators are accepted when read or stored, so a
 // file written on one platform reads on the other.

@@ -1,6 +1,7 @@
 #include "pdf/pdf_open.h"
 
 #include <QProcess>
+#include <limits>
 #include <stdexcept>
 
 #include "archive/archive.h"
@@ -46,7 +47,12 @@ void get_pdf(const Archive &archive, const QString &issue_name, const QString &p
     if (file.isEmpty()) return;
     const PdfSettings &pdf = archive.pdf;
     const QString path = pdf.pdf_folder + file;
-    if (!pdf.pdf_reader_path.trimmed().isEmpty())
+    if (pdf.builtin_view && archive.open_in_view) {
+        bool fits = false;
+        const int number = clean_page_text(page).toInt(&fits);
+        // Digits beyond any int still name a page past the last.
+        archive.open_in_view(path, issue_name, fits ? number : std::numeric_limits<int>::max());
+    } else if (!pdf.pdf_reader_path.trimmed().isEmpty())
         start_pdf_reader(pdf.pdf_reader_path, path, page, pdf.without_page, pdf.with_page);
     else
         open_with_default_application(path);

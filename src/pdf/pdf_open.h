@@ -5,8 +5,9 @@ namespace zemlo {
 
 class Archive;
 
-// Opens an issue's PDF at a page ("0": without a page): with the reader and its templates when a
-// reader is set, else with the system's default application. Nothing happens for an issue whose
+// Opens an issue's PDF at a page ("0": without a page): in the program's own view when the setup
+// chooses it, else with the reader and its templates when a reader is set, else with the system's
+// default application. Nothing happens for an issue whose
 // PDF is not available. Throws std::runtime_error when the reader cannot be started.
 void get_pdf(const Archive &archive, const QString &issue_name, const QString &page);
 

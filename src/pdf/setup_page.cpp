@@ -28,6 +28,8 @@ SetupPage::SetupPage(Archive &archive, QWidget *parent)
     pdf_met_pagina = ui.pdf_met_pagina;
     pdf_ok = ui.pdf_ok;
     pdf_nok = ui.pdf_nok;
+    pdf_ingebouwd = ui.pdf_ingebouwd;
+    pdf_extern = ui.pdf_extern;
     verloop = ui.verloop;
     DblClickLineEdit *Edit1 = ui.Edit1, *Edit2 = ui.Edit2, *Edit3 = ui.Edit3, *Edit4 = ui.Edit4,
                      *Edit5 = ui.Edit5, *Edit6 = ui.Edit6, *Edit7 = ui.Edit7, *Edit8 = ui.Edit8;
@@ -50,6 +52,9 @@ SetupPage::SetupPage(Archive &archive, QWidget *parent)
     connect(ui.bewaarsetup, &QPushButton::clicked, this, guarded([this] { bewaarsetupClick(); }));
     for (QRadioButton *choice : {pdf_ok, pdf_nok})
         connect(choice, &QRadioButton::clicked, this, guarded([this] { pdf_okClick(); }));
+    // Like the templates, the choice holds from the click; "Bewaar Setup" keeps it.
+    connect(pdf_ingebouwd, &QRadioButton::toggled, this,
+            [this](bool on) { archive_.pdf.builtin_view = on; });
     for (QLineEdit *field : {pdf_zonder_pagina, pdf_met_pagina})
         connect(field, &QLineEdit::textChanged, this, [this] { pdf_templatesChange(); });
 }
@@ -152,6 +157,9 @@ void SetupPage::apply_setup_lines(const QStringList &lines) {
         pdf_nok->setChecked(true);
         // A cover click then shows the index: the main window follows pdf_ok.
     }
+    const bool builtin = setup_builtin_view(lines);
+    (builtin ? pdf_ingebouwd : pdf_extern)->setChecked(true);
+    pdf.builtin_view = builtin;
 }
 
 void SetupPage::bewaarsetupClick() {
@@ -165,6 +173,7 @@ void SetupPage::bewaarsetupClick() {
     values.without_page = pdf_zonder_pagina->text();
     values.with_page = pdf_met_pagina->text();
     values.pdf_available = pdf_ok->isChecked();
+    values.builtin_view = pdf_ingebouwd->isChecked();
     write_settings_file(archive_.settings_file(kSetupFileEnding), setup_file_lines(values));
     show_message(QStringLiteral("Setup is bewaard"));
 }

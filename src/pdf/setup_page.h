@@ -53,5 +53,6 @@ class SetupPage : public QWidget {
     DblClickLineEdit *pdfplaats = nullptr, *lezer = nullptr;
     QLineEdit *pdf_zonder_pagina = nullptr, *pdf_met_pagina = nullptr;
     QRadioButton *pdf_ok = nullptr, *pdf_nok = nullptr;
+    QRadioButton *pdf_ingebouwd = nullptr, *pdf_extern = nullptr;
     QProgressBar *verloop = nullptr;
 };
