@@ -48,6 +48,15 @@ SEEDS = {
     ],
     "fuzz_names": [b"Zemlo 12", b"Special 3", b"ZEMLO_7_maart.pdf", b"speciale editie 1",
                    b"../buiten 5", b"Zemlo 1234", b"zemlo55.pdf"],
+    # A query, then three fields.
+    "fuzz_search": [
+        "portret -jan\0Portret\0Caf\u00e9 in Parijs\0Jan de Vries".encode(),
+        "\"van een terras\" cafe\0Een zwart-wit foto van\neen   terras\0cafe noir\0".encode(),
+        "oeil -\"de vries\"\0L'\u0152il du photographe\0Jan\nde Vries\0Stra\u00dfe".encode(),
+        "\"open einde\0open\n einde\0Cafe\u0301 noir\0\U0001F4F7 x".encode(),
+        "O\"Hara - --x\0O\"Hara\0-x\0\u00c6r\u00f8 \u00bd \ufb01lm".encode(),
+        b"aa \x01\x02\0aaaaaaaaaaaaaaaaa aa\x01\0\x02\x01\x02x\0a\xc2\xadb",
+    ],
 }
 
 folder = sys.argv[1]

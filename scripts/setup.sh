@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlite3-dev libgtest-dev fonts-liberation clang-format clang libclang-rt-14-dev python3
+          qt6-pdf-dev
           xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

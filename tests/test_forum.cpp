@@ -93,6 +93,7 @@ TEST_F(ForumTest, LegendOnlyWhenAMarkWasGiven) {
 
 TEST_F(ForumTest, ButtonOpensThePageUnlessMarked) {
     showForum();
+    ui.pdf_extern->click();
     archive().pdf.pdf_reader_path = fake::make_reader(QDir(dir.path()));
     ui.pdf_met_pagina->setText("-p #");
     archive().pdf.pdf_folder = dir.path() + "/";

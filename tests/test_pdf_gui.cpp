@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,7 @@
 #include "main_window_fixture.h"
 #include "ui/dialogs.h"
 #include "ui/error_report.h"
+#include "viewer/pdf_viewer.h"
 
 using namespace zemlo;
 
@@ -73,6 +77,7 @@ class PdfWindowTest : public MainWindowTest {
         // again to find them there.
         archive().pdf.pdf_folder = pdfs();
         window->cover_page()->init_coverlist();
+        ui.pdf_extern->click(); // these tests are about the external reader
         return *window;
     }
 
@@ -513,6 +518,159 @@ TEST_F(PdfWindowTest, ADeviceIsNotCopiedAsAnEmptyPdf) {
               "Niet gekopieerd (fout bij het kopiëren naar " + pdfs() + "):\n\nzemlo55.pdf");
     EXPECT_FALSE(QFileInfo::exists(pdfs() + "Zemlo055.pdf"));
     EXPECT_EQ(read(pdfs() + "Zemlo005.pdf"), "vijf") << "the files beside it are copied";
+}
+
+// No setup file: a new installation, whose PDFs open in the program's own view.
+class BuiltInViewTest : public PdfWindowTest {
+  protected:
+    void SetUp() override {
+        PdfWindowTest::SetUp();
+        makeIssues({"Zemlo 7", "Zemlo 12", "Zemlo 13"}, {});
+        writePdf(pdfs() + "Zemlo007.pdf", 10);
+        writePdf(pdfs() + "Zemlo012.pdf", 30);
+        write(pdfs() + "Zemlo013.pdf", "%PDF-1.4\nniets dan dit\n");
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+                "zemlo_sub, zemlo_titel) VALUES "
+                "('002', 'Zemlo 12', 1, 3, 0, 'Woord', 'Inleiding'),"
+                "('002', 'Zemlo 12', 2, 12, 15, 'Reis', 'Noorwegen'),"
+                "('002', 'Zemlo 12', 3, 20, 21, 'Reis', 'Zweden'),"
+                "('001', 'Zemlo 7', 4, 5, 0, 'Techniek', 'Licht');"
+                "INSERT INTO zemlo_forum VALUES (3, 'Dirk', 'd');");
+    }
+
+    Tzemlo_index_input &startWithView() {
+        MainWindowTest::start();
+        archive().pdf.pdf_folder = pdfs();
+        window->cover_page()->init_coverlist();
+        return *window;
+    }
+
+    // Each page carries its number in large type.
+    static void writePdf(const QString &path, int pages) {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        QPainter painter(&writer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) writer.newPage();
+            painter.drawText(painter.viewport(), Qt::AlignCenter, QString::number(page));
+        }
+    }
+
+    // The view reads the issue's index once the page is shown.
+    void waitForIndex() {
+        PdfViewer *viewer = window->pdf_viewer();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([viewer] { return !viewer->index_pending(); }, 5000));
+    }
+
+    QString markedTitle() {
+        PdfViewer *viewer = window->pdf_viewer();
+        const int row = viewer->marked_entry();
+        return row < 0 ? QString() : viewer->index_list()->item(row)->text();
+    }
+
+    void clickSideEntry(const QString &title) {
+        QListWidget *list = window->pdf_viewer()->index_list();
+        const QList<QListWidgetItem *> items = list->findItems(title, Qt::MatchContains);
+        ASSERT_EQ(items.size(), 1) << title.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items[0]).center());
+    }
+};
+
+TEST_F(BuiltInViewTest, EveryPlaceThatOpensAPdfShowsItInOneViewAtItsPage) {
+    startWithView();
+    EXPECT_TRUE(ui.pdf_ingebouwd->isChecked());
+    EXPECT_EQ(window->pdf_viewer(), nullptr) << "made at its first use";
+
+    // A double click on an entry: its issue at its first page, the entry marked beside it.
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    int row = 2;
+    while (row < ui.data->rowCount() && ui.data->cell(2, row) != "12-15")
+        ++row;
+    ASSERT_LT(row, ui.data->rowCount());
+    double_click(ui.data->viewport(), ui.data->cellRect(4, row).center());
+    waitForIndex();
+    PdfViewer *viewer = window->pdf_viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo012.pdf");
+    EXPECT_EQ(viewer->current_page(), 12);
+    EXPECT_EQ(viewer->page_count(), 30);
+    EXPECT_TRUE(markedTitle().contains("Noorwegen")) << markedTitle().toStdString();
+    EXPECT_EQ(viewer->index_list()->count(), 3) << "the index of Zemlo 12 only";
+
+    // A click beside the page jumps to the entry.
+    clickSideEntry("Zweden");
+    EXPECT_EQ(viewer->current_page(), 20);
+    EXPECT_TRUE(markedTitle().contains("Zweden"));
+
+    // A cover click in "Open document" mode: the same window, the issue's first page.
+    window->cover_page()->set_open_cover_type_index(0);
+    const QPoint zemlo7 = ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(0, 2)).center();
+    QTest::mouseClick(ui.zemlogrid->viewport(), Qt::LeftButton, {}, zemlo7);
+    waitForIndex();
+    EXPECT_EQ(window->pdf_viewer(), viewer);
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo007.pdf");
+    EXPECT_EQ(viewer->current_page(), 1);
+    EXPECT_EQ(viewer->index_list()->count(), 1);
+
+    // The forum list's button: the page of the entry the member is mentioned in.
+    ui.pagina->setCurrentWidget(ui.tab_digital);
+    ASSERT_EQ(ui.data3->cellText(3, 1), "Dirk");
+    QTest::mouseClick(ui.data3->viewport(), Qt::LeftButton, {},
+                      ui.data3->visualItemRect(ui.data3->item(0, 0)).center());
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo012.pdf");
+    EXPECT_EQ(viewer->current_page(), 20);
+
+    // The setup page's test button, at page 10 of whichever issue it picks.
+    ui.pagina->setCurrentWidget(ui.tab_setup);
+    archive().issue_names = QStringList{"Zemlo 7"};
+    QTest::mouseClick(ui.test_pdf_reader_pagina, Qt::LeftButton);
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo007.pdf");
+    EXPECT_EQ(viewer->current_page(), 10);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(opened.isEmpty()) << "no other program was asked";
+}
+
+TEST_F(BuiltInViewTest, AFileThatCannotBeShownIsNamedAndTheViewGoesOn) {
+    startWithView();
+    get_pdf(archive(), "Zemlo 12", "99");
+    PdfViewer *viewer = window->pdf_viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->current_page(), 30) << "a page beyond the last opens the last";
+
+    get_pdf(archive(), "Zemlo 13", "2"); // not a PDF inside
+    ASSERT_TRUE(QFile::remove(pdfs() + "Zemlo007.pdf"));
+    get_pdf(archive(), "Zemlo 7", "2"); // gone since the start
+    const QStringList said = errors + messages;
+    ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains(pdfs() + "Zemlo013.pdf")) << said[0].toStdString();
+    EXPECT_TRUE(said[1].contains(pdfs() + "Zemlo007.pdf")) << said[1].toStdString();
+    EXPECT_TRUE(said[1].contains("bestaat niet")) << said[1].toStdString();
+
+    get_pdf(archive(), "Zemlo 12", "3");
+    waitForIndex();
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo012.pdf");
+    EXPECT_EQ(viewer->current_page(), 3);
+    EXPECT_TRUE(markedTitle().contains("Inleiding")) << markedTitle().toStdString();
+}
+
+TEST_F(BuiltInViewTest, TheExternalChoiceStartsTheReaderInstead) {
+    startWithView();
+    archive().pdf.pdf_reader_path = fakeReader();
+    ui.pdf_met_pagina->setText("-p #");
+    ui.pdf_extern->click();
+    get_pdf(archive(), "Zemlo 12", "12");
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "12", pdfs() + "Zemlo012.pdf"}}));
+    EXPECT_EQ(window->pdf_viewer(), nullptr);
+    ui.pdf_ingebouwd->click();
+    get_pdf(archive(), "Zemlo 12", "12");
+    ASSERT_NE(window->pdf_viewer(), nullptr);
+    EXPECT_EQ(window->pdf_viewer()->current_page(), 12);
+    EXPECT_EQ(readerCalls(0), QList<QStringList>());
 }
 
 } // namespace

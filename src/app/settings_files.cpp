@@ -10,6 +10,7 @@
 #include "grids/index_page.h"
 #include "overview/zemlo_index_02.h"
 #include "ui/form_support.h"
+#include "viewer/pdf_viewer.h"
 
 using namespace zemlo;
 
@@ -122,4 +123,5 @@ void Tzemlo_index_input::write_layout_files() {
                                 main_layout_lines(layout));
     if (overview_) overview_->write_layout_file();
     if (filter_) filter_->write_layout_file();
+    if (viewer_) viewer_->write_layout_file();
 }

@@ -14,6 +14,7 @@
 #include "pdf/setup_page.h"
 #include "ui/error_report.h"
 #include "ui_zemlo_index_01.h"
+#include "viewer/pdf_viewer.h"
 
 using namespace zemlo;
 
@@ -23,6 +24,11 @@ Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
     ui_->setupUi(this);
     move(382, 102); // the form only carries the size
     zemlo_Query.SQL = sql::zemlo_lines();
+    // One view for the run, made at its first use so a start without it stays fast.
+    archive_.open_in_view = [this](const QString &path, const QString &issue_name, int page) {
+        if (!viewer_) viewer_ = std::make_unique<PdfViewer>(archive_, this);
+        viewer_->open_pdf(path, issue_name, page);
+    };
     make_pages();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();

@@ -10,6 +10,7 @@
 class CoverPage;
 class ForumPage;
 class IndexPage;
+class PdfViewer;
 class SetupPage;
 class TIndex_overzicht;
 class Tfilterform;
@@ -39,6 +40,8 @@ class Tzemlo_index_input : public QMainWindow {
     // The other two windows, made after this window's start-up, whose values they read.
     TIndex_overzicht *overview() const { return overview_.get(); }
     Tfilterform *filter_window() const { return filter_.get(); }
+    // The built-in PDF view, made when a PDF is first shown in it; null before.
+    PdfViewer *pdf_viewer() const { return viewer_.get(); }
 
     // The index query both index pages fill from; its WHERE and ORDER BY lines stay as the last
     // operation set them.
@@ -73,5 +76,6 @@ class Tzemlo_index_input : public QMainWindow {
     SetupPage *setup_page_ = nullptr;
     std::unique_ptr<TIndex_overzicht> overview_;
     std::unique_ptr<Tfilterform> filter_;
+    std::unique_ptr<PdfViewer> viewer_;
     bool closed_ = false;
 };

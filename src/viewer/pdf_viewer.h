@@ -1,0 +1,90 @@
+#pragma once
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "viewer/pdf_page_view.h"
+#include "viewer/viewer_logic.h"
+
+class QListWidget;
+class QPdfDocument;
+class QPdfSearchModel;
+class QTimer;
+
+namespace Ui {
+class pdf_viewer;
+}
+namespace zemlo {
+class Archive;
+}
+
+// The built-in PDF view: one window, reused for every document it is asked to show, with the
+// index of that magazine beside the page. It reads its layout file when it is made; its owner
+// decides when it is written.
+class PdfViewer : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PdfViewer(zemlo::Archive &archive, QWidget *owner = nullptr);
+    ~PdfViewer() override;
+
+    // Shows the PDF at a page (1-based; 0 or less: the first, beyond the last: the last) beside
+    // the index of that magazine. A file that cannot be shown is named in a message, and the window
+    // keeps what it showed before.
+    void open_pdf(const QString &path, const QString &issue_name, int page);
+    void write_layout_file();
+
+    int current_page() const; // 1-based; 0 without a document
+    int page_count() const;
+    QString document_path() const { return path_; }
+    QString issue_name() const { return issue_; }
+    QListWidget *index_list() const;
+    PdfPageView *page_view() const;
+    // The index entry marked as holding the page shown; -1: none.
+    int marked_entry() const { return marked_; }
+    // The index of a document just opened is read once its page is on the screen (or after a
+    // moment, when it cannot be painted), so the page does not wait for it.
+    bool index_pending() const { return index_pending_; }
+
+    // 1-based, kept within the document.
+    void go_to_page(int page);
+    void next_page() { go_to_page(current_page() + 1); }
+    void previous_page() { go_to_page(current_page() - 1); }
+
+    void fit_width();
+    void fit_page();
+    void zoom_in();
+    void zoom_out();
+
+    // One step through the hits of the search field's text, searching first when it changed.
+    void find_next() { search_step(true); }
+    void find_previous() { search_step(false); }
+
+  private:
+    void read_layout_file();
+    void apply_layout(const zemlo::ViewerLayout &layout);
+    zemlo::ViewerLayout current_layout() const;
+    void fill_index();
+    void fill_pending_index();
+    void page_changed();
+    void mark_entry(int row);
+    void entry_clicked(int row);
+    void zoom_changed();
+    void search_step(bool forward);
+    void clear_search();
+
+    std::unique_ptr<Ui::pdf_viewer> ui;
+    zemlo::Archive &archive_;
+    QPdfDocument *document_ = nullptr;
+    QPdfSearchModel *search_ = nullptr;
+    QString path_;
+    QString issue_;
+    QVector<std::optional<zemlo::PageRange>> ranges_; // of the index rows
+    int marked_ = -1;
+    bool index_pending_ = false;
+    QTimer *index_timer_ = nullptr; // reads a pending index when no paint comes
+    QString searched_;              // the text the hits are of
+    QVector<PdfPageView::Hit> hits_;
+    int hit_ = -1;
+};

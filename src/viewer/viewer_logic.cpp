@@ -1,0 +1,180 @@
+#include "viewer/viewer_logic.h"
+
+#include <QtMath>
+
+#include "archive/settings_format.h"
+
+namespace zemlo {
+
+namespace {
+
+// Digits only, no sign, within int.
+std::optional<int> whole_number(QStringView text) {
+    text = text.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<PageRange> parse_page_range(QStringView text) {
+    qsizetype dash = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'-' || text[i] == u'\u2013') {
+            if (dash >= 0) return std::nullopt;
+            dash = i;
+        }
+    }
+    const std::optional<int> first = whole_number(dash < 0 ? text : text.left(dash));
+    if (!first || *first < 1) return std::nullopt;
+    if (dash < 0) return PageRange{*first, *first};
+    const QStringView rest = text.mid(dash + 1).trimmed();
+    if (rest.isEmpty()) return PageRange{*first, *first};
+    const std::optional<int> last = whole_number(rest);
+    if (!last) return std::nullopt;
+    return PageRange{*first, qMax(*first, *last)};
+}
+
+QString entry_range_text(const QString &first_page, qint64 last_page) {
+    if (last_page <= 0) return first_page;
+    return first_page + u'-' + QString::number(last_page);
+}
+
+QString entry_item_text(const QString &range, const QString &title) {
+    constexpr qsizetype kTitleLimit = 300;
+    QString shown = title.simplified();
+    if (shown.size() > kTitleLimit) {
+        shown.truncate(kTitleLimit);
+        if (shown.back().isHighSurrogate()) shown.chop(1);
+        shown += u'\u2026';
+    }
+    return range + QStringLiteral("   ") + shown;
+}
+
+int entry_for_page(const QVector<std::optional<PageRange>> &ranges, int page) {
+    int found = -1;
+    for (int i = 0; i < ranges.size(); ++i) {
+        const std::optional<PageRange> &r = ranges[i];
+        if (!r || !r->holds(page)) continue;
+        if (found < 0 || r->first >= ranges[found]->first) found = i;
+    }
+    return found;
+}
+
+int clamp_page(int page, int page_count) {
+    if (page_count < 1) return 0;
+    return qBound(1, page, page_count);
+}
+
+QString viewer_title(const QString &name, int page, int page_count) {
+    return QStringLiteral("%1 - pagina %2 van %3").arg(name).arg(page).arg(page_count);
+}
+
+QString search_status_text(int hit_count, int current) {
+    if (hit_count <= 0) return QStringLiteral("Niet gevonden");
+    if (hit_count == 1) return QStringLiteral("1 treffer");
+    QString text = QStringLiteral("%1 treffers").arg(hit_count);
+    if (current >= 0 && current < hit_count)
+        text += QStringLiteral(" (%1 van %2)").arg(current + 1).arg(hit_count);
+    return text;
+}
+
+int next_hit(const QVector<int> &hit_pages, int current, int shown_page, bool forward) {
+    const int n = int(hit_pages.size());
+    if (n == 0) return -1;
+    // Stepping on from the hit shown; once the user has paged away, from the page shown.
+    if (current >= 0 && current < n && hit_pages[current] == shown_page)
+        return forward ? (current + 1) % n : (current - 1 + n) % n;
+    if (forward) {
+        for (int i = 0; i < n; ++i)
+            if (hit_pages[i] >= shown_page) return i;
+        return 0;
+    }
+    for (int i = n - 1; i >= 0; --i)
+        if (hit_pages[i] <= shown_page) return i;
+    return n - 1;
+}
+
+double zoom_step(double factor, bool zoom_in) {
+    if (!(factor > 0)) factor = 1.0; // also NaN
+    return qBound(kMinZoom, zoom_in ? factor * kZoomStep : factor / kZoomStep, kMaxZoom);
+}
+
+PdfProblem pdf_problem(QPdfDocument::Error error, QPdfDocument::Status status, int page_count) {
+    switch (error) {
+    case QPdfDocument::Error::None:
+        break;
+    case QPdfDocument::Error::FileNotFound:
+        return PdfProblem::Unreadable; // it exists (checked before loading), but does not open
+    case QPdfDocument::Error::IncorrectPassword:
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return PdfProblem::Encrypted;
+    default:
+        return PdfProblem::Damaged;
+    }
+    // A document without pages loads without an error, but does not become ready.
+    if (page_count < 1) return PdfProblem::NoPages;
+    return status == QPdfDocument::Status::Ready ? PdfProblem::None : PdfProblem::Damaged;
+}
+
+QString pdf_problem_message(PdfProblem problem, const QString &path) {
+    const QString file = QStringLiteral("Het PDF-bestand \"%1\" ").arg(path);
+    switch (problem) {
+    case PdfProblem::None:
+        return {};
+    case PdfProblem::Missing:
+        return file + QStringLiteral("bestaat niet.");
+    case PdfProblem::Unreadable:
+        return file + QStringLiteral("kan niet gelezen worden.");
+    case PdfProblem::Damaged:
+        return file + QStringLiteral("is beschadigd of geen PDF-bestand.");
+    case PdfProblem::Encrypted:
+        return file + QStringLiteral("is beveiligd met een wachtwoord en kan niet getoond worden.");
+    case PdfProblem::NoPages:
+        return file + QStringLiteral("heeft geen pagina's.");
+    }
+    return {};
+}
+
+QStringList viewer_layout_lines(const ViewerLayout &layout) {
+    QStringList lines;
+    for (int value : {layout.top, layout.left, layout.width, layout.height, layout.zoom_mode,
+                      layout.zoom_percent, layout.index_width})
+        lines << QString::number(value);
+    return lines;
+}
+
+namespace {
+
+int line_within(const QStringList &lines, int index, int least, int most) {
+    const int value = settings_int_line(lines, index);
+    if (value < least || value > most)
+        throw SettingsError::damaged(QStringLiteral(", regel %1: %2 ligt niet tussen %3 en %4")
+                                         .arg(index + 1)
+                                         .arg(value)
+                                         .arg(least)
+                                         .arg(most));
+    return value;
+}
+
+} // namespace
+
+ViewerLayout read_viewer_layout(const QStringList &lines) {
+    constexpr int kLargest = 100000;
+    ViewerLayout layout;
+    layout.top = settings_int_line(lines, 0);
+    layout.left = settings_int_line(lines, 1);
+    layout.width = line_within(lines, 2, 1, kLargest);
+    layout.height = line_within(lines, 3, 1, kLargest);
+    layout.zoom_mode = line_within(lines, 4, 0, 2);
+    layout.zoom_percent = line_within(lines, 5, qRound(kMinZoom * 100), qRound(kMaxZoom * 100));
+    layout.index_width = line_within(lines, 6, 0, kLargest);
+    return layout;
+}
+
+} // namespace zemlo

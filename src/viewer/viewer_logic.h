@@ -1,0 +1,81 @@
+#pragma once
+#include <QPdfDocument>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVector>
+#include <optional>
+
+// What the built-in PDF view decides without a window: page ranges of index entries, which entry
+// a page belongs to, the texts it shows, where a search goes next and its layout file's lines.
+namespace zemlo {
+
+inline const QString kViewerLayoutEnding = QStringLiteral("_win_viewer.def");
+
+// Pages first..last, 1-based, first <= last.
+struct PageRange {
+    int first = 0;
+    int last = 0;
+    bool holds(int page) const { return first <= page && page <= last; }
+    bool operator==(const PageRange &) const = default;
+};
+
+// "56", "56-58", "56 - 58" (also with an en dash); a last page before the first (0 among them)
+// counts as the first alone, as a range can only start where the entry starts. Anything else,
+// and a first page below 1, give nothing.
+std::optional<PageRange> parse_page_range(QStringView text);
+
+// The range as the index shows it: "12", or "12-15" when there is a last page above 0.
+QString entry_range_text(const QString &first_page, qint64 last_page);
+
+// A line of the side index: range and title, the title cut so that no crafted archive's
+// megabyte text reaches the list.
+QString entry_item_text(const QString &range, const QString &title);
+
+// The entry a page belongs to, or -1: of the entries holding the page, the one starting last;
+// of those starting on the same page, the one listed last (the more specific one follows in an
+// index ordered by first page).
+int entry_for_page(const QVector<std::optional<PageRange>> &ranges, int page);
+
+// 0 or less opens the first page, beyond the last opens the last; 1-based.
+int clamp_page(int page, int page_count);
+
+// "Zemlo 120 - pagina 56 van 60".
+QString viewer_title(const QString &name, int page, int page_count);
+
+// "Niet gevonden", "1 treffer", "3 treffers (2 van 3)": current is 0-based, -1 for none.
+QString search_status_text(int hit_count, int current);
+
+// The hit a search step goes to, given the page of every hit (0-based, in document order), the
+// hit shown now (-1: none yet) and the page shown (0-based). From a hit on the page shown it
+// steps to the next (previous) hit; otherwise it goes to the first hit at or after the page shown
+// (backwards: the last at or before it). Steps wrap around the ends; -1 when there are no hits.
+int next_hit(const QVector<int> &hit_pages, int current, int shown_page, bool forward);
+
+// A zoom step from the factor shown, kept within what the view can render.
+inline constexpr double kZoomStep = 1.25;
+inline constexpr double kMinZoom = 0.1;
+inline constexpr double kMaxZoom = 8.0;
+double zoom_step(double factor, bool zoom_in);
+
+// Why a PDF cannot be shown.
+enum class PdfProblem { None, Missing, Unreadable, Damaged, Encrypted, NoPages };
+PdfProblem pdf_problem(QPdfDocument::Error error, QPdfDocument::Status status, int page_count);
+// The message naming the file; empty for None.
+QString pdf_problem_message(PdfProblem problem, const QString &path);
+
+// The layout file: top, left, width, height, zoom mode (0 custom, 1 page width, 2 whole page),
+// the custom zoom in percent, width of the side index; one number a line.
+struct ViewerLayout {
+    int top = 0, left = 0, width = 0, height = 0;
+    int zoom_mode = 2;
+    int zoom_percent = 100;
+    int index_width = 0;
+    bool operator==(const ViewerLayout &) const = default;
+};
+QStringList viewer_layout_lines(const ViewerLayout &layout);
+// SettingsError for a missing line, a line that is no number, or a size, zoom mode or zoom out of
+// range; nothing of a damaged file is used.
+ViewerLayout read_viewer_layout(const QStringList &lines);
+
+} // namespace zemlo

@@ -1,0 +1,945 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "archive/archive.h"
+#include "archive/settings_format.h"
+#include "fixture_db.h"
+#include "gui_main.h"
+#include "ui/error_report.h"
+#include "viewer/pdf_viewer.h"
+#include "viewer/viewer_logic.h"
+
+using namespace zemlo;
+
+namespace {
+
+// --- logic ---------------------------------------------------------------------------------
+
+TEST(ViewerLogic, PageRangesAreReadFromTheirText) {
+    struct Case {
+        const char *text;
+        std::optional<PageRange> range;
+    };
+    const Case cases[] = {
+        {"56", PageRange{56, 56}},
+        {"56-58", PageRange{56, 58}},
+        {"56 - 58", PageRange{56, 58}},
+        {" 7 ", PageRange{7, 7}},
+        {"56\u201358", PageRange{56, 58}}, // an en dash
+        {"56-", PageRange{56, 56}},
+        {"58-56", PageRange{58, 58}}, // the entry starts on its first page whatever follows
+        {"12-0", PageRange{12, 12}},
+        {"1-1", PageRange{1, 1}},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"-5", std::nullopt},
+        {"0", std::nullopt},
+        {"0-3", std::nullopt},
+        {"+5", std::nullopt},
+        {"5a", std::nullopt},
+        {"5 6", std::nullopt},
+        {"56-58-60", std::nullopt},
+        {"56-x", std::nullopt},
+        {"56--58", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"3-99999999999", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<PageRange> got = parse_page_range(QString::fromUtf8(c.text));
+        EXPECT_EQ(got.has_value(), c.range.has_value()) << c.text;
+        if (got && c.range) {
+            EXPECT_EQ(got->first, c.range->first) << c.text;
+            EXPECT_EQ(got->last, c.range->last) << c.text;
+        }
+    }
+}
+
+TEST(ViewerLogic, EntryRangeTextReadsBackAsItsPages) {
+    struct Case {
+        const char *first;
+        qint64 last;
+        const char *text;
+        PageRange range;
+    };
+    for (const Case &c : {Case{"12", 0, "12", {12, 12}}, Case{"12", -4, "12", {12, 12}},
+                          Case{"12", 15, "12-15", {12, 15}}, Case{"7", 7, "7-7", {7, 7}}}) {
+        const QString text = entry_range_text(c.first, c.last);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(parse_page_range(text), c.range) << c.text;
+    }
+}
+
+TEST(ViewerLogic, AnEntryLineKeepsItsRangeAndCutsAHugeTitle) {
+    EXPECT_EQ(entry_item_text("2-4", "Redactioneel"), "2-4   Redactioneel");
+    EXPECT_EQ(entry_item_text("3", "Twee\nregels"), "3   Twee regels");
+    const QString line = entry_item_text("9", QString(1000000, u'w'));
+    EXPECT_TRUE(line.startsWith("9   www"));
+    EXPECT_LE(line.size(), 400);
+    // A title cut in the middle of a character written as two code units loses all of it.
+    const QString pairs = QString::fromUtf8("\U0001F4F7").repeated(200);
+    const QString cut = entry_item_text("1", pairs);
+    EXPECT_FALSE(cut.chopped(1).back().isHighSurrogate());
+}
+
+TEST(ViewerLogic, ThePageShownMarksTheEntryStartingLastThatHoldsIt) {
+    const QVector<std::optional<PageRange>> ranges = {
+        PageRange{1, 1},   // 0 cover
+        PageRange{3, 10},  // 1 long story
+        PageRange{5, 6},   // 2 inside the story
+        PageRange{5, 5},   // 3 starts with 2: listed later wins
+        std::nullopt,      // 4 no pages
+        PageRange{20, 30}, // 5
+        PageRange{14, 40}, // 6 listed later but starting earlier than 5
+    };
+    struct Case {
+        int page, entry;
+    };
+    for (const Case &c : {Case{1, 0}, Case{2, -1}, Case{3, 1}, Case{4, 1}, Case{5, 3}, Case{6, 2},
+                          Case{7, 1}, Case{10, 1}, Case{11, -1}, Case{15, 6}, Case{20, 5},
+                          Case{31, 6}, Case{41, -1}, Case{0, -1}})
+        EXPECT_EQ(entry_for_page(ranges, c.page), c.entry) << "page " << c.page;
+    EXPECT_EQ(entry_for_page({}, 1), -1);
+}
+
+TEST(ViewerLogic, PagesAskedForAreKeptWithinTheDocument) {
+    struct Case {
+        int page, count, shown;
+    };
+    for (const Case &c :
+         {Case{5, 60, 5}, Case{0, 60, 1}, Case{-3, 60, 1}, Case{1, 60, 1}, Case{60, 60, 60},
+          Case{61, 60, 60}, Case{1000000, 60, 60}, Case{1, 1, 1}, Case{3, 0, 0}})
+        EXPECT_EQ(clamp_page(c.page, c.count), c.shown) << c.page << " of " << c.count;
+}
+
+TEST(ViewerLogic, SearchStatusCountsTheHits) {
+    struct Case {
+        int count, current;
+        const char *text;
+    };
+    for (const Case &c :
+         {Case{0, -1, "Niet gevonden"}, Case{1, 0, "1 treffer"}, Case{1, -1, "1 treffer"},
+          Case{3, -1, "3 treffers"}, Case{3, 1, "3 treffers (2 van 3)"}, Case{3, 5, "3 treffers"}})
+        EXPECT_EQ(search_status_text(c.count, c.current), c.text);
+}
+
+TEST(ViewerLogic, SearchStepsFromTheHitOrThePageShownAndWrap) {
+    const QVector<int> pages = {2, 2, 5, 9}; // the page of each hit, 0-based
+    struct Case {
+        int current, shown;
+        bool forward;
+        int next;
+        const char *why;
+    };
+    const Case cases[] = {
+        {-1, 0, true, 0, "first hit at or after the page"},
+        {-1, 2, true, 0, "the page's own first hit"},
+        {-1, 3, true, 2, "skips pages without hits"},
+        {-1, 10, true, 0, "past the last hit: wraps to the first"},
+        {-1, 6, false, 2, "backwards: last hit at or before the page"},
+        {-1, 2, false, 1, "backwards on a page with two hits: its last"},
+        {-1, 1, false, 3, "before the first hit: wraps to the last"},
+        {0, 2, true, 1, "from a hit: the next one on the same page"},
+        {1, 2, true, 2, "from a hit: the next page with hits"},
+        {3, 9, true, 0, "from the last hit: wraps"},
+        {0, 2, false, 3, "backwards from the first hit: wraps"},
+        {1, 7, true, 3, "paged away from the hit: from the page shown"},
+        {2, 1, false, 3, "paged away backwards before every hit: wraps"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(next_hit(pages, c.current, c.shown, c.forward), c.next) << c.why;
+    EXPECT_EQ(next_hit({}, -1, 0, true), -1);
+    EXPECT_EQ(next_hit({}, 2, 0, false), -1);
+}
+
+TEST(ViewerLogic, ZoomStepsStayWithinTheViewsRange) {
+    struct Case {
+        double from;
+        bool in;
+        double to;
+    };
+    for (const Case &c : {Case{1.0, true, 1.25}, Case{1.0, false, 0.8}, Case{7.0, true, 8.0},
+                          Case{8.0, true, 8.0}, Case{0.11, false, 0.1}, Case{0.0, true, 1.25},
+                          Case{-2.0, false, 0.8}, Case{std::nan(""), true, 1.25}})
+        EXPECT_DOUBLE_EQ(zoom_step(c.from, c.in), c.to) << c.from << (c.in ? " in" : " out");
+}
+
+TEST(ViewerLogic, LayoutLinesReadBackAndADamagedLineIsNamed) {
+    const ViewerLayout layout{40, 30, 900, 600, 0, 175, 280};
+    const QStringList lines = viewer_layout_lines(layout);
+    EXPECT_EQ(lines, QStringList({"40", "30", "900", "600", "0", "175", "280"}));
+    EXPECT_EQ(read_viewer_layout(lines), layout);
+    EXPECT_EQ(read_viewer_layout(lines + QStringList{"later lines are passed over"}), layout);
+
+    struct Case {
+        int line; // 0-based; -1: the file ends before the last line
+        const char *value;
+        const char *message;
+    };
+    const Case cases[] = {
+        {2, "abc", "Instellingenbestand, regel 3: \"abc\" is geen geheel getal"},
+        {0, "", "Instellingenbestand, regel 1: \"\" is geen geheel getal"},
+        {3, "0", "Instellingenbestand, regel 4: 0 ligt niet tussen 1 en 100000"},
+        {4, "3", "Instellingenbestand, regel 5: 3 ligt niet tussen 0 en 2"},
+        {4, "-1", "Instellingenbestand, regel 5: -1 ligt niet tussen 0 en 2"},
+        {5, "5", "Instellingenbestand, regel 6: 5 ligt niet tussen 10 en 800"},
+        {5, "801", "Instellingenbestand, regel 6: 801 ligt niet tussen 10 en 800"},
+        {6, "-1", "Instellingenbestand, regel 7: -1 ligt niet tussen 0 en 100000"},
+        {-1, nullptr, "Instellingenbestand is onvolledig: regel 7 ontbreekt"},
+    };
+    for (const Case &c : cases) {
+        QStringList damaged = lines;
+        if (c.line < 0)
+            damaged.removeLast();
+        else
+            damaged[c.line] = c.value;
+        try {
+            read_viewer_layout(damaged);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const SettingsError &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    // The edges of every range are accepted.
+    EXPECT_NO_THROW(read_viewer_layout({"-5", "-5", "1", "100000", "2", "10", "0"}));
+    EXPECT_NO_THROW(read_viewer_layout({"0", "0", "100000", "1", "1", "800", "100000"}));
+}
+
+// --- fixtures --------------------------------------------------------------------------------
+
+// An A5 PDF in points; `draw` writes the texts of each page (1-based).
+void write_pdf(const QString &path, int pages, const std::function<void(QPainter &, int)> &draw) {
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&writer));
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) writer.newPage();
+        draw(painter, page);
+    }
+    ASSERT_TRUE(painter.end());
+}
+
+void draw_text(QPainter &painter, int pixels, QPoint at, const QString &text) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixels);
+    painter.setFont(font);
+    painter.drawText(at, text);
+}
+
+// Twelve pages, each with its number in large figures; "diafragma" once on page 4 and twice on
+// page 9.
+void write_magazine(const QString &path) {
+    write_pdf(path, 12, [](QPainter &painter, int page) {
+        draw_text(painter, 20, {40, 50}, QStringLiteral("Blad %1").arg(page));
+        draw_text(painter, 160, {60, 330}, QString::number(page));
+        if (page == 4) draw_text(painter, 18, {40, 480}, QStringLiteral("open diafragma"));
+        if (page == 9) {
+            draw_text(painter, 18, {40, 420}, QStringLiteral("diafragma acht"));
+            draw_text(painter, 18, {40, 520}, QStringLiteral("klein diafragma"));
+        }
+    });
+}
+
+QByteArray file_bytes(const QString &path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void write_bytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// A PDF assembled from its objects (numbered from 1, the first the catalog) with a correct
+// cross-reference table.
+QByteArray assembled_pdf(const QList<QByteArray> &objects, const QByteArray &trailer_extra = {}) {
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " +
+           trailer_extra + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+QByteArray rc4(const QByteArray &key, const QByteArray &data) {
+    unsigned char s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = static_cast<unsigned char>(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + static_cast<unsigned char>(key[i % key.size()])) & 255;
+        std::swap(s[i], s[j]);
+    }
+    QByteArray out(data.size(), '\0');
+    for (int k = 0, i = 0, j = 0; k < data.size(); ++k) {
+        i = (i + 1) & 255;
+        j = (j + s[i]) & 255;
+        std::swap(s[i], s[j]);
+        out[k] = char(data[k] ^ s[(s[i] + s[j]) & 255]);
+    }
+    return out;
+}
+
+QByteArray md5(const QByteArray &bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+// A one-page PDF under the standard security handler (revision 2, 40-bit RC4) that opens only
+// with the user password: its page says "Geheim".
+QByteArray encrypted_pdf(const QByteArray &user_password) {
+    static const unsigned char pad[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41,
+                                          0x64, 0x00, 0x4E, 0x56, 0xFF, 0xFA, 0x01, 0x08,
+                                          0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68, 0x3E, 0x80,
+                                          0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
+    const QByteArray padding(reinterpret_cast<const char *>(pad), 32);
+    const auto padded = [&](const QByteArray &password) {
+        const QByteArray start = password.left(32);
+        return start + padding.left(32 - start.size());
+    };
+    const QByteArray id = QByteArray::fromHex("0123456789abcdef0123456789abcdef");
+    const qint32 permissions = -44;
+    QByteArray p(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((quint32(permissions) >> (8 * i)) & 255);
+    const QByteArray owner = rc4(md5(padded("eigenaar")).left(5), padded(user_password));
+    const QByteArray key = md5(padded(user_password) + owner + p + id).left(5);
+    const QByteArray user = rc4(key, padding);
+    const QByteArray content = rc4(md5(key + QByteArray("\x04\x00\x00\x00\x00", 5)).left(10),
+                                   "BT /F1 24 Tf 40 200 Td (Geheim) Tj ET");
+    return assembled_pdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
+                          "/Resources << /Font << /F1 5 0 R >> >> >>",
+                          "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                              content + "\nendstream",
+                          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                          "<< /Filter /Standard /V 1 /R 2 /O <" + owner.toHex() + "> /U <" +
+                              user.toHex() + "> /P " + QByteArray::number(permissions) + " >>"},
+                         "/Encrypt 6 0 R /ID [<" + id.toHex() + "> <" + id.toHex() + ">]");
+}
+
+// Pixels differing by more than a quarter of the grey scale, over the part both images cover.
+int differing_pixels(const QImage &a, const QImage &b) {
+    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+    int count = 0;
+    for (int y = 0; y < qMin(ga.height(), gb.height()); ++y) {
+        const uchar *la = ga.constScanLine(y), *lb = gb.constScanLine(y);
+        for (int x = 0; x < qMin(ga.width(), gb.width()); ++x)
+            count += std::abs(la[x] - lb[x]) > 64;
+    }
+    return count;
+}
+
+const QString kZemlo120 = QStringLiteral("Zemlo 120");
+// Quotes in a name must reach the query as a value.
+const QString kLente = QStringLiteral("Zemlo 12 'Lente'");
+
+// Each test has its own program folder (bin/ with par/), database and PDFs.
+class ViewerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("bin/par");
+        archive = std::make_unique<Archive>(dir.filePath("bin/zemlo_index"));
+        archive->DBconnect.DatabaseName = dir.filePath("zemlo_db/zemlo_db.db");
+        fixture::Db db(archive->DBconnect.DatabaseName);
+        db.exec(fixture::kSchema);
+        // Listed by first page; "x" is no page and sorts after the numbers.
+        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+                "zemlo_titel) VALUES "
+                "('120', 'Zemlo 120', 1, 1, 0, 'Voorplat'),"
+                "('120', 'Zemlo 120', 2, 2, 4, 'Redactioneel'),"
+                "('120', 'Zemlo 120', 3, 3, NULL, 'Kort nieuws'),"
+                "('120', 'Zemlo 120', 4, 5, 9, 'Portfolio'),"
+                "('120', 'Zemlo 120', 5, 8, 0, 'Interview'),"
+                "('120', 'Zemlo 120', 6, 11, 14, 'Techniek'),"
+                "('120', 'Zemlo 120', 7, 'x', 0, 'Zonder pagina'),"
+                "('119', 'Zemlo 119', 8, 6, 0, 'Ander nummer'),"
+                "('012', 'Zemlo 12 ''Lente''', 9, 2, 3, 'Voorjaar');");
+        magazine = dir.filePath("Zemlo 120.pdf");
+        write_magazine(magazine);
+        set_error_sink([this](const QString &m) { errors << m; });
+        set_message_sink([this](const QString &m) { messages << m; });
+    }
+    void TearDown() override {
+        viewer.reset();
+        set_error_sink({});
+        set_message_sink({});
+    }
+
+    PdfViewer &make() {
+        viewer = std::make_unique<PdfViewer>(*archive);
+        return *viewer;
+    }
+
+    // Opens and waits until the window takes keys and shows the index beside the page, as a
+    // user's window does a moment after it is shown.
+    void open(const QString &path, const QString &name, int page) {
+        viewer->open_pdf(path, name, page);
+        if (viewer->isVisible()) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->index_pending(); }, 5000));
+        }
+    }
+
+    bool rendered() {
+        return QTest::qWaitFor([this] { return viewer->page_view()->shown_page_rendered(); },
+                               10000);
+    }
+
+    QStringList index_texts() const {
+        QStringList texts;
+        for (int i = 0; i < viewer->index_list()->count(); ++i)
+            texts << viewer->index_list()->item(i)->text();
+        return texts;
+    }
+
+    // The marked entry's title, "" for none; it must be the list's current item and bold, and
+    // no other entry bold.
+    QString marked() const {
+        QListWidget *list = viewer->index_list();
+        QString title;
+        for (int i = 0; i < list->count(); ++i) {
+            if (!list->item(i)->font().bold()) continue;
+            EXPECT_TRUE(title.isEmpty()) << "two entries marked";
+            title = list->item(i)->text().section(QStringLiteral("   "), 1);
+            EXPECT_EQ(list->currentRow(), i);
+        }
+        if (title.isEmpty()) {
+            EXPECT_FALSE(list->currentItem() && list->currentItem()->isSelected());
+        }
+        return title;
+    }
+
+    template <class T> T *control(const char *name) {
+        T *found = viewer->findChild<T *>(QString::fromUtf8(name));
+        if (!found) ADD_FAILURE() << "no control " << name;
+        return found;
+    }
+
+    QToolButton *button_with_tip(const QString &tip) {
+        for (QToolButton *button : viewer->findChildren<QToolButton *>())
+            if (button->toolTip() == tip) return button;
+        ADD_FAILURE() << "no button " << tip.toStdString();
+        return nullptr;
+    }
+
+    // The page shown matches the document's own picture of that page at the size and place the
+    // view gives it, and not that of the page before.
+    void expect_picture_of_page(int page, const char *when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(rendered());
+        PdfPageView *view = viewer->page_view();
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect page_rect = view->page_rect();
+        const QRect visible = page_rect.intersected(view->viewport()->rect());
+        ASSERT_FALSE(visible.isEmpty());
+        QPdfDocument document;
+        ASSERT_EQ(document.load(viewer->document_path()), QPdfDocument::Error::None);
+        // The document renders on a transparent ground; the view puts it on white paper.
+        const auto shown_part = [&](int index) {
+            QImage paper(page_rect.size(), QImage::Format_RGB32);
+            paper.fill(Qt::white);
+            QPainter(&paper).drawImage(0, 0, document.render(index, page_rect.size()));
+            return paper.copy(visible.translated(-page_rect.topLeft()));
+        };
+        const QImage seen = shot.copy(visible);
+        const int area = visible.width() * visible.height();
+        const int same = differing_pixels(seen, shown_part(page - 1));
+        EXPECT_LT(same, area / 1000 + 5);
+        const int other = page > 1 ? page - 2 : page;
+        EXPECT_GT(differing_pixels(seen, shown_part(other)), 10 * same + 100);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Archive> archive;
+    QString magazine;
+    QStringList errors, messages;
+    std::unique_ptr<PdfViewer> viewer;
+};
+
+// --- opening --------------------------------------------------------------------------------
+
+TEST_F(ViewerTest, OpensAtThePageAskedWithinTheDocument) {
+    make();
+    EXPECT_FALSE(viewer->isVisible());
+    struct Case {
+        int asked, shown;
+    };
+    for (const Case &c : {Case{6, 6}, Case{1, 1}, Case{0, 1}, Case{-2, 1}, Case{12, 12},
+                          Case{13, 12}, Case{99, 12}, Case{6, 6}}) {
+        open(magazine, kZemlo120, c.asked);
+        const QString title = QStringLiteral("Zemlo 120 - pagina %1 van 12").arg(c.shown);
+        EXPECT_EQ(viewer->current_page(), c.shown) << "asked " << c.asked;
+        EXPECT_EQ(viewer->page_view()->pageNavigator()->currentPage(), c.shown - 1);
+        EXPECT_EQ(viewer->windowTitle(), title);
+        EXPECT_EQ(control<QLabel>("pagina_info")->text(), title);
+    }
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->isActiveWindow());
+    EXPECT_EQ(viewer->page_count(), 12);
+    EXPECT_EQ(viewer->document_path(), magazine);
+    EXPECT_TRUE(messages.isEmpty() && errors.isEmpty());
+}
+
+TEST_F(ViewerTest, ThePageShownIsThePagesPictureInEveryZoom) {
+    make();
+    open(magazine, kZemlo120, 5);
+    expect_picture_of_page(5, "whole page");
+    const QRect whole = viewer->page_view()->page_rect();
+    const QRect area = viewer->page_view()->viewport()->rect();
+    EXPECT_TRUE(whole.left() >= area.left() && whole.right() <= area.right());
+    EXPECT_NEAR(whole.height(), area.height(), 15) << "the page as high as the view";
+    EXPECT_TRUE(button_with_tip("Hele pagina")->isChecked());
+
+    button_with_tip("Paginabreedte")->click();
+    EXPECT_TRUE(button_with_tip("Paginabreedte")->isChecked());
+    EXPECT_FALSE(button_with_tip("Hele pagina")->isChecked());
+    expect_picture_of_page(5, "page width");
+    const QRect wide = viewer->page_view()->page_rect();
+    EXPECT_GT(wide.width(), whole.width());
+    EXPECT_GE(wide.width(), viewer->page_view()->viewport()->width() - 20);
+
+    const double fitted = viewer->page_view()->shown_zoom();
+    button_with_tip("Inzoomen")->click();
+    EXPECT_FALSE(button_with_tip("Paginabreedte")->isChecked());
+    EXPECT_NEAR(viewer->page_view()->shown_zoom(), fitted * 1.25, 0.01);
+    EXPECT_NEAR(viewer->page_view()->page_rect().width(), wide.width() * 1.25, 2);
+    expect_picture_of_page(5, "zoomed in, wider than the view");
+    // The scroll bar under the page goes, and the whole page gets the height it leaves.
+    button_with_tip("Hele pagina")->click();
+    expect_picture_of_page(5, "whole page after one wider than the view");
+    EXPECT_EQ(viewer->page_view()->page_rect(), whole);
+    button_with_tip("Paginabreedte")->click();
+    button_with_tip("Inzoomen")->click();
+    for (int i = 0; i < 3; ++i)
+        button_with_tip("Uitzoomen")->click();
+    EXPECT_NEAR(viewer->page_view()->shown_zoom(), fitted / 1.25 / 1.25, 0.01);
+    expect_picture_of_page(5, "zoomed out");
+
+    // Another page keeps the zoom.
+    QTest::keyClick(viewer.get(), Qt::Key_PageDown);
+    EXPECT_EQ(viewer->current_page(), 6);
+    expect_picture_of_page(6, "next page");
+    button_with_tip("Hele pagina")->click();
+    expect_picture_of_page(6, "whole page again");
+    EXPECT_EQ(viewer->page_view()->page_rect(), whole);
+}
+
+// A picture asked for before a zoom or a resize can arrive after it; the view would show it
+// stretched. The page is rendered again at the size it is shown at.
+TEST_F(ViewerTest, APictureOfAnEarlierSizeIsRenderedAgain) {
+    make();
+    open(magazine, kZemlo120, 7);
+    expect_picture_of_page(7, "opened");
+    PdfPageView *view = viewer->page_view();
+    auto *renderer = view->findChild<QPdfPageRenderer *>();
+    ASSERT_TRUE(renderer) << "the view renders through a renderer of its own";
+    QPdfDocument document;
+    ASSERT_EQ(document.load(magazine), QPdfDocument::Error::None);
+    const QSize earlier = view->page_rect().size() * 3 / 2;
+    emit renderer->pageRendered(6, earlier, document.render(6, earlier), {}, 0);
+    expect_picture_of_page(7, "after a late picture of another size");
+}
+
+TEST_F(ViewerTest, KeysMoveThePagesWithinTheDocument) {
+    make();
+    open(magazine, kZemlo120, 11);
+    struct Step {
+        Qt::Key key;
+        int page;
+    };
+    for (const Step &s : {Step{Qt::Key_PageDown, 12}, Step{Qt::Key_PageDown, 12},
+                          Step{Qt::Key_Up, 11}, Step{Qt::Key_Left, 10}, Step{Qt::Key_PageUp, 9},
+                          Step{Qt::Key_Right, 10}, Step{Qt::Key_Down, 11}}) {
+        QTest::keyClick(viewer->focusWidget(), s.key);
+        EXPECT_EQ(viewer->current_page(), s.page) << "after key " << s.key;
+        EXPECT_EQ(viewer->windowTitle(),
+                  QStringLiteral("Zemlo 120 - pagina %1 van 12").arg(s.page));
+    }
+    open(magazine, kZemlo120, 2);
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageUp})
+        QTest::keyClick(viewer->focusWidget(), key);
+    EXPECT_EQ(viewer->current_page(), 1);
+}
+
+// --- the index beside the page --------------------------------------------------------------
+
+TEST_F(ViewerTest, IndexShowsOnlyTheEntriesOfTheMagazineShown) {
+    make();
+    open(magazine, kZemlo120, 1);
+    EXPECT_EQ(index_texts(), QStringList({"1   Voorplat", "2-4   Redactioneel", "3   Kort nieuws",
+                                          "5-9   Portfolio", "8   Interview", "11-14   Techniek",
+                                          "x   Zonder pagina"}));
+    open(magazine, kLente, 1);
+    EXPECT_EQ(index_texts(), QStringList({"2-3   Voorjaar"}));
+    EXPECT_EQ(viewer->windowTitle(), "Zemlo 12 'Lente' - pagina 1 van 12");
+    open(magazine, QStringLiteral("Zemlo 7"), 1);
+    EXPECT_TRUE(index_texts().isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(archive->DBconnect.Connected()) << "opened for the read alone";
+}
+
+// The page comes first; the index follows once it is painted, or after a moment without a paint.
+TEST_F(ViewerTest, TheIndexFollowsThePage) {
+    make();
+    open(magazine, kLente, 2);
+    ASSERT_EQ(index_texts(), QStringList({"2-3   Voorjaar"}));
+    viewer->open_pdf(magazine, kZemlo120, 3);
+    EXPECT_TRUE(viewer->index_pending());
+    EXPECT_TRUE(index_texts().isEmpty()) << "no entries of the magazine shown before";
+    EXPECT_EQ(viewer->marked_entry(), -1);
+    viewer->hide(); // nothing is painted now
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->index_pending(); }, 5000));
+    EXPECT_EQ(index_texts().size(), 7);
+    EXPECT_EQ(marked(), "Kort nieuws");
+}
+
+TEST_F(ViewerTest, TheEntryHoldingThePageIsMarkedAsThePageChanges) {
+    make();
+    open(magazine, kZemlo120, 1);
+    EXPECT_EQ(marked(), "Voorplat");
+    struct Step {
+        int page;
+        const char *entry;
+    };
+    // Page Down through the whole magazine: overlapping entries give way to the one starting last.
+    for (const Step &s :
+         {Step{2, "Redactioneel"}, Step{3, "Kort nieuws"}, Step{4, "Redactioneel"},
+          Step{5, "Portfolio"}, Step{6, "Portfolio"}, Step{7, "Portfolio"}, Step{8, "Interview"},
+          Step{9, "Portfolio"}, Step{10, ""}, Step{11, "Techniek"}, Step{12, "Techniek"}}) {
+        QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+        ASSERT_EQ(viewer->current_page(), s.page);
+        EXPECT_EQ(marked(), s.entry) << "page " << s.page;
+    }
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageUp);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(marked(), "") << "page 10 has no entry";
+    // A newly opened document marks from its own index.
+    open(magazine, kLente, 3);
+    EXPECT_EQ(marked(), "Voorjaar");
+}
+
+TEST_F(ViewerTest, AClickOnAnEntryJumpsToItsFirstPage) {
+    make();
+    open(magazine, kZemlo120, 12);
+    QListWidget *list = viewer->index_list();
+    const auto click = [&](int row) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    struct Case {
+        int row, page;
+        const char *marked;
+    };
+    for (const Case &c :
+         {Case{3, 5, "Portfolio"}, Case{1, 2, "Redactioneel"}, Case{2, 3, "Kort nieuws"},
+          Case{4, 8, "Interview"}, Case{6, 8, "Interview"}, // no page: nothing happens
+          Case{0, 1, "Voorplat"}}) {
+        click(c.row);
+        EXPECT_EQ(viewer->current_page(), c.page) << "row " << c.row;
+        EXPECT_EQ(marked(), c.marked) << "row " << c.row;
+    }
+}
+
+TEST_F(ViewerTest, AnIndexThatCannotBeReadIsReportedAndThePageShown) {
+    {
+        fixture::Db db(archive->DBconnect.DatabaseName);
+        db.exec("ALTER TABLE zemlo_inhoud RENAME TO weg");
+    }
+    make();
+    open(magazine, kZemlo120, 3);
+    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->current_page(), 3);
+    EXPECT_EQ(viewer->windowTitle(), "Zemlo 120 - pagina 3 van 12");
+    EXPECT_EQ(viewer->index_list()->count(), 0);
+    EXPECT_FALSE(archive->DBconnect.Connected());
+}
+
+// --- searching ------------------------------------------------------------------------------
+
+TEST_F(ViewerTest, SearchGoesFromHitToHitBothWays) {
+    make();
+    open(magazine, kZemlo120, 1);
+    auto *field = control<QLineEdit>("zoek_tekst");
+    auto *status = control<QLabel>("zoek_status");
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), field) << "Ctrl+F goes to the search field";
+    QTest::keyClicks(field, "Diafragma");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(viewer->current_page(), 4);
+    EXPECT_EQ(status->text(), "3 treffers (1 van 3)");
+
+    struct Step {
+        const char *button;
+        int page, hit;
+        const char *status;
+    };
+    for (const Step &s : {Step{"zoek_volgende", 9, 1, "3 treffers (2 van 3)"},
+                          Step{"zoek_volgende", 9, 2, "3 treffers (3 van 3)"},
+                          Step{"zoek_volgende", 4, 0, "3 treffers (1 van 3)"},
+                          Step{"zoek_vorige", 9, 2, "3 treffers (3 van 3)"},
+                          Step{"zoek_vorige", 9, 1, "3 treffers (2 van 3)"}}) {
+        control<QPushButton>(s.button)->click();
+        EXPECT_EQ(viewer->current_page(), s.page) << s.status;
+        EXPECT_EQ(status->text(), s.status);
+        EXPECT_EQ(viewer->page_view()->current_hit(), s.hit) << s.status;
+    }
+    // Enter in the field steps on as Volgende does.
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(status->text(), "3 treffers (3 van 3)");
+
+    // From a page paged to, the search goes on from there.
+    viewer->go_to_page(6);
+    control<QPushButton>("zoek_vorige")->click();
+    EXPECT_EQ(viewer->current_page(), 4);
+
+    field->setText("sluitertijd");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(status->text(), "Niet gevonden");
+    EXPECT_EQ(viewer->current_page(), 4);
+    EXPECT_TRUE(viewer->page_view()->hits().isEmpty());
+
+    // A new document starts without hits.
+    field->setText("diafragma");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_FALSE(viewer->page_view()->hits().isEmpty());
+    open(magazine, kZemlo120, 2);
+    EXPECT_TRUE(viewer->page_view()->hits().isEmpty());
+    EXPECT_EQ(status->text(), "");
+}
+
+// The hit is drawn over its word and nowhere else on the page.
+TEST_F(ViewerTest, TheHitIsMarkedOverItsWord) {
+    const QString single = dir.filePath("enkel.pdf");
+    write_pdf(single, 2, [](QPainter &painter, int page) {
+        if (page == 2) draw_text(painter, 28, {90, 260}, QStringLiteral("sluitertijd"));
+    });
+    make();
+    open(single, kZemlo120, 1);
+    auto *field = control<QLineEdit>("zoek_tekst");
+    field->setText("sluitertijd");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(viewer->current_page(), 2);
+    ASSERT_TRUE(rendered());
+    PdfPageView *view = viewer->page_view();
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect page = view->page_rect().intersected(shot.rect());
+    QRect ink, tint;
+    for (int y = page.top(); y <= page.bottom(); ++y)
+        for (int x = page.left(); x <= page.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.red() - c.blue() > 50) tint |= QRect(x, y, 1, 1);
+            if (qGray(c.rgb()) < 100) ink |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(ink.isEmpty());
+    ASSERT_FALSE(tint.isEmpty()) << "no hit drawn";
+    EXPECT_TRUE(tint.adjusted(-2, -2, 2, 2).contains(ink))
+        << "word " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+        << " hit " << tint.x() << "," << tint.y() << " " << tint.width() << "x" << tint.height();
+    EXPECT_LT(tint.width(), ink.width() + 20);
+    EXPECT_LT(tint.height(), ink.height() * 2 + 10);
+
+    // Not on the other page.
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageUp);
+    ASSERT_TRUE(rendered());
+    const QImage other = view->viewport()->grab().toImage();
+    const QRect first = view->page_rect().intersected(other.rect());
+    int tinted = 0;
+    for (int y = first.top(); y <= first.bottom(); ++y)
+        for (int x = first.left(); x <= first.right(); ++x) {
+            const QColor c = other.pixelColor(x, y);
+            tinted += c.red() > 200 && c.red() - c.blue() > 50;
+        }
+    EXPECT_EQ(tinted, 0);
+}
+
+// --- files that cannot be shown -------------------------------------------------------------
+
+TEST_F(ViewerTest, TheEncryptedFixtureOpensOnlyWithItsPassword) {
+    const QString path = dir.filePath("geheim.pdf");
+    write_bytes(path, encrypted_pdf("geheim"));
+    QPdfDocument without;
+    EXPECT_EQ(without.load(path), QPdfDocument::Error::IncorrectPassword);
+    QPdfDocument with;
+    with.setPassword("geheim");
+    ASSERT_EQ(with.load(path), QPdfDocument::Error::None);
+    EXPECT_EQ(with.pageCount(), 1);
+    EXPECT_TRUE(with.getAllText(0).text().contains("Geheim"));
+}
+
+TEST_F(ViewerTest, FilesThatCannotBeShownAreNamedAndTheViewerGoesOn) {
+    const QByteArray good = file_bytes(magazine);
+    struct Case {
+        const char *file;
+        std::function<void(const QString &)> make;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"rommel.pdf", [](const QString &p) { write_bytes(p, QByteArray(3000, 'x')); },
+         "is beschadigd of geen PDF-bestand."},
+        {"afgebroken.pdf", [&](const QString &p) { write_bytes(p, good.left(good.size() / 2)); },
+         "is beschadigd of geen PDF-bestand."},
+        {"kop.pdf", [&](const QString &p) { write_bytes(p, good.left(200)); },
+         "is beschadigd of geen PDF-bestand."},
+        {"geheim.pdf", [](const QString &p) { write_bytes(p, encrypted_pdf("geheim")); },
+         "is beveiligd met een wachtwoord en kan niet getoond worden."},
+        {"leeg.pdf", [](const QString &p) { write_bytes(p, {}); }, "heeft geen pagina's."},
+        {"geen_paginas.pdf",
+         [](const QString &p) {
+             write_bytes(p, assembled_pdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                           "<< /Type /Pages /Kids [] /Count 0 >>"}));
+         },
+         "heeft geen pagina's."},
+        {"weg.pdf", [](const QString &) {}, "bestaat niet."},
+        {"map.pdf", [](const QString &p) { QDir().mkpath(p); }, "kan niet gelezen worden."},
+    };
+    const QString other = dir.filePath("Zemlo 119.pdf");
+    write_pdf(other, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 120, {60, 200}, QStringLiteral("A%1").arg(page));
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        c.make(path);
+        const QString message = QStringLiteral("Het PDF-bestand \"%1\" ").arg(path) + c.says;
+        messages.clear();
+
+        // A fresh viewer stays hidden.
+        make();
+        open(path, kZemlo120, 2);
+        EXPECT_EQ(messages, QStringList({message}));
+        EXPECT_FALSE(viewer->isVisible());
+        EXPECT_EQ(viewer->page_count(), 0);
+
+        // It then shows a good file, and keeps showing it when the next one fails.
+        open(magazine, kZemlo120, 3);
+        EXPECT_EQ(viewer->current_page(), 3);
+        messages.clear();
+        open(path, QStringLiteral("Zemlo 119"), 2);
+        EXPECT_EQ(messages, QStringList({message}));
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->document_path(), magazine);
+        EXPECT_EQ(viewer->issue_name(), kZemlo120);
+        EXPECT_EQ(viewer->current_page(), 3);
+        EXPECT_EQ(viewer->windowTitle(), "Zemlo 120 - pagina 3 van 12");
+        expect_picture_of_page(3, "the good file after a failed one");
+
+        open(other, QStringLiteral("Zemlo 119"), 2);
+        EXPECT_EQ(viewer->windowTitle(), "Zemlo 119 - pagina 2 van 3");
+        EXPECT_EQ(index_texts(), QStringList({"6   Ander nummer"}));
+        expect_picture_of_page(2, "the next file");
+        EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+// --- the layout file ------------------------------------------------------------------------
+
+TEST_F(ViewerTest, LayoutFileKeepsPlaceSizeZoomAndIndexWidth) {
+    const QString path = archive->settings_file(QStringLiteral("_win_viewer.def"));
+    struct Case {
+        const char *zoom;
+        QPdfView::ZoomMode mode;
+    };
+    for (const Case &c : {Case{"Paginabreedte", QPdfView::ZoomMode::FitToWidth},
+                          Case{"Hele pagina", QPdfView::ZoomMode::FitInView},
+                          Case{"Inzoomen", QPdfView::ZoomMode::Custom}}) {
+        SCOPED_TRACE(c.zoom);
+        QFile::remove(path);
+        make();
+        open(magazine, kZemlo120, 2);
+        viewer->move(120, 90);
+        viewer->resize(1000, 650);
+        auto *splitter = control<QSplitter>("splitter");
+        splitter->setSizes({310, 600});
+        QCoreApplication::processEvents();
+        button_with_tip("Inzoomen")->click(); // a custom zoom is kept in every mode
+        button_with_tip(c.zoom)->click();
+        const double zoom = viewer->page_view()->zoomFactor();
+        const int index_width = splitter->sizes()[0];
+        viewer->write_layout_file();
+        viewer.reset();
+
+        make();
+        EXPECT_EQ(viewer->pos(), QPoint(120, 90));
+        EXPECT_EQ(viewer->size(), QSize(1000, 650));
+        EXPECT_EQ(viewer->page_view()->zoomMode(), c.mode);
+        EXPECT_NEAR(viewer->page_view()->zoomFactor(), zoom, 0.005);
+        open(magazine, kZemlo120, 2);
+        EXPECT_EQ(control<QSplitter>("splitter")->sizes()[0], index_width);
+        EXPECT_TRUE(errors.isEmpty());
+    }
+
+    // A window pushed off the screen comes back on it.
+    viewer->move(-300, -200);
+    viewer->write_layout_file();
+    const QStringList lines = read_settings_file(path);
+    EXPECT_EQ(lines.mid(0, 2), QStringList({"10", "10"}));
+    make();
+    EXPECT_EQ(viewer->pos(), QPoint(10, 10));
+}
+
+TEST_F(ViewerTest, ADamagedLayoutFileIsReportedAndTheDesignKept) {
+    const QString path = archive->settings_file(QStringLiteral("_win_viewer.def"));
+    const QStringList good = {"40", "30", "900", "600", "0", "150", "300"};
+    struct Case {
+        int line;
+        const char *value;
+        QString error;
+    };
+    const Case cases[] = {
+        {2, "breed", ", regel 3: \"breed\" is geen geheel getal"},
+        {4, "7", ", regel 5: 7 ligt niet tussen 0 en 2"},
+        {-1, nullptr, " is onvolledig: regel 7 ontbreekt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        QStringList lines = good;
+        if (c.line < 0)
+            lines.removeLast();
+        else
+            lines[c.line] = c.value;
+        write_settings_file(path, lines);
+        errors.clear();
+        make();
+        EXPECT_EQ(errors, QStringList({"Instellingenbestand \"" + path + "\"" + c.error + "."}));
+        EXPECT_EQ(viewer->size(), QSize(1100, 800));
+        EXPECT_EQ(viewer->page_view()->zoomMode(), QPdfView::ZoomMode::FitInView);
+        EXPECT_DOUBLE_EQ(viewer->page_view()->zoomFactor(), 1.0);
+        // The window works as ever.
+        open(magazine, kZemlo120, 4);
+        EXPECT_EQ(viewer->current_page(), 4);
+    }
+}
+
+} // namespace
