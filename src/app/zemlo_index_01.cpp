@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
 
 #include "app/executable.h"
 #include "covers/cover_page.h"
@@ -29,6 +33,7 @@ Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
         if (!viewer_) viewer_ = std::make_unique<PdfViewer>(archive_, this);
         viewer_->open_pdf(path, issue_name, page);
     };
+    archive_.note_open = [this](const QString &note) { statusBar()->showMessage(note, 6000); };
     make_pages();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();
@@ -60,6 +65,24 @@ void Tzemlo_index_input::make_pages() {
 
     connect(ui_->pagina, &QTabWidget::currentChanged, this,
             guarded([this](int) { paginaChange(); }));
+    // The search boxes sit in the tab row, where nothing of the pages' own bands moves for them.
+    search_corner_ = new QStackedWidget(ui_->pagina);
+    for (IndexPage *page : {search_page_, issue_page_}) {
+        search_corner_->addWidget(page->search_bar());
+        connect(page, &IndexPage::countChanged, this, [this] { show_page_extras(); });
+    }
+    ui_->pagina->setCornerWidget(search_corner_, Qt::TopRightCorner);
+    status_count_ = new QLabel(this);
+    status_count_->setObjectName(QStringLiteral("status_count"));
+    statusBar()->addPermanentWidget(status_count_);
+    connect(ui_->pagina, &QTabWidget::currentChanged, this, [this] { show_page_extras(); });
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        QWidget *page = ui_->pagina->currentWidget();
+        if (page == ui_->tab_filter) search_page_->focus_search();
+        if (page == ui_->tab_index) issue_page_->focus_search();
+    });
+    show_page_extras();
     connect(cover_page_, &CoverPage::indexRequested, this,
             guarded([this](int issue) { show_index_overview(issue); }));
     for (IndexPage *page : {search_page_, issue_page_})
@@ -110,6 +133,16 @@ void Tzemlo_index_input::paginaChange() {
         issue_page_->fill();
     else if (page == ui_->tab_digital)
         forum_page_->pagina_digitalChange();
+}
+
+void Tzemlo_index_input::show_page_extras() {
+    QWidget *page = ui_->pagina->currentWidget();
+    IndexPage *index = page == ui_->tab_filter  ? search_page_
+                       : page == ui_->tab_index ? issue_page_
+                                                : nullptr;
+    search_corner_->setVisible(index != nullptr);
+    if (index) search_corner_->setCurrentWidget(index->search_bar());
+    status_count_->setText(index ? index->count_text() : QString());
 }
 
 void Tzemlo_index_input::show_index_overview(int issue) {

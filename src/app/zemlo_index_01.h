@@ -11,6 +11,8 @@ class CoverPage;
 class ForumPage;
 class IndexPage;
 class PdfViewer;
+class QLabel;
+class QStackedWidget;
 class SetupPage;
 class TIndex_overzicht;
 class Tfilterform;
@@ -78,4 +80,7 @@ class Tzemlo_index_input : public QMainWindow {
     std::unique_ptr<Tfilterform> filter_;
     std::unique_ptr<PdfViewer> viewer_;
     bool closed_ = false;
+    QStackedWidget *search_corner_ = nullptr; // the index pages' search boxes, in the tab row
+    QLabel *status_count_ = nullptr;
+    void show_page_extras();
 };

@@ -51,6 +51,8 @@ class Archive {
     // Shows a PDF in the program's own view at a page (0: the first); set by the window that owns
     // the view, so the pages open it without knowing that window.
     std::function<void(const QString &path, const QString &issue_name, int page)> open_in_view;
+    // Tells the user briefly what an open did; set by the main window.
+    std::function<void(const QString &note)> note_open;
 
     QString program_folder;  // ends with a separator
     QString settings_folder; // program_folder + "par/"

@@ -114,10 +114,32 @@ void GridCellPainter::DefaultDraw(QPainter &painter, const QRect &rect, int stat
     const int total = line_height * int(lines.size());
     // A text that fits is centred; one that was cut starts at the top.
     int y = !cut && total <= box.height() ? box.top() + (box.height() - total) / 2 : box.top();
+    qsizetype from = 0; // where the next shown line is looked for in Text
     for (const QString &line : lines) {
+        if (!Marks.isEmpty()) from = draw_marks(painter, line, from, box.left(), y, line_height);
         painter.drawText(QPoint(box.left(), y + metrics.ascent()), line);
         y += line_height;
     }
+}
+
+qsizetype GridCellPainter::draw_marks(QPainter &painter, const QString &line, qsizetype from, int x,
+                                      int y, int height) const {
+    if (from < 0) return from;
+    // A cut line ends in an ellipsis that Text does not hold.
+    QStringView shown(line);
+    if (shown.endsWith(u'\u2026')) shown.chop(1);
+    const qsizetype start = shown.isEmpty() ? from : QStringView(Text).indexOf(shown, from);
+    if (start < 0) return -1;
+    const qsizetype end = start + shown.size();
+    const QFontMetricsF metrics(grid_->font());
+    for (const auto &[mark, length] : Marks) {
+        const qsizetype a = qMax<qsizetype>(mark, start), b = qMin<qsizetype>(mark + length, end);
+        if (a >= b) continue;
+        const qreal left = metrics.horizontalAdvance(line.left(a - start));
+        const qreal width = metrics.horizontalAdvance(line.mid(a - start, b - a));
+        painter.fillRect(QRectF(x + left, y, width, height), kMarkColor);
+    }
+    return end;
 }
 
 QSize GridCellPainter::CellTextExtent() const {
@@ -271,6 +293,71 @@ void IndexGrid::setRowCount(int count) {
         model_.originals_.removeIf(
             [cells](QHash<qsizetype, QString>::iterator it) { return it.key() >= cells; });
     }
+}
+
+IndexGridContents IndexGrid::contents() const {
+    IndexGridContents c;
+    c.cols = model_.col_count_;
+    c.rows = model_.row_count_;
+    c.cells = model_.cells_;
+    c.lines = model_.lines_;
+    c.heights = model_.heights_;
+    c.spans = model_.spans_;
+    c.originals = model_.originals_;
+    c.rowIssue = rowIssue;
+    c.tag = Tag;
+    return c;
+}
+
+void IndexGrid::setContents(const IndexGridContents &c) {
+    UpdateLock lock(this);
+    beginStructureChange();
+    model_.col_count_ = c.cols;
+    model_.row_count_ = c.rows;
+    model_.cells_ = c.cells;
+    model_.lines_ = c.lines;
+    model_.heights_ = c.heights;
+    model_.spans_ = c.spans;
+    model_.originals_ = c.originals;
+    rowIssue = c.rowIssue;
+    Tag = c.tag;
+}
+
+void IndexGrid::setRowsOf(const IndexGridContents &c, const QVector<int> &rows) {
+    UpdateLock lock(this);
+    beginStructureChange();
+    const int cols = c.cols;
+    const int count = int(qMin<qsizetype>(2, c.rows) + rows.size());
+    model_.col_count_ = cols;
+    model_.row_count_ = count;
+    model_.cells_.resize(qsizetype(count) * cols);
+    model_.lines_.resize(qsizetype(count) * cols);
+    model_.heights_.resize(count);
+    model_.spans_.clear();
+    model_.originals_.clear();
+    rowIssue = QVector<int>(count, -1);
+    Tag = c.tag == 0 ? 10 : c.tag;
+    int to = 0;
+    const auto copy = [&](int from) {
+        for (int col = 0; col < cols; ++col) {
+            const qsizetype a = qsizetype(from) * cols + col, b = qsizetype(to) * cols + col;
+            model_.cells_[b] = c.cells[a];
+            model_.lines_[b] = c.lines[a];
+            const auto original = c.originals.constFind(a);
+            if (original != c.originals.cend()) model_.originals_.insert(b, *original);
+        }
+        model_.heights_[to] = c.heights[from];
+        ++to;
+    };
+    for (int row = 0; row < qMin(2, c.rows); ++row)
+        copy(row);
+    for (int row : rows)
+        if (row >= 2 && row < c.rows) copy(row);
+    model_.row_count_ = to;
+    model_.cells_.resize(qsizetype(to) * cols);
+    model_.lines_.resize(qsizetype(to) * cols);
+    model_.heights_.resize(to);
+    rowIssue.resize(to);
 }
 
 void IndexGrid::setCell(int col, int row, QString text) {

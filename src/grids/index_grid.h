@@ -10,8 +10,21 @@
 #include <functional>
 
 #include "grids/cell_text.h"
+#include "grids/search_logic.h"
 
 class IndexGrid;
+
+// What a grid holds, kept aside while a search shows some of its rows.
+struct IndexGridContents {
+    int cols = 0, rows = 0;
+    QVector<QString> cells;
+    QVector<qint16> lines;
+    QVector<int> heights;
+    QHash<qint64, QSize> spans;
+    QHash<qsizetype, QString> originals;
+    QVector<int> rowIssue;
+    int tag = 0;
+};
 
 // Cell texts, row heights and cell spans of an index grid by (column, row) in the program's
 // numbering: row 0 holds the captions (shown as the fixed header), row 1 the "-" row, entries
@@ -55,6 +68,9 @@ class GridCellPainter {
     int Attributes = EndEllipsis;
     int HPadding = 2;
     int VPadding = 0;
+    // Parts of Text a search matched, (start, length), drawn on a mark colour.
+    QList<QPair<int, int>> Marks;
+    static inline const QColor kMarkColor{255, 200, 90};
 
     // Background and text of one cell.
     void DefaultDraw(QPainter &painter, const QRect &rect, int state) const;
@@ -62,6 +78,10 @@ class GridCellPainter {
     QSize CellTextExtent() const;
 
   private:
+    // Marks behind one shown line of Text found from `from`; where the next line is looked for.
+    qsizetype draw_marks(QPainter &painter, const QString &line, qsizetype from, int x, int y,
+                         int height) const;
+
     IndexGrid *grid_;
 };
 
@@ -76,6 +96,8 @@ class IndexGrid : public QTableView {
     explicit IndexGrid(QWidget *parent = nullptr);
 
     int Tag = 0; // 0: cover mode, other values: plain mode
+    // The search whose matches the draw handler marks; empty: none.
+    zemlo::SearchQuery searchQuery;
     // Per row of the last fill: the Issue list index for a block's first row, else -1.
     QVector<int> rowIssue;
 
@@ -122,6 +144,12 @@ class IndexGrid : public QTableView {
     QSize cellSpan(int col, int row) const;
     void setCellSpan(int col, int row, int col_span, int row_span);
     void clearCellSpans();
+
+    IndexGridContents contents() const;
+    void setContents(const IndexGridContents &contents);
+    // The captions and "-" rows of `contents`, then its rows `rows` as they are (no wrap again),
+    // in plain mode: no spans, no covers.
+    void setRowsOf(const IndexGridContents &contents, const QVector<int> &rows);
 
     // Batches changes: the view is brought up to date once, by the outermost endUpdate().
     void beginUpdate();

@@ -240,7 +240,11 @@ void IndexGrids::dataDrawCell(IndexGrid *grid, int col, int row, const QRect &re
         return;
     }
     prepare_cell(grid, col, row);
-    grid->cellPainter().DefaultDraw(painter, rect, state);
+    GridCellPainter &cell = grid->cellPainter();
+    if (!grid->searchQuery.empty() && row >= 2 && col >= 3)
+        cell.Marks = match_ranges(cell.Text, grid->searchQuery);
+    cell.DefaultDraw(painter, rect, state);
+    cell.Marks.clear();
 }
 
 QSize IndexGrids::dataMeasureCell(IndexGrid *grid, int col, int row, const QRect &, int) {

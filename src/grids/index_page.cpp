@@ -1,5 +1,13 @@
 #include "grids/index_page.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTimer>
+
 #include "archive/archive.h"
 #include "db/sql_lines.h"
 #include "grids/cell_text.h"
@@ -49,6 +57,137 @@ IndexPage::IndexPage(Kind kind, Archive &archive, IndexGrids &grids, DbQuery &qu
     connect(bt_refresh_, &QPushButton::clicked, this, guarded([this] { bt_refreshClick(); }));
     connect(fontgrootte_, &QSlider::valueChanged, this,
             [this](int size) { emit fontSizeChanged(size); });
+    make_search_bar();
+}
+
+void IndexPage::make_search_bar() {
+    search_bar_ = new QWidget(this);
+    search_bar_->setObjectName(kind_ == Kind::Search ? QStringLiteral("zoekbalk")
+                                                     : QStringLiteral("zoekbalk1"));
+    auto *row = new QHBoxLayout(search_bar_);
+    row->setContentsMargins(8, 0, 4, 0);
+    auto *label = new QLabel(QStringLiteral("Zoek:"), search_bar_);
+    zoek_ = new QLineEdit(search_bar_);
+    zoek_->setObjectName(kind_ == Kind::Search ? QStringLiteral("zoek") : QStringLiteral("zoek1"));
+    zoek_->setPlaceholderText(
+        QStringLiteral("titel, onderwerp, beschrijving, trefwoord of auteur"));
+    zoek_->setClearButtonEnabled(true);
+    zoek_->setMinimumWidth(340);
+    label->setBuddy(zoek_);
+    row->addWidget(label);
+    row->addWidget(zoek_);
+    search_bar_->hide(); // the window shows it with its page
+    zoek_->installEventFilter(this);
+    // The grid narrows shortly after the last key, not at every key of a word typed fast.
+    search_timer_ = new QTimer(this);
+    search_timer_->setSingleShot(true);
+    search_timer_->setInterval(200);
+    connect(search_timer_, &QTimer::timeout, this, guarded([this] { search_now(); }));
+    connect(zoek_, &QLineEdit::textChanged, this, [this] { search_timer_->start(); });
+}
+
+void IndexPage::focus_search() {
+    zoek_->setFocus(Qt::ShortcutFocusReason);
+    zoek_->selectAll();
+}
+
+bool IndexPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == zoek_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape && !zoek_->text().isEmpty()) {
+            zoek_->clear();
+            guarded([this] { search_now(); })();
+            return true;
+        }
+        if (key == Qt::Key_Down && data_->rowCount() > 2) {
+            if (search_timer_->isActive()) guarded([this] { search_now(); })();
+            data_->setFocus(Qt::OtherFocusReason);
+            data_->setCurrentIndex(data_->model()->index(1, 3)); // program row 2
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The wrap of the cells depends on the font and the widths of the wrapped columns.
+QString IndexPage::wrap_signature() const {
+    return data_->font().toString() + u'|' + QString::number(data_->colWidth(3)) + u'|' +
+           QString::number(data_->colWidth(4)) + u'|' + QString::number(data_->colWidth(5));
+}
+
+void IndexPage::search_now() {
+    search_timer_->stop();
+    const zemlo::SearchQuery query = zemlo::parse_search(zoek_->text());
+    if (query.empty()) {
+        show_all();
+        return;
+    }
+    const WaitCursor wait;
+    if (!all_) {
+        all_ = data_->contents();
+        all_scroll_ = data_->verticalScrollBar()->value();
+        all_wrap_ = wrap_signature();
+        search_index_built_ = false;
+    }
+    if (!search_index_built_) {
+        const IndexGridContents &all = *all_;
+        QList<QStringList> rows;
+        rows.reserve(qMax(0, all.rows - 2));
+        for (int row = 2; row < all.rows; ++row) {
+            QStringList fields;
+            for (int col = 3; col <= 7; ++col) {
+                const qsizetype at = qsizetype(row) * all.cols + col;
+                fields << all.originals.value(at, all.cells.value(at));
+            }
+            rows << fields;
+        }
+        search_index_.set_rows(rows);
+        search_index_built_ = true;
+    }
+    QVector<int> shown;
+    for (int row : search_index_.match(query))
+        shown << row + 2;
+    data_->searchQuery = query;
+    data_->setRowsOf(*all_, shown);
+    data_->scrollToTop();
+    emit countChanged();
+}
+
+void IndexPage::show_all() {
+    data_->searchQuery = {};
+    if (all_) {
+        const QString wrapped_then = all_wrap_;
+        data_->setContents(*all_);
+        forget_all();
+        // Fonts or widths changed while narrowed: the texts follow them as the narrowed ones did.
+        if (wrapped_then != wrap_signature()) grids_.resize_data(data_);
+        data_->verticalScrollBar()->setValue(all_scroll_);
+    }
+    emit countChanged();
+}
+
+void IndexPage::forget_all() {
+    all_.reset();
+    search_index_.clear();
+    search_index_built_ = false;
+}
+
+QString IndexPage::count_text() const {
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    const int shown = qMax(0, data_->rowCount() - 2);
+    const auto articles = [&](int n) {
+        return dutch.toString(n) +
+               (n == 1 ? QStringLiteral(" artikel") : QStringLiteral(" artikels"));
+    };
+    QString text;
+    if (all_)
+        text = QStringLiteral("%1 van %2 voor \"%3\"")
+                   .arg(dutch.toString(shown), articles(qMax(0, all_->rows - 2)),
+                        zoek_->text().trimmed());
+    else
+        text = articles(shown);
+    if (filter_active_) text += QStringLiteral(", filter actief");
+    return text;
 }
 
 IndexPage::~IndexPage() = default;
@@ -58,7 +197,14 @@ void IndexPage::write_grid_captions() {
 }
 
 void IndexPage::init_data() {
+    // A fill replaces what the search narrowed; the search then narrows the new entries.
+    forget_all();
+    data_->searchQuery = {};
     grids_.init_data(data_, zemlo_Query);
+    if (!zemlo::parse_search(zoek_->text()).empty())
+        search_now();
+    else
+        emit countChanged();
 }
 
 void IndexPage::fill() {
@@ -79,6 +225,8 @@ void IndexPage::fill() {
 }
 
 void IndexPage::clear() {
+    forget_all();
+    data_->searchQuery = {};
     if (lijst_update) lijst_update->clear();
     data_->setRowCount(2);
     data_->Tag = 0;
@@ -101,6 +249,7 @@ void IndexPage::set_font_text(const QString &text) {
 
 void IndexPage::apply_filter(const QString &where_line) {
     set_sql_line(zemlo_Query, 1, where_line);
+    filter_active_ = true;
     data_->Tag = 10; // plain mode: a filter result shows no covers
     if (Wis_filter) Wis_filter->setVisible(true);
     init_data();
@@ -122,6 +271,7 @@ void IndexPage::Wis_filterClick() {
     archive_.DBconnect.Close();
     zemlo_Query.Close();
     set_sql_line(zemlo_Query, 1, sql::kWhereAll);
+    filter_active_ = false;
     data_->Tag = 0;
     init_data();
     bt_refresh_->hide();

@@ -1,9 +1,14 @@
 #pragma once
+#include <QFont>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
-class IndexGrid;
+#include "grids/index_grid.h"
+#include "grids/search_logic.h"
+
 class QLineEdit;
+class QTimer;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -55,12 +60,30 @@ class IndexPage : public QWidget {
     void Maak_filterClick();
     void lijst_updateDblClick();
 
+    // The search box, placed by the window in its top band while the page is shown.
+    QWidget *search_bar() const { return search_bar_; }
+    QLineEdit *search_field() const { return zoek_; }
+    void focus_search();
+    // Narrows the grid to the search field's matches now, or brings back all it showed.
+    void search_now();
+    // What the grid holds: "3.186 artikels", "42 van 3.186 artikels voor "portret"", and whether
+    // a filter is applied.
+    QString count_text() const;
+
   signals:
     void fontSizeChanged(int size);
     void filterRequested();
+    void countChanged();
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void init_data();
+    void make_search_bar();
+    void show_all();
+    void forget_all();
+    QString wrap_signature() const;
 
     Kind kind_;
     zemlo::Archive &archive_;
@@ -77,4 +100,16 @@ class IndexPage : public QWidget {
     QPushButton *Maak_filter = nullptr, *Wis_filter = nullptr;
     QRadioButton *rdknop_asc = nullptr, *rdknop_desc = nullptr;
     QListWidget *lijst_update = nullptr;
+
+    QWidget *search_bar_ = nullptr;
+    QLineEdit *zoek_ = nullptr;
+    QTimer *search_timer_ = nullptr;
+    bool filter_active_ = false;
+    // While a search narrows the grid: all it showed before, where it stood, and how its texts
+    // were wrapped, so emptying the field brings exactly that back.
+    std::optional<IndexGridContents> all_;
+    int all_scroll_ = 0;
+    QString all_wrap_;
+    zemlo::SearchIndex search_index_;
+    bool search_index_built_ = false;
 };

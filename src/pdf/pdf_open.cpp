@@ -47,6 +47,13 @@ void get_pdf(const Archive &archive, const QString &issue_name, const QString &p
     if (file.isEmpty()) return;
     const PdfSettings &pdf = archive.pdf;
     const QString path = pdf.pdf_folder + file;
+    if (archive.note_open) {
+        const QString digits = clean_page_text(page);
+        archive.note_open(
+            digits == QStringLiteral("0")
+                ? QStringLiteral("%1 wordt geopend").arg(issue_name)
+                : QStringLiteral("%1 wordt geopend op pagina %2").arg(issue_name, digits));
+    }
     if (pdf.builtin_view && archive.open_in_view) {
         bool fits = false;
         const int number = clean_page_text(page).toInt(&fits);

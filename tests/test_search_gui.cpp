@@ -1,0 +1,241 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+
+#include "grids/index_grid.h"
+#include "grids/index_page.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+struct Entry {
+    const char *id, *issue;
+    int first_page;
+    const char *sub, *title, *desc, *tags, *authors;
+};
+
+// Two issues; texts chosen so that each kind of query finds a known set of titles.
+const Entry kEntries[] = {
+    {"001", "Zemlo 1", 3, "Techniek", "Licht in het Café", "Avondlicht op het terras.", "&Licht&",
+     "&An Jansen&"},
+    {"001", "Zemlo 1", 5, "Reis", "L'œil du photographe", "Een blik op Parijs.", "&Reizen&",
+     "&Bo Smit&"},
+    {"001", "Zemlo 1", 9, "Portret", "Mensen thuis", "Portretten bij daglicht.", "&Portret&",
+     "&An Jansen&"},
+    {"002", "Zemlo 2", 2, "Techniek", "Scherp gesteld", "Over de zachte focus bij daglicht.",
+     "&Lenzen&", "&Cor Bos&"},
+    {"002", "Zemlo 2", 6, "Portret", "Kinderportretten",
+     "Een lange beschrijving van portretten van kinderen, buiten en binnen, met veel woorden om "
+     "de regel te laten breken over meerdere regels in de kolom.",
+     "&Portret&Kinderen&", "&Dirk de Vries&"},
+    {"002", "Zemlo 2", 8, "Natuur", "Vogels in vlucht", "Snelle sluitertijden buiten.", "&Natuur&",
+     "&Bo Smit&"},
+};
+
+class SearchBoxTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        db.addCover("001", "Zemlo 1", fixture::jpeg());
+        db.addCover("002", "Zemlo 2", fixture::jpeg());
+        int nr = 1;
+        for (const Entry &e : kEntries)
+            db.exec(
+                QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
+                               "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel, zemlo_desc, "
+                               "zemlo_tag, zemlo_auteur) VALUES ('%1', '%2', %3, %4, 0, '%5', "
+                               "'%6', '%7', '%8', '%9')")
+                    .arg(e.id, e.issue)
+                    .arg(nr++)
+                    .arg(e.first_page)
+                    .arg(e.sub, QString(e.title).replace("'", "''"), e.desc, e.tags, e.authors));
+    }
+
+    IndexPage *page() { return window->search_page(); }
+    QLineEdit *field() { return page()->search_field(); }
+    QString status() { return window->findChild<QLabel *>("status_count")->text(); }
+
+    // Types as a user does, then waits for the grid to follow the last key.
+    void type(const QString &text) {
+        field()->setFocus();
+        QTest::keyClicks(field(), text);
+        QTest::qWait(0);
+        const QString before = grid()->contents().cells.join(u'|');
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return grid()->contents().cells.join(u'|') != before; }, 1500));
+    }
+    void clearField() {
+        field()->selectAll();
+        QTest::keyClick(field(), Qt::Key_Backspace);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid()->searchQuery.empty(); }, 1500));
+    }
+    virtual IndexGrid *grid() { return ui.data; }
+
+    // The titles of the rows shown, top to bottom.
+    QStringList titles() {
+        QStringList result;
+        for (int row = 2; row < grid()->rowCount(); ++row)
+            result << QString(grid()->cell(4, row)).replace(u'\n', u' ');
+        return result;
+    }
+
+    // Whether the mark colour shows inside a cell.
+    bool marked(int col, int row) {
+        grid()->scrollTo(grid()->model()->index(row - 1, col));
+        const QImage shot = grid()->viewport()->grab().toImage();
+        const QRect cell = grid()->cellRect(col, row) & shot.rect();
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (shot.pixelColor(x, y) == GridCellPainter::kMarkColor) return true;
+        return false;
+    }
+    int rowOf(const QString &title) { return int(titles().indexOf(title)) + 2; }
+};
+
+TEST_F(SearchBoxTest, EachKindOfQueryNarrowsToItsEntriesAndCountsThem) {
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    const QStringList all = titles();
+    ASSERT_EQ(all.size(), 6);
+    EXPECT_EQ(status(), "6 artikels");
+    struct Case {
+        const char *query;
+        QStringList titles; // in the order shown before
+    };
+    const Case cases[] = {
+        {"cafe", {"Licht in het Café"}},                   // accents ignored
+        {"OEIL", {"L'œil du photographe"}},                // œ, case
+        {"portret", {"Mensen thuis", "Kinderportretten"}}, // any column, word part
+        {"daglicht portret", {"Mensen thuis"}},            // all words
+        {"\"zachte focus\"", {"Scherp gesteld"}},          // a phrase whole
+        {"\"focus zachte\"", {}},                          // not its words apart
+        {"smit -vlucht", {"L'œil du photographe"}},        // an exclusion
+        {"jansen", {"Licht in het Café", "Mensen thuis"}}, // authors
+        {"kinderen", {"Kinderportretten"}},                // keywords
+        {"\"meerdere regels\"", {"Kinderportretten"}},     // across a wrapped line
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        type(c.query);
+        QStringList expected;
+        for (const QString &title : all)
+            if (c.titles.contains(title)) expected << title;
+        EXPECT_EQ(titles(), expected);
+        EXPECT_EQ(
+            status(),
+            QStringLiteral("%1 van 6 artikels voor \"%2\"").arg(expected.size()).arg(c.query));
+        EXPECT_EQ(grid()->Tag, 10) << "plain mode";
+        for (int row = 2; row < grid()->rowCount(); ++row)
+            EXPECT_EQ(grid()->cellSpan(0, row), QSize(1, 1));
+        clearField();
+        EXPECT_EQ(titles(), all);
+    }
+}
+
+TEST_F(SearchBoxTest, MatchesAreMarkedAndRowsKeepTheirHeights) {
+    Tzemlo_index_input &w = start();
+    w.resize(1400, 900);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    QHash<QString, int> heights;
+    for (int row = 2; row < grid()->rowCount(); ++row)
+        heights.insert(titles()[row - 2], grid()->rowHeight(row));
+    type("portret");
+    const int kinder = rowOf("Kinderportretten");
+    ASSERT_GE(kinder, 2);
+    EXPECT_TRUE(marked(4, kinder)) << "the title";
+    EXPECT_TRUE(marked(5, kinder)) << "the description";
+    EXPECT_TRUE(marked(6, kinder)) << "the keyword";
+    EXPECT_FALSE(marked(7, kinder)) << "the author does not match";
+    EXPECT_FALSE(marked(1, kinder)) << "the issue name is not searched";
+    for (int row = 2; row < grid()->rowCount(); ++row)
+        EXPECT_EQ(grid()->rowHeight(row), heights.value(titles()[row - 2]))
+            << titles()[row - 2].toStdString();
+    clearField();
+    EXPECT_FALSE(marked(4, rowOf("Kinderportretten")));
+}
+
+TEST_F(SearchBoxTest, EmptyingTheFieldBringsBackTheSameRowsAndScrollPlace) {
+    Tzemlo_index_input &w = start();
+    w.resize(1019, 300);
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    for (int row = 2; row < grid()->rowCount(); ++row)
+        grid()->setRowHeight(row, 120);
+    QCoreApplication::processEvents();
+    grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum() / 2);
+    const int scrolled = grid()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const IndexGridContents before = grid()->contents();
+    type("licht");
+    EXPECT_LT(grid()->rowCount(), before.rows);
+    QTest::keyClick(field(), Qt::Key_Escape);
+    const IndexGridContents after = grid()->contents();
+    EXPECT_EQ(after.cells, before.cells);
+    EXPECT_EQ(after.heights, before.heights);
+    EXPECT_EQ(after.spans, before.spans);
+    EXPECT_EQ(after.tag, 0) << "cover mode again";
+    EXPECT_EQ(grid()->verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(field()->text().isEmpty());
+    EXPECT_EQ(status(), "6 artikels");
+}
+
+TEST_F(SearchBoxTest, SearchesWhatTheGridShowsAFilterResultOrOneIssue) {
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    page()->apply_filter("WHERE zemlo_sub = 'Techniek'");
+    ASSERT_EQ(titles().size(), 2);
+    EXPECT_EQ(status(), "2 artikels, filter actief");
+    type("daglicht");
+    EXPECT_EQ(titles(), QStringList({"Scherp gesteld"}));
+    EXPECT_EQ(status(), "1 van 2 artikels voor \"daglicht\", filter actief");
+    // A refill with the text still there narrows the new entries.
+    QTest::mouseClick(ui.Wis_filter, Qt::LeftButton);
+    EXPECT_EQ(titles(), QStringList({"Scherp gesteld", "Mensen thuis"}));
+    EXPECT_EQ(status(), "2 van 6 artikels voor \"daglicht\"");
+
+    // The issue page searches the issue chosen in its list.
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    IndexPage *issues = window->issue_page();
+    QListWidget *list = ui.lijst_update;
+    const QList<QListWidgetItem *> zemlo1 = list->findItems("Zemlo 1", Qt::MatchContains);
+    ASSERT_EQ(zemlo1.size(), 1);
+    list->setCurrentItem(zemlo1[0]);
+    issues->lijst_updateDblClick();
+    ASSERT_EQ(ui.data1->rowCount(), 5);
+    issues->search_field()->setFocus();
+    QTest::keyClicks(issues->search_field(), "bo");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.data1->rowCount() != 5; }, 1500));
+    ASSERT_EQ(ui.data1->rowCount(), 3);
+    EXPECT_EQ(ui.data1->cell(4, 2), "L'œil du photographe");
+    EXPECT_EQ(status(), "1 van 3 artikels voor \"bo\"");
+}
+
+TEST_F(SearchBoxTest, CtrlFFindsTheBoxOfThePageShownAndDownGoesToTheFirstResult) {
+    Tzemlo_index_input &w = start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    QWidget *corner = ui.pagina->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->isVisible());
+    ui.data->setFocus();
+    QTest::keyClick(ui.data, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field());
+    QTest::keyClicks(field(), "vogels");
+    QTest::keyClick(field(), Qt::Key_Down); // before the pause: the search runs first
+    EXPECT_EQ(titles(), QStringList({"Vogels in vlucht"}));
+    EXPECT_EQ(QApplication::focusWidget(), ui.data);
+    EXPECT_EQ(ui.data->currentIndex().row() + 1, 2);
+
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ui.data1->setFocus();
+    QTest::keyClick(ui.data1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->issue_page()->search_field());
+    ui.pagina->setCurrentWidget(ui.tab_cover);
+    EXPECT_FALSE(corner->isVisible()) << "no search box beside the covers";
+}
+
+} // namespace
