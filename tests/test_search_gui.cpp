@@ -141,9 +141,15 @@ TEST_F(SearchBoxTest, MatchesAreMarkedAndRowsKeepTheirHeights) {
     w.resize(1400, 900);
     ui.pagina->setCurrentWidget(ui.tab_filter);
     QHash<QString, int> heights;
-    for (int row = 2; row < grid()->rowCount(); ++row)
+    QHash<QString, const QChar *> descriptions;
+    for (int row = 2; row < grid()->rowCount(); ++row) {
         heights.insert(titles()[row - 2], grid()->rowHeight(row));
+        descriptions.insert(titles()[row - 2], grid()->cell(5, row).constData());
+    }
     type("portret");
+    for (int row = 2; row < grid()->rowCount(); ++row)
+        EXPECT_EQ(grid()->cell(5, row).constData(), descriptions.value(titles()[row - 2]))
+            << "shown as wrapped at the fill, not wrapped again";
     const int kinder = rowOf("Kinderportretten");
     ASSERT_GE(kinder, 2);
     EXPECT_TRUE(marked(4, kinder)) << "the title";

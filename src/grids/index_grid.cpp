@@ -338,21 +338,26 @@ void IndexGrid::setRowsOf(const IndexGridContents &c, const QVector<int> &rows) 
     rowIssue = QVector<int>(count, -1);
     Tag = c.tag == 0 ? 10 : c.tag;
     int to = 0;
+    QVector<int> new_row(c.rows, -1);
     const auto copy = [&](int from) {
         for (int col = 0; col < cols; ++col) {
             const qsizetype a = qsizetype(from) * cols + col, b = qsizetype(to) * cols + col;
             model_.cells_[b] = c.cells[a];
             model_.lines_[b] = c.lines[a];
-            const auto original = c.originals.constFind(a);
-            if (original != c.originals.cend()) model_.originals_.insert(b, *original);
         }
         model_.heights_[to] = c.heights[from];
-        ++to;
+        new_row[from] = to++;
     };
     for (int row = 0; row < qMin(2, c.rows); ++row)
         copy(row);
     for (int row : rows)
         if (row >= 2 && row < c.rows) copy(row);
+    // Few cells keep an original: look them up from that side.
+    for (auto it = c.originals.cbegin(); it != c.originals.cend(); ++it) {
+        const int row = cols > 0 ? int(it.key() / cols) : -1;
+        if (row >= 0 && row < c.rows && new_row[row] >= 0)
+            model_.originals_.insert(qsizetype(new_row[row]) * cols + it.key() % cols, *it);
+    }
     model_.row_count_ = to;
     model_.cells_.resize(qsizetype(to) * cols);
     model_.lines_.resize(qsizetype(to) * cols);

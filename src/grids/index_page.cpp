@@ -127,7 +127,6 @@ void IndexPage::search_now() {
         all_ = data_->contents();
         all_scroll_ = data_->verticalScrollBar()->value();
         all_wrap_ = wrap_signature();
-        search_index_built_ = false;
     }
     if (!search_index_built_) {
         const IndexGridContents &all = *all_;
@@ -158,7 +157,7 @@ void IndexPage::show_all() {
     if (all_) {
         const QString wrapped_then = all_wrap_;
         data_->setContents(*all_);
-        forget_all();
+        all_.reset(); // the entries stay the same: their search index is kept for the next search
         // Fonts or widths changed while narrowed: the texts follow them as the narrowed ones did.
         if (wrapped_then != wrap_signature()) grids_.resize_data(data_);
         data_->verticalScrollBar()->setValue(all_scroll_);
