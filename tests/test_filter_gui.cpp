@@ -132,6 +132,12 @@ TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
         {"Sluit  filter", [this] { QTest::mouseClick(fui.sluit_filter, Qt::LeftButton); }},
         {"closed by the window system", [this] { filter->close(); }},
         {"hidden", [this] { filter->hide(); }},
+        {"Escape",
+         [this] {
+             filter->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(filter));
+             QTest::keyClick(fui.woord, Qt::Key_Escape);
+         }},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.name);
@@ -145,6 +151,26 @@ TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
     EXPECT_EQ(titles(), kAllTitles) << "closing applies nothing";
     EXPECT_EQ(main->zemlo_Query.SQL[1], sql::kWhereAll);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(FilterWindowTest, EnterAddsTheWordPartTheKeywordAndTheAuthor) {
+    start();
+    openFilter();
+    fui.woord->setFocus();
+    QTest::keyClicks(fui.woord, "de kat");
+    QTest::keyClick(fui.woord, Qt::Key_Return);
+    EXPECT_EQ(fui.memo_woord->toPlainText(), "[dekat]");
+    EXPECT_EQ(fui.woord->text(), "");
+    for (auto [list, memo] :
+         {std::pair{fui.ListBox1, fui.memo_tag}, std::pair{fui.ListBox2, fui.memo_auteur}}) {
+        ASSERT_GT(list->count(), 1);
+        list->setFocus();
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Down);
+        const QString item = list->currentItem()->text();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(memo->toPlainText(), "[" + item + "]");
+    }
 }
 
 TEST_F(FilterWindowTest, HugeKeywordsAndAuthorsAreListedCut) {

@@ -1,12 +1,18 @@
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "grids/index_grid.h"
 #include "grids/index_page.h"
 #include "main_window_fixture.h"
+#include "overview/zemlo_index_02.h"
 
 namespace {
 
@@ -242,6 +248,97 @@ TEST_F(SearchBoxTest, CtrlFFindsTheBoxOfThePageShownAndDownGoesToTheFirstResult)
     EXPECT_EQ(QApplication::focusWidget(), window->issue_page()->search_field());
     ui.pagina->setCurrentWidget(ui.tab_cover);
     EXPECT_FALSE(corner->isVisible()) << "no search box beside the covers";
+}
+
+// The menu of a right click on an entry: what it offers, and the choice made with the keyboard.
+QStringList chooseFromEntryMenu(IndexGrid *grid, int row, int choice) {
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction *action : menu->actions())
+            offered << action->text() + (action->isEnabled() ? "" : " (uit)");
+        for (int i = 0; i <= choice; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const QPoint at = grid->cellRect(4, row).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &click);
+    return offered;
+}
+
+TEST_F(SearchBoxTest, RightClickOpensShowsTheIssuesIndexOrCopiesAReference) {
+    QStringList opened;
+    set_entry_open_sink(
+        [&](const QString &issue, const QString &page) { opened << issue + "|" + page; });
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    const int row = rowOf("Kinderportretten");
+    const QStringList offered = chooseFromEntryMenu(grid(), row, 2);
+    EXPECT_EQ(offered,
+              QStringList({"Open op pagina 6", "Toon index van dit nummer", "Kopieer verwijzing"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "Zemlo 2, p. 6: Kinderportretten - Dirk de Vries");
+    EXPECT_TRUE(opened.isEmpty());
+
+    chooseFromEntryMenu(grid(), row, 0);
+    EXPECT_EQ(opened, QStringList({"Zemlo 2|6"}));
+
+    chooseFromEntryMenu(grid(), rowOf("Licht in het Café"), 1);
+    TIndex_overzicht *overview = window->overview();
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_EQ(overview->windowTitle().isEmpty(), false);
+    set_entry_open_sink({});
+}
+
+TEST_F(SearchBoxTest, TheKeyboardOpensEntriesChoosesIssuesAndMovesThroughCovers) {
+    QStringList opened;
+    set_entry_open_sink(
+        [&](const QString &issue, const QString &page) { opened << issue + "|" + page; });
+    Tzemlo_index_input &w = start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // Enter moves on, Ctrl+Enter opens the entry.
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    ui.data->setFocus();
+    ui.data->setCurrentIndex(ui.data->model()->index(1, 4)); // program row 2
+    QTest::keyClick(ui.data, Qt::Key_Return);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(ui.data->currentIndex().column(), 5);
+    QTest::keyClick(ui.data, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(opened, QStringList({ui.data->cell(1, 2) + "|" + ui.data->cell(2, 2)}));
+
+    // Enter in the list of issues chooses the issue.
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ui.lijst_update->setFocus();
+    ui.lijst_update->setCurrentRow(0);
+    QTest::keyClick(ui.lijst_update, Qt::Key_Down);
+    QTest::keyClick(ui.lijst_update, Qt::Key_Down); // ALLES, Zemlo 2, Zemlo 1
+    QTest::keyClick(ui.lijst_update, Qt::Key_Return);
+    ASSERT_EQ(ui.data1->rowCount(), 5);
+    EXPECT_EQ(ui.data1->cell(1, 2), "Zemlo 1");
+
+    // The gallery takes the keyboard: an arrow to the next cover, Enter as a click.
+    ui.pagina->setCurrentWidget(ui.tab_cover);
+    window->cover_page()->set_open_cover_type_index(1); // a click shows the index
+    ui.zemlogrid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), ui.zemlogrid);
+    ui.zemlogrid->setCurrentIndex(ui.zemlogrid->model()->index(0, 0));
+    QTest::keyClick(ui.zemlogrid, Qt::Key_Right);
+    QTest::keyClick(ui.zemlogrid, Qt::Key_Return);
+    EXPECT_EQ(window->cover_page()->selected_cover, 1);
+    TIndex_overzicht *overview = window->overview();
+    ASSERT_TRUE(overview->isVisible());
+
+    // Escape closes the overview and the filter window as their buttons do.
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    QTest::keyClick(overview, Qt::Key_Escape);
+    EXPECT_FALSE(overview->isVisible());
+    EXPECT_TRUE(w.isEnabled());
+    set_entry_open_sink({});
 }
 
 } // namespace

@@ -34,6 +34,7 @@ Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
         viewer_->open_pdf(path, issue_name, page);
     };
     archive_.note_open = [this](const QString &note) { statusBar()->showMessage(note, 6000); };
+    grids_.show_issue_index = [this](int issue) { show_index_overview(issue); };
     make_pages();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();

@@ -1,6 +1,7 @@
 #include "covers/cover_gallery.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -20,6 +21,13 @@ class CoverDelegate : public QStyledItemDelegate {
         if (grid_->drawCell) {
             painter->save();
             grid_->drawCell(index.column(), index.row(), option.rect, *painter);
+            painter->restore();
+        }
+        // Without a selection panel, the keyboard's cover needs a frame of its own.
+        if (grid_->hasFocus() && index == grid_->currentIndex()) {
+            painter->save();
+            painter->setPen(QPen(grid_->palette().color(QPalette::Highlight), 3));
+            painter->drawRect(option.rect.adjusted(2, 2, -2, -2));
             painter->restore();
         }
     }
@@ -51,13 +59,24 @@ CoverGrid::CoverGrid(QWidget *parent) : QTableView(parent) {
     // needs only the current cell, which a click sets without selecting.
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // Arrows move between covers and Enter does what a click does.
+    setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setShowGrid(true);
     setFont(narrow_font(11, true));
     setMouseTracking(true);
     connect(this, &QAbstractItemView::clicked, this, [this] { emit cellClicked(); });
+}
+
+void CoverGrid::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+        emit cellClicked();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 bool CoverGrid::viewportEvent(QEvent *event) {

@@ -41,6 +41,7 @@ class CoverGrid : public QTableView {
     void resized();
 
   protected:
+    void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -70,6 +72,12 @@ void Tfilterform::wire() {
             guarded([this] { memo_woordChange(); }));
     for (QRadioButton *r : {rb0_of, rb0_en, rb1_of, rb1_en})
         connect(r, &QRadioButton::clicked, this, guarded([this] { memo_woordChange(); }));
+    // Enter adds what the field or list holds; Escape leaves as "Sluit  filter" does.
+    connect(woord, &QLineEdit::returnPressed, this, guarded([this] { voegwoordtoeClick(); }));
+    for (QListWidget *list : {ListBox1, ListBox2})
+        list->installEventFilter(this);
+    auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QShortcut::activated, sluit_filter, &QPushButton::click);
     // The memos have no click signals of their own.
     for (QPlainTextEdit *memo : {memo_woord, memo_tag, memo_auteur})
         memo->viewport()->installEventFilter(this);
@@ -77,6 +85,16 @@ void Tfilterform::wire() {
 
 bool Tfilterform::eventFilter(QObject *watched, QEvent *event) {
     const auto type = event->type();
+    if (type == QEvent::KeyPress && (watched == ListBox1 || watched == ListBox2)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == ListBox1)
+                guarded([this] { ListBox1DblClick(); })();
+            else
+                guarded([this] { ListBox2DblClick(); })();
+            return true;
+        }
+    }
     if (type == QEvent::MouseButtonDblClick) {
         if (watched == memo_woord->viewport())
             guarded([this] { memo_woordDblClick(); })();

@@ -609,3 +609,16 @@ TextExtent text_extent(QStringView text, bool line_breaks, const CharAdvances &a
 }
 
 } // namespace zemlo
+
+QString zemlo::entry_reference(const QString &issue_name, const QString &pages,
+                               const QString &title, const QString &authors) {
+    QString text = issue_name.trimmed();
+    if (!pages.trimmed().isEmpty()) text += QStringLiteral(", p. ") + pages.trimmed();
+    const QString one_line = QString(title).replace(u'\n', u' ').simplified();
+    if (!one_line.isEmpty()) text += QStringLiteral(": ") + one_line;
+    QStringList names;
+    for (const QString &name : authors.split(u'\n'))
+        if (!name.trimmed().isEmpty()) names << name.trimmed();
+    if (!names.isEmpty()) text += QStringLiteral(" - ") + names.join(QStringLiteral(", "));
+    return text;
+}

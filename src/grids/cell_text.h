@@ -167,4 +167,9 @@ struct TextExtent {
 };
 TextExtent text_extent(QStringView text, bool line_breaks, const CharAdvances &advances);
 
+// A reference to an entry for other documents: "Zemlo 120, p. 56-58: Titel - Auteur, Auteur".
+// Line breaks of wrapped or listed cells become blanks and commas.
+QString entry_reference(const QString &issue_name, const QString &pages, const QString &title,
+                        const QString &authors);
+
 } // namespace zemlo

@@ -524,6 +524,14 @@ void IndexGrid::changeEvent(QEvent *event) {
 }
 
 void IndexGrid::keyPressEvent(QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Ctrl+Enter opens the entry, as a double click does.
+    if (enter && event->modifiers() == Qt::ControlModifier) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) emit cellDoubleClicked(current.column(), current.row() + 1);
+        event->accept();
+        return;
+    }
     // Enter moves on to the next cell, as Tab does.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {

@@ -1,6 +1,9 @@
 #include "grids/index_grids.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
+#include <QMenu>
 #include <QPainter>
 #include <QScopeGuard>
 #include <tuple>
@@ -65,6 +68,36 @@ void IndexGrids::attach(IndexGrid *grid) {
         guarded([this, grid](int col, int row) { dataMouseDblClickCell(grid, col, row); }));
     QObject::connect(grid, &IndexGrid::mouseMoved, grid,
                      guarded([this, grid](const QPoint &pos) { dataMouseMove(grid, pos); }));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
+                     guarded([this, grid](const QPoint &pos) { entry_menu(grid, pos); }));
+}
+
+void IndexGrids::entry_menu(IndexGrid *grid, const QPoint &pos) {
+    int col = 0, row = 0;
+    // A scroll area reports the point in its viewport's coordinates.
+    if (!grid->cellAt(pos, col, row) || row < 2) return;
+    grid->setCurrentIndex(grid->model()->index(row - 1, col));
+    const QString issue_name = grid->cell(1, row);
+    const QString pages = grid->cell(2, row);
+    QMenu menu(grid);
+    menu.setObjectName(QStringLiteral("entry_menu"));
+    const QString page = page_of_range(pages);
+    QAction *open =
+        menu.addAction(page == QStringLiteral("0") ? QStringLiteral("Open")
+                                                   : QStringLiteral("Open op pagina %1").arg(page));
+    QAction *index = menu.addAction(QStringLiteral("Toon index van dit nummer"));
+    const int issue = int(archive_.issue_names.indexOf(issue_name));
+    index->setEnabled(issue >= 0 && show_issue_index != nullptr);
+    QAction *copy = menu.addAction(QStringLiteral("Kopieer verwijzing"));
+    QAction *chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
+    if (chosen == open)
+        dataMouseDblClickCell(grid, col, row);
+    else if (chosen == index)
+        show_issue_index(issue);
+    else if (chosen == copy)
+        QGuiApplication::clipboard()->setText(
+            entry_reference(issue_name, pages, grid->wrapSource(4, row), grid->cell(7, row)));
 }
 
 void IndexGrids::write_captions(IndexGrid *grid) {

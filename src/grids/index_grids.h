@@ -42,6 +42,11 @@ class IndexGrids {
     void dataMouseDblClickCell(IndexGrid *grid, int col, int row);
     void dataMouseMove(IndexGrid *grid, const QPoint &pos);
 
+    // A right click on an entry: open it, show its issue's index, copy a reference to it.
+    void entry_menu(IndexGrid *grid, const QPoint &pos);
+    // Shows the index of Issue list entry `issue` in the overview; set by the main window.
+    std::function<void(int issue)> show_issue_index;
+
     // The pointer state shared by the index grids.
     QString hover_issue_name;
     Qt::CursorShape hover_cursor = Qt::ArrowCursor;

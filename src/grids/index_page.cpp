@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTimer>
@@ -50,6 +51,7 @@ IndexPage::IndexPage(Kind kind, Archive &archive, IndexGrids &grids, DbQuery &qu
         lijst_update = ui.lijst_update;
         connect(lijst_update, &QListWidget::itemDoubleClicked, this,
                 guarded([this] { lijst_updateDblClick(); }));
+        lijst_update->installEventFilter(this); // Enter chooses the issue too
     }
     IndexGrids::set_designed_widths(data_);
     grids_.attach(data_);
@@ -92,6 +94,16 @@ void IndexPage::focus_search() {
 }
 
 bool IndexPage::eventFilter(QObject *watched, QEvent *event) {
+    if (lijst_update && watched == lijst_update && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QListWidgetItem *item = lijst_update->currentItem()) {
+                item->setSelected(true);
+                guarded([this] { lijst_updateDblClick(); })();
+            }
+            return true;
+        }
+    }
     if (watched == zoek_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape && !zoek_->text().isEmpty()) {

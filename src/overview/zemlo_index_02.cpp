@@ -3,6 +3,7 @@
 #include <QHideEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QShortcut>
 
 #include <QFileInfo>
 
@@ -43,6 +44,9 @@ TIndex_overzicht::TIndex_overzicht(Archive &archive, IndexGrids &grids, QWidget 
     };
     connect(fontgrootte, &QSlider::valueChanged, this, guarded([this] { fontgrootteChange(); }));
     connect(sluit_index, &QPushButton::clicked, this, guarded([this] { sluit_indexClick(); }));
+    // Escape closes the window as its button does.
+    auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(leave, &QShortcut::activated, sluit_index, &QPushButton::click);
     guarded([this] { FormCreate(); })();
 }
 
