@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QChar>
 #include <random>
@@ -16,6 +17,12 @@ void PrintTo(const SearchTerm &t, std::ostream *os) {
 } // namespace zemlo
 
 namespace {
+
+// Qt 6.4 compares two empty lists of plain values with memcmp on null pointers, which the
+// sanitizer rightly reports; the tests compare them as vectors.
+template <class T> std::vector<T> vec(const QList<T> &list) {
+    return std::vector<T>(list.begin(), list.end());
+}
 
 QString unit(char16_t c) {
     return QString(QChar(c));
@@ -97,7 +104,7 @@ TEST(FoldWithPositions, MapsEachFoldedUnitToItsOriginalCharacter) {
     for (const Case &c : cases) {
         const FoldedText f = fold_with_positions(c.text);
         EXPECT_EQ(f.text, c.folded) << c.text.toStdString();
-        EXPECT_EQ(f.source, c.source) << c.text.toStdString();
+        EXPECT_EQ(vec(f.source), vec(c.source)) << c.text.toStdString();
         EXPECT_EQ(f.text, fold_for_search(c.text)) << c.text.toStdString();
     }
 }
@@ -195,7 +202,7 @@ TEST(SearchIndex, MatchesEveryWordInAnyFieldPhrasesWholeAndExcludes) {
     index.set_rows(fixture_rows());
     ASSERT_EQ(index.size(), 6);
     for (const MatchCase &c : kMatchCases)
-        EXPECT_EQ(index.match(parse_search(c.query)), c.rows) << c.query.toStdString();
+        EXPECT_EQ(vec(index.match(parse_search(c.query))), vec(c.rows)) << c.query.toStdString();
 }
 
 TEST(SearchIndex, AmongKeepsItsOrderAndLeavesOutRowsItDoesNotHold) {
@@ -210,8 +217,9 @@ TEST(SearchIndex, AmongKeepsItsOrderAndLeavesOutRowsItDoesNotHold) {
             if (c.rows.contains(row)) expected_backwards.append(row);
         for (int row : some)
             if (c.rows.contains(row)) expected_some.append(row);
-        EXPECT_EQ(index.match(q, &backwards), expected_backwards) << c.query.toStdString();
-        EXPECT_EQ(index.match(q, &some), expected_some) << c.query.toStdString();
+        EXPECT_EQ(vec(index.match(q, &backwards)), vec(expected_backwards))
+            << c.query.toStdString();
+        EXPECT_EQ(vec(index.match(q, &some)), vec(expected_some)) << c.query.toStdString();
     }
 }
 
@@ -220,15 +228,15 @@ TEST(SearchIndex, RowsAddedOneByOneOrReplacedMatchAsSet) {
     index.set_rows({{"weg"}, {"weg"}, {"weg"}});
     index.set_rows({});
     EXPECT_EQ(index.size(), 0);
-    EXPECT_EQ(index.match(parse_search("")), QList<int>());
+    EXPECT_EQ(vec(index.match(parse_search(""))), std::vector<int>());
     for (const QStringList &row : fixture_rows())
         index.add_row(row);
     index.add_row({});
-    EXPECT_EQ(index.match(parse_search("portret")), QList<int>({0, 3, 4}));
-    EXPECT_EQ(index.match(parse_search("-portret")), QList<int>({1, 2, 5, 6}));
+    EXPECT_EQ(vec(index.match(parse_search("portret"))), std::vector<int>({0, 3, 4}));
+    EXPECT_EQ(vec(index.match(parse_search("-portret"))), std::vector<int>({1, 2, 5, 6}));
     index.clear();
     index.add_row({"Cafe"});
-    EXPECT_EQ(index.match(parse_search("café")), QList<int>({0}));
+    EXPECT_EQ(vec(index.match(parse_search("café"))), std::vector<int>({0}));
 }
 
 TEST(SearchIndex, AgreesWithAFieldByFieldSearchOnManyRows) {
@@ -271,8 +279,8 @@ TEST(SearchIndex, AgreesWithAFieldByFieldSearchOnManyRows) {
         }
         for (int r : every_other)
             if (expected.contains(r)) expected_among << r;
-        ASSERT_EQ(index.match(q), expected) << typed.toStdString();
-        ASSERT_EQ(index.match(q, &every_other), expected_among) << typed.toStdString();
+        ASSERT_EQ(vec(index.match(q)), vec(expected)) << typed.toStdString();
+        ASSERT_EQ(vec(index.match(q, &every_other)), vec(expected_among)) << typed.toStdString();
     }
 }
 
@@ -311,7 +319,7 @@ TEST(MatchRanges, MarksTheOriginalCharactersOfEveryPositiveMatch) {
         {"Jan\nde Vries", "\"jan de\" vries", {{0, 6}, {7, 5}}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(match_ranges(c.cell, parse_search(c.query)), c.ranges)
+        EXPECT_EQ(vec(match_ranges(c.cell, parse_search(c.query))), vec(c.ranges))
             << c.cell.toStdString() << " / " << c.query.toStdString();
 }
 
