@@ -13,22 +13,15 @@
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "bench_support.h"
 #include "covers/cover_page.h"
 #include "demo_data.h"
 #include "ui/error_report.h"
 
+using bench::median;
+using bench::seconds;
+
 namespace {
-
-double seconds(const std::function<void()> &work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Bare floor: the same rows through the C API, every blob decoded by QImage directly.
 int bare_load(const QString &database) {

@@ -17,6 +17,7 @@
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "bench_support.h"
 #include "db/sql_lines.h"
 #include "demo_data.h"
 #include "grids/cell_text.h"
@@ -25,16 +26,12 @@
 #include "ui/error_report.h"
 
 using namespace zemlo;
+using bench::median;
+using bench::seconds;
 
 namespace {
 
 constexpr int kRuns = 7;
-
-double seconds(const std::function<void()> &work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 char *app_name() {
     static char name[] = "bench_grid_fill";
@@ -168,11 +165,6 @@ struct Program {
     Setting setting;
     Tzemlo_index_input window;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Each run times a fill and the floors one after the other, so that a busy moment of the
 // machine weighs on all of them alike; the ratios are taken within each run.

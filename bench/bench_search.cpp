@@ -17,6 +17,7 @@
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "bench_support.h"
 #include "demo_data.h"
 #include "grids/index_grid.h"
 #include "grids/index_page.h"
@@ -24,21 +25,12 @@
 #include "ui/error_report.h"
 
 using namespace zemlo;
+using bench::median;
+using bench::seconds;
 
 namespace {
 
 constexpr int kRuns = 7;
-
-double seconds(const std::function<void()> &work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void write_demo_folder(const QString &folder, int entries) {
     const pid_t pid = fork(); // the writer's memory stays out of the measuring process
@@ -66,10 +58,8 @@ struct Folded {
 Folded fold_fields(const IndexGridContents &all) {
     Folded folded;
     for (int row = 2; row < all.rows; ++row) {
-        for (int col = 3; col <= 7; ++col) {
-            const qsizetype at = qsizetype(row) * all.cols + col;
-            folded.fields.push_back(fold_for_search(all.originals.value(at, all.cells.value(at))));
-        }
+        for (int col = 3; col <= 7; ++col)
+            folded.fields.push_back(fold_for_search(all.wrapSource(col, row)));
         ++folded.rows;
     }
     return folded;

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "bench_support.h"
 #include "demo_data.h"
 #include "ui/error_report.h"
 #include "viewer/pdf_viewer.h"
+
+using bench::median;
 
 namespace {
 
@@ -47,11 +50,6 @@ void write_magazine_pdf(const QString &path, const QString &name) {
         p.setFont(font);
         p.drawText(area, Qt::AlignCenter, QString::number(page));
     }
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The document renders on a transparent ground; the view puts it on white paper.

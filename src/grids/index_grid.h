@@ -24,6 +24,11 @@ struct IndexGridContents {
     QHash<qsizetype, QString> originals;
     QVector<int> rowIssue;
     int tag = 0;
+    // As IndexGrid::wrapSource: the text a cell was wrapped from, or its own text.
+    QString wrapSource(int col, int row) const {
+        const qsizetype at = qsizetype(row) * cols + col;
+        return originals.value(at, cells.value(at));
+    }
 };
 
 // Cell texts, row heights and cell spans of an index grid by (column, row) in the program's

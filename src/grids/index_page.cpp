@@ -146,10 +146,8 @@ void IndexPage::search_now() {
         rows.reserve(qMax(0, all.rows - 2));
         for (int row = 2; row < all.rows; ++row) {
             QStringList fields;
-            for (int col = 3; col <= 7; ++col) {
-                const qsizetype at = qsizetype(row) * all.cols + col;
-                fields << all.originals.value(at, all.cells.value(at));
-            }
+            for (int col = 3; col <= 7; ++col)
+                fields << all.wrapSource(col, row);
             rows << fields;
         }
         search_index_.set_rows(rows);

@@ -47,8 +47,8 @@ void get_pdf(const Archive &archive, const QString &issue_name, const QString &p
     if (file.isEmpty()) return;
     const PdfSettings &pdf = archive.pdf;
     const QString path = pdf.pdf_folder + file;
+    const QString digits = clean_page_text(page);
     if (archive.note_open) {
-        const QString digits = clean_page_text(page);
         archive.note_open(
             digits == QStringLiteral("0")
                 ? QStringLiteral("%1 wordt geopend").arg(issue_name)
@@ -56,7 +56,7 @@ void get_pdf(const Archive &archive, const QString &issue_name, const QString &p
     }
     if (pdf.builtin_view && archive.open_in_view) {
         bool fits = false;
-        const int number = clean_page_text(page).toInt(&fits);
+        const int number = digits.toInt(&fits);
         // Digits beyond any int still name a page past the last.
         archive.open_in_view(path, issue_name, fits ? number : std::numeric_limits<int>::max());
     } else if (!pdf.pdf_reader_path.trimmed().isEmpty())
