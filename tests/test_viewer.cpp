@@ -610,18 +610,25 @@ TEST_F(ViewerTest, IndexShowsOnlyTheEntriesOfTheMagazineShown) {
 }
 
 // The page comes first; the index follows once it is painted, or after a moment without a paint.
+// The document shown before is closed then too, and never kept on.
 TEST_F(ViewerTest, TheIndexFollowsThePage) {
     make();
+    const auto open_documents = [this] { return viewer->findChildren<QPdfDocument *>().size(); };
     open(magazine, kLente, 2);
     ASSERT_EQ(index_texts(), QStringList({"2-3   Voorjaar"}));
+    EXPECT_EQ(open_documents(), 1);
     viewer->open_pdf(magazine, kZemlo120, 3);
     EXPECT_TRUE(viewer->index_pending());
     EXPECT_TRUE(index_texts().isEmpty()) << "no entries of the magazine shown before";
     EXPECT_EQ(viewer->marked_entry(), -1);
+    viewer->open_pdf(magazine, kLente, 4); // before the page was shown
+    EXPECT_LE(open_documents(), 2);
+    viewer->open_pdf(magazine, kZemlo120, 3);
     viewer->hide(); // nothing is painted now
     EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->index_pending(); }, 5000));
     EXPECT_EQ(index_texts().size(), 7);
     EXPECT_EQ(marked(), "Kort nieuws");
+    EXPECT_EQ(open_documents(), 1);
 }
 
 TEST_F(ViewerTest, TheEntryHoldingThePageIsMarkedAsThePageChanges) {

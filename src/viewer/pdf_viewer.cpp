@@ -160,16 +160,19 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
         return;
     }
 
-    clear_search();
-    search_->setDocument(loaded.get());
-    ui->pdf_view->replace_document(loaded.get());
-    delete document_;
+    // The page first: its render is under way while the rest of the window follows. Closing the
+    // document shown before would hold the render up; it is closed once the new page is shown.
+    delete previous_;
+    previous_ = document_;
     document_ = loaded.release();
+    ui->pdf_view->replace_document(document_);
     path_ = path;
     issue_ = issue_name;
-
     go_to_page(page);
     ui->pdf_view->request_shown_page();
+
+    clear_search();
+    search_->setDocument(document_);
     // The index is read once the page is on the screen: the page is what the user waits for.
     ui->inhoud->clear();
     ranges_.clear();
@@ -204,6 +207,8 @@ void PdfViewer::page_changed() {
 }
 
 void PdfViewer::fill_pending_index() {
+    delete previous_;
+    previous_ = nullptr;
     if (!index_pending_) return;
     index_pending_ = false;
     index_timer_->stop();

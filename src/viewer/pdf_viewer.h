@@ -77,6 +77,7 @@ class PdfViewer : public QWidget {
     std::unique_ptr<Ui::pdf_viewer> ui;
     zemlo::Archive &archive_;
     QPdfDocument *document_ = nullptr;
+    QPdfDocument *previous_ = nullptr; // shown before, closed once the new page is shown
     QPdfSearchModel *search_ = nullptr;
     QString path_;
     QString issue_;
