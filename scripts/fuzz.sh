@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 all_targets="fuzz_cover_blob fuzz_settings fuzz_filter fuzz_reader_command fuzz_names"
-all_targets+=" fuzz_search"
+all_targets+=" fuzz_search fuzz_text_reply"
 read -r -a targets <<<"${FUZZ_TARGETS:-$all_targets}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZEMLO_FUZZ=ON -DZEMLO_BUILD_TESTS=OFF >/dev/null

@@ -1,0 +1,1 @@
+#include "fulltext/fulltext_page.h"

@@ -1,0 +1,1 @@
+#include "fulltext/page_text.h"

@@ -1,0 +1,5 @@
+#include "fulltext/text_index.h"
+
+int main() {
+    return 0;
+}

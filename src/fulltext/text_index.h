@@ -1,0 +1,161 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+
+// Full-text search over the PDF folder: the text of every page, kept in an SQLite FTS5 index in
+// its own file in the settings folder (never in the archive's database, which is only read).
+namespace zemlo::fulltext {
+
+// A file of the PDF folder as the index knows it: only a new or changed file is read again.
+struct FileStamp {
+    QString name;          // file name in the PDF folder, no folder
+    qint64 size = 0;       // bytes
+    qint64 modified = 0;   // ms since the epoch (UTC)
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// One page's text (pages count from 1).
+struct PageText {
+    int page = 0;
+    QString text;
+};
+
+// A file whose text could not be read, and why, in Dutch for the user. Retried only once it
+// changes.
+struct FailedFile {
+    QString name;
+    QString reason;
+};
+
+// The words of a snippet that matched lie between these two characters; page texts never hold
+// them, since control characters are taken out when a page is stored.
+inline constexpr char16_t kMarkStart = 0x0001;
+inline constexpr char16_t kMarkEnd = 0x0002;
+
+// What a search found on one page.
+struct Hit {
+    QString file;    // file name in the PDF folder
+    int page = 0;    // from 1
+    QString snippet; // page text around the words, the words marked
+    double rank = 0; // relevance; lower is more relevant
+};
+
+struct SearchResult {
+    QVector<Hit> hits; // at most the limit asked for, in the order asked for
+    int hit_count = 0; // every page that matches
+    int file_count = 0; // every file with a page that matches
+};
+
+struct SearchOptions {
+    int limit = 500;
+    // Empty: most relevant first. Otherwise the order of the files (position 0 first: the newest
+    // issue), then page; files not in it come last, by name.
+    QHash<QString, int> file_order;
+};
+
+// What the user typed, as an FTS5 query: words, "phrases", prefixes (foto*) and -exclusions.
+// Every word is quoted, so nothing typed is read as FTS5 syntax. `problem` is a Dutch message
+// when there is nothing to search for (empty, or only exclusions); `words` are the words and
+// phrases to look for, as typed (for the page view's own search).
+struct FtsQuery {
+    QString expression;
+    QStringList words;
+    QString problem;
+};
+FtsQuery fts_query(const QString &typed);
+
+// A page's text as extracted, cleaned for the index: control characters out, hyphenated line
+// breaks joined ("foto-\ngrafie" -> "fotografie"), runs of blanks one blank.
+QString clean_page_text(const QString &raw);
+
+// The *.pdf files (any case of the ending) directly in a folder, by name.
+QVector<FileStamp> pdf_files_in(const QString &folder);
+
+// What an update has to do, given what the index knows (indexed and failed files) and the folder.
+struct UpdatePlan {
+    QVector<FileStamp> to_read; // new or changed, by name
+    QStringList to_remove;      // gone from the folder
+};
+UpdatePlan plan_update(const QVector<FileStamp> &known, const QVector<FileStamp> &in_folder);
+
+// The index file cannot be opened, read or written; the message is Dutch and names the file.
+class IndexError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The index file. A file that is not an index (damaged, another program's) is reported by an
+// IndexError; it is never overwritten without being asked (`start_over`).
+class TextIndex {
+  public:
+    explicit TextIndex(const QString &path);
+    ~TextIndex();
+    TextIndex(const TextIndex &) = delete;
+    TextIndex &operator=(const TextIndex &) = delete;
+
+    const QString &path() const { return path_; }
+    // A build has ended at least once (cancelled builds keep what they stored, but not this).
+    bool is_built() const;
+    void mark_built();
+    // Indexed and failed files.
+    QVector<FileStamp> files() const;
+    QVector<FailedFile> failed_files() const;
+
+    // Each replaces what the index held of that file, in one transaction.
+    void store_pages(const FileStamp &file, const QVector<PageText> &pages);
+    void store_failure(const FileStamp &file, const QString &reason);
+    void remove_file(const QString &name);
+    // Empties the index (a damaged one too), so it is built again from nothing.
+    static void start_over(const QString &path);
+
+    SearchResult search(const FtsQuery &query, const SearchOptions &options = {}) const;
+
+  private:
+    QString path_;
+    sqlite3 *db_ = nullptr;
+};
+
+// Builds and updates the index in the background: the pages are read by helper processes
+// (`helper_program`, which reads PDF paths on its standard input and answers each with its
+// pages), so a damaged PDF never takes the program down; a file that takes longer than the time
+// limit is given up. The index is written as the answers come, in the thread of the builder, so
+// a cancelled or interrupted build keeps what it finished and the next one resumes.
+class IndexBuilder : public QObject {
+    Q_OBJECT
+  public:
+    IndexBuilder(const QString &index_path, const QString &pdf_folder,
+                 const QString &helper_program, QObject *parent = nullptr);
+    ~IndexBuilder() override;
+
+    void set_time_limit(int ms); // per file; 60 s unless set
+    void set_helpers(int count); // processes reading at once; one per core (at most 4) unless set
+    // Plans the update and starts it; an update with nothing to do finishes at once.
+    void start();
+    // Stops the helpers; what was stored stays. finished() follows.
+    void cancel();
+    bool running() const;
+
+  signals:
+    void progress(int done, int total);
+    // The build ended, cancelled or not; `failed` lists every file the index could not read.
+    void finished(bool cancelled, const QVector<zemlo::fulltext::FailedFile> &failed);
+    // The index could not be opened or written (Dutch, with the file); the build has stopped.
+    void error(const QString &message);
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// The helper process's side: reads PDF paths, one a line, on standard input, and writes each
+// one's pages (or why it could not) to standard output. Returns the process's exit code.
+int run_text_helper();
+
+} // namespace zemlo::fulltext
