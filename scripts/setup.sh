@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsqlite3-dev libgtest-dev fonts-liberation clang-format clang libclang-rt-14-dev python3
           qt6-pdf-dev
-          xvfb xauth)
+          xvfb xauth
+          librsvg2-bin qt6-translations-l10n desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

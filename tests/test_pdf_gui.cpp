@@ -337,10 +337,9 @@ TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
         answers = {c.picked.isEmpty() ? QStringList() : QStringList{c.picked}};
         QTest::mouseDClick(ui.lezer, Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1);
-        EXPECT_EQ(requests[0].filters,
-                  QStringList({"Windows-executable (*.exe)", "Mac-executable (*.app)",
-                               "Alle bestanden (*)"}));
-        EXPECT_EQ(requests[0].selected_filter, 2);
+        // Programs here have no extension of their own to filter on.
+        EXPECT_EQ(requests[0].filters, QStringList({"Alle bestanden (*)"}));
+        EXPECT_EQ(requests[0].selected_filter, 0);
         EXPECT_EQ(ui.lezer->text(), c.field) << c.picked.toStdString();
         EXPECT_EQ(archive().pdf.pdf_reader_path, c.reader) << c.picked.toStdString();
     }

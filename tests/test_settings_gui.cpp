@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 
@@ -366,17 +367,50 @@ TEST_F(SettingsTest, RestoredWindowsFitTheScreenAndAreStoredAsShown) {
     EXPECT_EQ(read_settings_file(par(kFilterLayoutEnding)), filter_lines);
 }
 
-TEST_F(SettingsTest, FailedWritesAreReportedOrSilentAsFitting) {
+TEST_F(SettingsTest, FailedWritesAreReportedWithTheirPathsInDutch) {
     startAll();
     QDir(dir.filePath("bin/par")).removeRecursively();
     ui.bewaarsetup->click();
     EXPECT_TRUE(messages.isEmpty()) << "never claims success";
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Kan ")) << errors[0].toStdString();
+    EXPECT_EQ(errors[0], "Kan " + par(kSetupFileEnding) +
+                             " niet schrijven: het bestand of de map bestaat niet.");
     errors.clear();
-    closeAll(); // layouts cannot be written: the program still ends, silently
-    EXPECT_TRUE(errors.isEmpty());
+    closeAll(); // layouts cannot be written: the program still ends, and says so once
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0],
+              "De vensterindeling is niet bewaard.\n" +
+                  QStringList({"Kan " + par(kMainLayoutEnding), "Kan " + par(kInfoLayoutEnding),
+                               "Kan " + par(kFilterLayoutEnding)})
+                      .join(" niet schrijven: het bestand of de map bestaat niet\n") +
+                  " niet schrijven: het bestand of de map bestaat niet.");
     EXPECT_FALSE(QFile::exists(par(kMainLayoutEnding)));
+    EXPECT_FALSE(QDir(dir.filePath("bin/par")).exists()) << "par/ is never made";
+}
+
+// Installed where par/ cannot sit beside the executable: the user's configuration folder.
+TEST_F(SettingsTest, WithoutParTheSettingsLiveInTheUsersFolder) {
+    const QByteArray old_config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", old_config); });
+    QDir(dir.filePath("bin/par")).removeRecursively();
+    const QString user = dir.filePath("config/zemlo_test/zemlo_index");
+    startAll();
+    ui.pdfplaats->setText("/archief/pdf/");
+    ui.bewaarsetup->click();
+    EXPECT_EQ(messages, QStringList({"Setup is bewaard"}));
+    window->move(70, 80);
+    closeAll();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(read_settings_file(user + kSetupFileEnding)[1], "plaats 1:/archief/pdf/");
+    EXPECT_EQ(read_settings_file(user + kMainLayoutEnding).size(), 34);
+    EXPECT_EQ(read_settings_file(user + kInfoLayoutEnding).size(), 21);
+    EXPECT_EQ(read_settings_file(user + kFilterLayoutEnding).size(), 4);
+    EXPECT_FALSE(QDir(dir.filePath("bin/par")).exists());
+    // and the next start reads them from there
+    startAll();
+    EXPECT_EQ(ui.pdfplaats->text(), "/archief/pdf/");
+    EXPECT_EQ(window->pos(), QPoint(70, 80));
 }
 
 TEST_F(SettingsTest, FontChangeFollowsOnBothTrackBars) {

@@ -1,10 +1,40 @@
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
+#include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "archive/paths.h"
 
 int main(int argc, char *argv[]) {
+    // The name also names the user's settings folder (~/.config/zemlo_index).
+    QCoreApplication::setApplicationName(QStringLiteral("zemlo_index"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEMLO_VERSION));
+    if (zemlo::asks_for_help_or_version(argc, argv)) {
+        QCoreApplication terminal(argc, argv);
+        zemlo::install_dutch_translations(terminal);
+        zemlo::parse_command_line(terminal); // answers and ends the program
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zemlo Index"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("nl.zemlo.ZemloIndex"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/nl.zemlo.ZemloIndex.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    zemlo::install_dutch_translations(app);
+    // Qt has taken its own options (-platform, -style ...) off the command line by now.
+    const zemlo::StartOptions options = zemlo::parse_command_line(app);
+
+    // The archive is known before the main window's start-up opens it.
+    zemlo::ArchiveLookup lookup;
+    lookup.working_folder = QDir::currentPath();
+    lookup.argument = options.archive_folder;
+    const QString remembered = zemlo::settings_folder() +
+                               zemlo::derive_paths(zemlo::executable_path()).program_name +
+                               zemlo::kArchiveFolderEnding;
+    zemlo::set_archive_database(zemlo::find_archive_database(lookup, remembered));
+
     // It makes the overview and filter windows after its own start-up.
     Tzemlo_index_input main_window;
     main_window.show();

@@ -9,6 +9,7 @@
 #include "grids/index_grid.h"
 #include "grids/index_page.h"
 #include "overview/zemlo_index_02.h"
+#include "ui/error_report.h"
 #include "ui/form_support.h"
 #include "viewer/pdf_viewer.h"
 
@@ -119,9 +120,14 @@ void Tzemlo_index_input::write_layout_files() {
     layout.data1_widths = grid_widths(issue_page_->grid());
     layout.data3_widths = list_widths(forum_page_->forum_list());
     layout.data4_widths = list_widths(forum_page_->day_list());
+    take_settings_write_errors(); // only this closing's
     write_settings_file_or_skip(archive_.settings_file(kMainLayoutEnding),
                                 main_layout_lines(layout));
     if (overview_) overview_->write_layout_file();
     if (filter_) filter_->write_layout_file();
     if (viewer_) viewer_->write_layout_file();
+    // Told once for all of them; the program ends all the same.
+    const QStringList failed = take_settings_write_errors();
+    if (!failed.isEmpty())
+        report_error(QStringLiteral("De vensterindeling is niet bewaard.\n") + failed.join(u'\n'));
 }

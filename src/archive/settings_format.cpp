@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <utility>
 
+#include "archive/paths.h"
 #include "archive/setup_paths.h"
 
 namespace zemlo {
@@ -227,7 +230,8 @@ QStringList read_settings_file(const QString &path) {
         throw SettingsError::damaged(QStringLiteral(" is geen gewoon bestand")).in_file(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SettingsError(QStringLiteral("Kan %1 niet lezen: %2").arg(path, file.errorString()));
+        throw SettingsError(QStringLiteral("Kan %1 niet lezen: %2")
+                                .arg(path, file_error_text(file.error(), file.errorString())));
     if (file.isSequential()) // replaced by a device since the look above
         throw SettingsError::damaged(QStringLiteral(" is geen gewoon bestand")).in_file(path);
     QString text = decode_settings_text(file.readAll());
@@ -238,11 +242,17 @@ QStringList read_settings_file(const QString &path) {
     return lines;
 }
 
+static SettingsError write_error(const QString &path, const QFileDevice &file) {
+    return SettingsError(QStringLiteral("Kan %1 niet schrijven: %2")
+                             .arg(path, file_error_text(file.error(), file.errorString())));
+}
+
 void write_settings_file(const QString &path, const QStringList &lines) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString config = user_config_folder();
+    if (!config.isEmpty() && QDir(folder) == QDir(config)) QDir().mkpath(folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SettingsError(
-            QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file);
 #ifdef Q_OS_WIN
     const QString eol = QStringLiteral("\r\n");
 #else
@@ -255,17 +265,84 @@ void write_settings_file(const QString &path, const QStringList &lines) {
     // so: flush and check first, so the old file stays whole.
     if (file.write(bytes) != bytes.size() || !file.flush() ||
         file.error() != QFileDevice::NoError || !file.commit())
-        throw SettingsError(
-            QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+        throw write_error(path, file);
+}
+
+static QStringList &settings_write_errors() {
+    static QStringList errors;
+    return errors;
 }
 
 bool write_settings_file_or_skip(const QString &path, const QStringList &lines) {
     try {
         write_settings_file(path, lines);
         return true;
-    } catch (const SettingsError &) {
+    } catch (const SettingsError &e) {
+        settings_write_errors() << QString::fromUtf8(e.what());
         return false;
     }
+}
+
+QStringList take_settings_write_errors() {
+    return std::exchange(settings_write_errors(), {});
+}
+
+QString file_error_text(QFileDevice::FileError error, const QString &system_text) {
+    // Qt words the system's errors as the system does: match those texts first, they say most.
+    static const std::pair<int, const char *> system_errors[] = {
+        {ENOSPC, "er is geen ruimte meer op de schijf"},
+        {EDQUOT, "de schijfruimte die u toekomt is op"},
+        {EFBIG, "het bestand wordt groter dan toegestaan"},
+        {EACCES, "toegang geweigerd"},
+        {EPERM, "de bewerking is niet toegestaan"},
+        {EROFS, "het bestandssysteem is alleen-lezen"},
+        {ENOENT, "het bestand of de map bestaat niet"},
+        {ENOTDIR, "een deel van het pad is geen map"},
+        {EISDIR, "het is een map"},
+        {ENAMETOOLONG, "de naam is te lang"},
+        {EIO, "invoer-/uitvoerfout van het apparaat"},
+        {EMFILE, "er zijn te veel bestanden open"},
+        {ENFILE, "er zijn te veel bestanden open"},
+        {EBUSY, "het apparaat of bestand is bezet"},
+        {ETXTBSY, "het bestand is in gebruik"},
+        {ELOOP, "te veel symbolische koppelingen"},
+    };
+    for (const auto &[code, text] : system_errors)
+        if (system_text.contains(qt_error_string(code), Qt::CaseInsensitive))
+            return QString::fromUtf8(text);
+    switch (error) {
+    case QFileDevice::NoError:
+        return system_text;
+    case QFileDevice::ReadError:
+        return QStringLiteral("fout bij het lezen");
+    case QFileDevice::WriteError:
+        return QStringLiteral("fout bij het schrijven");
+    case QFileDevice::FatalError:
+        return QStringLiteral("onherstelbare fout");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("onvoldoende ruimte of geheugen");
+    case QFileDevice::OpenError:
+        return QStringLiteral("het bestand kan niet worden geopend");
+    case QFileDevice::AbortError:
+        return QStringLiteral("de bewerking is afgebroken");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("de tijd is verstreken");
+    case QFileDevice::RemoveError:
+        return QStringLiteral("het bestand kan niet worden verwijderd");
+    case QFileDevice::RenameError:
+        return QStringLiteral("het bestand kan niet worden hernoemd");
+    case QFileDevice::PositionError:
+        return QStringLiteral("de positie in het bestand kan niet worden gezet");
+    case QFileDevice::ResizeError:
+        return QStringLiteral("de grootte van het bestand kan niet worden gewijzigd");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("de rechten van het bestand kunnen niet worden gewijzigd");
+    case QFileDevice::CopyError:
+        return QStringLiteral("het bestand kan niet worden gekopieerd");
+    case QFileDevice::UnspecifiedError:
+        break;
+    }
+    return QStringLiteral("onbekende fout");
 }
 
 } // namespace zemlo

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -114,9 +115,15 @@ template <class Apply> void read_settings(const QString &path, Apply &&apply) {
 QString decode_settings_text(const QByteArray &bytes);
 
 // Replaces the file only once the new one is complete; throws SettingsError when it cannot.
+// The user's configuration folder is made when a file is first written into it; par/ never is.
 void write_settings_file(const QString &path, const QStringList &lines);
-// The same for a layout file written at the end of a run: one that cannot be written (no par/
-// folder) is passed over, the old file left whole; false then.
+// The same for a layout file written at the end of a run: one that cannot be written leaves the
+// old file whole and does not keep the other layouts from being written; false then, and its
+// error waits in take_settings_write_errors() for the shell to tell the user.
 bool write_settings_file_or_skip(const QString &path, const QStringList &lines);
+QStringList take_settings_write_errors();
+
+// What went wrong with a file, in Dutch: the system's own text is English.
+QString file_error_text(QFileDevice::FileError error, const QString &system_text);
 
 } // namespace zemlo

@@ -48,6 +48,10 @@ void CoverGridModel::setShape(int cols, int rows) {
 
 CoverGrid::CoverGrid(QWidget *parent) : QTableView(parent) {
     setModel(&model_);
+    // The captions are black in every theme, so the gallery's ground is light in every theme too.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Base, Qt::white);
+    setPalette(ground);
     setItemDelegate(new CoverDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();

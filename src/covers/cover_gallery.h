@@ -14,7 +14,12 @@ class CoverGridModel : public QAbstractTableModel {
     int columnCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : cols_;
     }
-    QVariant data(const QModelIndex &, int) const override { return {}; }
+    QVariant data(const QModelIndex &index, int role) const override {
+        return cellData && index.isValid() ? cellData(index.column(), index.row(), role)
+                                           : QVariant();
+    }
+    // What a cell says for a role (its caption, its tool tip), for screen readers and tool tips.
+    std::function<QVariant(int col, int row, int role)> cellData;
     void setShape(int cols, int rows);
 
   private:
@@ -34,6 +39,9 @@ class CoverGrid : public QTableView {
     int currentRow() const { return currentIndex().row(); }
 
     std::function<void(int col, int row, const QRect &rect, QPainter &painter)> drawCell;
+    void setCellData(std::function<QVariant(int col, int row, int role)> data) {
+        model_.cellData = std::move(data);
+    }
 
   signals:
     void cellClicked();

@@ -30,6 +30,18 @@ CoverPage::CoverPage(Archive &archive, QWidget *parent)
     zemlogrid->drawCell = [this](int col, int row, const QRect &rect, QPainter &painter) {
         zemlogridDrawCell(col, row, rect, painter);
     };
+    zemlogrid->setCellData([this](int col, int row, int role) -> QVariant {
+        const int index = row * zemlogrid->colCount() + col;
+        if (index < 0 || index >= archive_.cover_count || index >= archive_.issue_names.size())
+            return {};
+        const QString &name = archive_.issue_names[index];
+        if (role == Qt::DisplayRole) return name;
+        if (role == Qt::ToolTipRole)
+            return name + (archive_.pdf_available.value(index)
+                               ? QStringLiteral(" \u2013 PDF beschikbaar")
+                               : QStringLiteral(" \u2013 geen PDF beschikbaar"));
+        return {};
+    });
     connect(zemlogrid, &CoverGrid::cellClicked, this, guarded([this] { zemlogridClick(); }));
     connect(zemlogrid, &CoverGrid::pointerMoved, this,
             guarded([this](int col, int row) { zemlogridMouseMove(col, row); }));

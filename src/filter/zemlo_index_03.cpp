@@ -52,6 +52,7 @@ Tfilterform::Tfilterform(Archive &archive, QWidget *owner)
     setAttribute(Qt::WA_QuitOnClose, false);
     wire();
     guarded([this] { FormCreate(); })();
+    name_controls(this);
 }
 
 void Tfilterform::wire() {

@@ -28,8 +28,10 @@ class ForumDelegate : public QStyledItemDelegate {
         QStyleOptionButton button;
         button.rect = option.rect.adjusted(1, 1, -1, -1);
         button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        if (list_->buttonColor.isValid())
-            button.palette.setColor(QPalette::Button, list_->buttonColor);
+        // The buttons' text is blue in every theme; a face of the theme could be as dark.
+        button.palette.setColor(QPalette::Button, list_->buttonColor.isValid()
+                                                      ? list_->buttonColor
+                                                      : QColor(239, 239, 239));
         list_->style()->drawControl(QStyle::CE_PushButtonBevel, &button, painter, list_);
         painter->save();
         QFont font = option.font;

@@ -66,10 +66,13 @@ int IndexGridModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant IndexGridModel::data(const QModelIndex &index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() + 1 >= row_count_ ||
-        index.column() >= col_count_)
+    // A cell cut short shows its whole text on pointing at it; both roles serve screen readers.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+        index.row() + 1 >= row_count_ || index.column() >= col_count_)
         return {};
-    return cells_[qsizetype(index.row() + 1) * col_count_ + index.column()];
+    const QString &text = cells_[qsizetype(index.row() + 1) * col_count_ + index.column()];
+    if (role == Qt::ToolTipRole && text.trimmed().isEmpty()) return {};
+    return text;
 }
 
 QVariant IndexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -99,7 +102,7 @@ void GridCellPainter::DefaultDraw(QPainter &painter, const QRect &rect, int stat
     const bool selected = !fixed && (state & IndexGrid::Selected);
     painter.fillRect(rect, fixed      ? IndexGrid::kFixedColor
                            : selected ? IndexGrid::kFocusedColor
-                                      : grid_->palette().color(QPalette::Base));
+                                      : IndexGrid::kCellColor);
     const QRect box = rect.adjusted(HPadding, VPadding, -HPadding, -VPadding);
     if (Text.isEmpty() || box.width() <= 0 || box.height() <= 0) return;
     painter.setPen(selected ? QColor(Qt::darkBlue) : QColor(Qt::black));

@@ -107,6 +107,8 @@ class IndexGrid : public QTableView {
     QVector<int> rowIssue;
 
     static inline const QColor kFixedColor{251, 253, 168};
+    // The cells' text is black in every theme, so their ground is light in every theme too.
+    static inline const QColor kCellColor{Qt::white};
     static inline const QColor kFocusedColor{255, 255, 128};
     static inline const QColor kLineColor{Qt::gray};
 

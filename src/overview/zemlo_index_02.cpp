@@ -48,6 +48,7 @@ TIndex_overzicht::TIndex_overzicht(Archive &archive, IndexGrids &grids, QWidget 
     auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(leave, &QShortcut::activated, sluit_index, &QPushButton::click);
     guarded([this] { FormCreate(); })();
+    name_controls(this);
 }
 
 void TIndex_overzicht::FormCreate() {

@@ -76,10 +76,16 @@ void SetupPage::waarplaats() {
 void SetupPage::lezerDblClick() {
     FileDialogRequest zoeklezer;
     zoeklezer.caption = QStringLiteral("Zoek jouw PDF-lezer");
+#ifdef Q_OS_WIN
     zoeklezer.filters = {QStringLiteral("Windows-executable (*.exe)"),
                          QStringLiteral("Mac-executable (*.app)"),
                          QStringLiteral("Alle bestanden (%1)").arg(all_files_pattern())};
     zoeklezer.selected_filter = 2;
+#else
+    // Programs here carry no extension that a filter could pick them by.
+    zoeklezer.filters = {QStringLiteral("Alle bestanden (%1)").arg(all_files_pattern())};
+    zoeklezer.selected_filter = 0;
+#endif
     const QString picked = open_file_dialog(this, zoeklezer);
     if (picked.isEmpty()) return;
     const PathChoice choice = choose_reader(archive_.program_folder, picked);

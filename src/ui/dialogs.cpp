@@ -36,7 +36,9 @@ QStringList open_files_dialog(QWidget *parent, const FileDialogRequest &request)
     if (dialog_answer()) return dialog_answer()(request);
     QFileDialog dialog(parent, request.caption, request.folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.folders    ? QFileDialog::Directory
+                       : request.multiple ? QFileDialog::ExistingFiles
+                                          : QFileDialog::ExistingFile);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setSizeGripEnabled(true);
     dialog.setNameFilters(request.filters);

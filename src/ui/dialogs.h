@@ -15,6 +15,7 @@ struct FileDialogRequest {
     int selected_filter = 0;
     QString default_suffix; // without the dot
     bool multiple = false;  // several files at once
+    bool folders = false;   // a folder instead of a file
 };
 
 // The pattern of "all files": "*.*" on Windows; elsewhere "*", as "*.*" would hide the many

@@ -6,6 +6,11 @@
 
 namespace zemlo {
 
+// Not the application's display name: Qt would add that to every window title.
+namespace {
+const QString kMessageTitle = QStringLiteral("Zemlo Index");
+} // namespace
+
 static std::function<void(const QString &)> &error_sink() {
     static std::function<void(const QString &)> sink;
     return sink;
@@ -14,6 +19,15 @@ static std::function<void(const QString &)> &error_sink() {
 static std::function<void(const QString &)> &message_sink() {
     static std::function<void(const QString &)> sink;
     return sink;
+}
+
+static std::function<int(const QString &, const QStringList &)> &choice_answer() {
+    static std::function<int(const QString &, const QStringList &)> answer;
+    return answer;
+}
+
+void set_choice_answer(std::function<int(const QString &, const QStringList &)> answer) {
+    choice_answer() = std::move(answer);
 }
 
 void set_error_sink(std::function<void(const QString &)> sink) {
@@ -54,7 +68,18 @@ void show_message(const QString &text) {
         message_sink()(text);
         return;
     }
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
+    QMessageBox::information(QApplication::activeWindow(), kMessageTitle, text);
+}
+
+int ask_choice(const QString &text, const QStringList &answers) {
+    if (choice_answer()) return choice_answer()(text, answers);
+    QMessageBox box(QMessageBox::Question, kMessageTitle, text);
+    QList<QAbstractButton *> buttons;
+    for (const QString &answer : answers)
+        buttons << box.addButton(answer, QMessageBox::AcceptRole);
+    if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 } // namespace zemlo

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -16,9 +17,13 @@ QString error_report_text(const QString &message);
 // Every information message of the program: one OK button.
 void show_message(const QString &text);
 
+// A question with a button for each answer; the index of the answer, -1 when the box is closed.
+int ask_choice(const QString &text, const QStringList &answers);
+
 // Seams for tests: when set, they receive the text instead of a dialog being shown.
 void set_error_sink(std::function<void(const QString &)> sink);
 void set_message_sink(std::function<void(const QString &)> sink);
+void set_choice_answer(std::function<int(const QString &, const QStringList &)> answer);
 
 // Qt lets no exception cross a slot, so every handler is connected through this wrapper: an error
 // stops the handler where it was raised, reaches the report, and the program goes on.

@@ -1,7 +1,23 @@
 #include "ui/form_support.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
 
 namespace zemlo {
 
@@ -37,6 +53,89 @@ void restore_geometry(QWidget *window, const QRect &wanted) {
         screen ? fit_on_screen(wanted, screen->availableGeometry(), window->minimumSize()) : wanted;
     window->move(fitted.topLeft());
     window->resize(fitted.size());
+}
+
+namespace {
+
+QString plain_caption(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&")).remove(u':').simplified();
+}
+
+// A label of the same parent that stands just left of the control on its line, or just above it.
+QString nearby_label(const QWidget *control) {
+    const QWidget *parent = control->parentWidget();
+    if (!parent) return {};
+    const QRect box = control->geometry();
+    const QLabel *best = nullptr;
+    int best_gap = 0;
+    for (const QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label->text().trimmed().isEmpty() || !label->pixmap().isNull()) continue;
+        const QRect at = label->geometry();
+        int gap = -1;
+        if (at.right() <= box.left() && at.bottom() >= box.top() && at.top() <= box.bottom())
+            gap = box.left() - at.right();
+        else if (at.bottom() <= box.top() && at.left() < box.right() && at.right() > box.left())
+            gap = box.top() - at.bottom() + 20; // a label on the line wins over one above
+        if (gap < 0 || gap > 80) continue;
+        if (!best || gap < best_gap) best = label, best_gap = gap;
+    }
+    return best ? plain_caption(best->text()) : QString();
+}
+
+QString derived_name(const QWidget *control) {
+    if (!control->toolTip().isEmpty()) return plain_caption(control->toolTip());
+    if (const auto *box = qobject_cast<const QGroupBox *>(control))
+        if (!box->title().isEmpty()) return plain_caption(box->title());
+    const QWidget *window = control->window();
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy() == control && !label->text().isEmpty())
+            return plain_caption(label->text());
+    QString name = nearby_label(control);
+    if (name.isEmpty())
+        if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+            name = edit->placeholderText();
+    if (name.isEmpty()) name = control->objectName();
+    return name;
+}
+
+} // namespace
+
+bool is_control(const QWidget *widget) {
+    // The parts of composite controls are named by the control they belong to.
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(up) || qobject_cast<const QComboBox *>(up) ||
+            qobject_cast<const QAbstractItemView *>(up) || qobject_cast<const QLineEdit *>(up))
+            return false;
+    if (qobject_cast<const QScrollBar *>(widget) || qobject_cast<const QHeaderView *>(widget))
+        return false;
+    return qobject_cast<const QAbstractButton *>(widget) ||
+           qobject_cast<const QLineEdit *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QComboBox *>(widget) ||
+           qobject_cast<const QAbstractSlider *>(widget) ||
+           qobject_cast<const QAbstractItemView *>(widget) ||
+           qobject_cast<const QPlainTextEdit *>(widget) ||
+           qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QProgressBar *>(widget) ||
+           qobject_cast<const QTabBar *>(widget);
+}
+
+void name_controls(QWidget *window) {
+    // Labels are found by where they stand, so the layouts must have placed them.
+    // Every widget's layout places its own children; parents come before their children.
+    if (window->layout()) window->layout()->activate();
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->layout()) widget->layout()->activate();
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!is_control(widget) || !widget->accessibleName().isEmpty()) continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        // A button says its own text; a field says only what is typed in it, so it is named.
+        const bool names_itself = qobject_cast<QAbstractButton *>(widget) && face &&
+                                  !face->text(QAccessible::Name).trimmed().isEmpty();
+        if (names_itself) continue;
+        const QString name = derived_name(widget);
+        if (!name.isEmpty()) widget->setAccessibleName(name);
+    }
 }
 
 } // namespace zemlo

@@ -22,6 +22,13 @@ QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &mi
 // Puts a window where a layout file says, fitted to the screen it is shown on.
 void restore_geometry(QWidget *window, const QRect &wanted);
 
+// Whether a screen reader should be able to name a widget: what a user reaches and works.
+bool is_control(const QWidget *widget);
+// Gives every control of a window that the platform cannot name from its own text a name: its
+// tool tip, the label that is its buddy or stands just left of or above it, its placeholder, or
+// else its object name. Names set before are kept.
+void name_controls(QWidget *window);
+
 } // namespace zemlo
 
 // An edit field that reports double clicks, as the setup page's fields need.

@@ -1,0 +1,319 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <memory>
+
+#include "app/executable.h"
+#include "archive/paths.h"
+#include "archive/settings_format.h"
+#include "file_size_limit.h"
+#include "gui_main.h"
+#include "ui/dialogs.h"
+#include "ui/error_report.h"
+
+using namespace zemlo;
+
+namespace {
+
+// Folders that may or may not hold an archive (zemlo_db/zemlo_db.db).
+class Folders : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString folder(const QString &name, bool archive) {
+        const QString path = dir.path() + '/' + name; // filePath() refuses names like ":x"
+        EXPECT_TRUE(QDir().mkpath(path + "/zemlo_db"));
+        if (archive) {
+            QFile db(path + "/zemlo_db/zemlo_db.db");
+            EXPECT_TRUE(db.open(QIODevice::WriteOnly));
+        }
+        return path;
+    }
+    QString database(const QString &name) {
+        return dir.path() + '/' + name + "/zemlo_db/zemlo_db.db";
+    }
+    QTemporaryDir dir;
+};
+
+using Source = ArchiveChoice::Source;
+
+TEST_F(Folders, TheArchiveIsTheFirstFolderThatHoldsItsDatabase) {
+    struct Case {
+        bool here, argument, remembered;
+        Source source;
+        QString database; // empty: the designed relative path
+    };
+    const Case cases[] = {
+        {true, true, true, Source::WorkingFolder, ""},
+        {false, true, true, Source::Argument, "arg"},
+        {false, false, true, Source::Remembered, "kept"},
+        {true, false, false, Source::WorkingFolder, ""},
+        {false, false, false, Source::None, ""},
+    };
+    for (const Case &c : cases) {
+        const QString tag = QStringLiteral("%1%2%3").arg(c.here).arg(c.argument).arg(c.remembered);
+        QDir(dir.path()).removeRecursively();
+        const ArchiveLookup lookup{folder("here", c.here), folder("arg", c.argument),
+                                   folder("kept", c.remembered)};
+        const ArchiveChoice choice = choose_archive(lookup);
+        EXPECT_EQ(choice.source, c.source) << tag.toStdString();
+        EXPECT_EQ(choice.database,
+                  c.database.isEmpty() ? "zemlo_db/zemlo_db.db" : database(c.database))
+            << tag.toStdString();
+        if (c.source == Source::None) {
+            EXPECT_EQ(choice.looked_for,
+                      QStringList({database("here"), database("arg"), database("kept")}));
+        }
+    }
+    // A folder not given is not looked at.
+    const ArchiveChoice none = choose_archive({folder("leeg", false), {}, {}});
+    EXPECT_EQ(none.looked_for, QStringList({database("leeg")}));
+}
+
+TEST_F(Folders, AFolderFromOutsideIsOnlyEverAPath) {
+    const QString old_cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    // Names SQLite would read as a URI or an in-memory database are folders like any other.
+    for (const QString &name : {QStringLiteral("file:zemlo?mode=memory"),
+                                QStringLiteral(":memory:"), QStringLiteral("a b/../c")}) {
+        folder(QDir::cleanPath(name), true);
+        const ArchiveChoice choice = choose_archive({folder("here", false), name, {}});
+        EXPECT_EQ(choice.source, Source::Argument) << name.toStdString();
+        EXPECT_EQ(choice.database, database(QDir::cleanPath(name))) << name.toStdString();
+        EXPECT_TRUE(QDir::isAbsolutePath(choice.database)) << choice.database.toStdString();
+    }
+    QDir::setCurrent(old_cwd);
+}
+
+// The start-up's question when no archive is found, answered through the test seams.
+class ArchivePrompt : public Folders {
+  protected:
+    void SetUp() override {
+        Folders::SetUp();
+        set_choice_answer([this](const QString &text, const QStringList &buttons) {
+            asked << text;
+            EXPECT_EQ(buttons, QStringList({"Kies archiefmap…", "Doorgaan"}));
+            return answers.isEmpty() ? -1 : answers.takeFirst();
+        });
+        set_file_dialog_answer([this](const FileDialogRequest &request) {
+            EXPECT_TRUE(request.folders);
+            return folders.isEmpty() ? QStringList() : QStringList{folders.takeFirst()};
+        });
+        set_error_sink([this](const QString &m) { errors << m; });
+        remembered = dir.filePath("par/zemlo_index_archief.def");
+        QDir().mkpath(dir.filePath("par"));
+    }
+    void TearDown() override {
+        set_choice_answer({});
+        set_file_dialog_answer({});
+        set_error_sink({});
+    }
+    QStringList asked, folders, errors;
+    QList<int> answers;
+    QString remembered;
+};
+
+TEST_F(ArchivePrompt, NoneFoundTellsWhereItLookedAndGoesOnAsDesigned) {
+    const ArchiveLookup lookup{folder("here", false), {}, {}};
+    answers = {1}; // Doorgaan
+    EXPECT_EQ(find_archive_database(lookup, remembered), "zemlo_db/zemlo_db.db");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("Geen Zemlo-archief gevonden.")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(database("here"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains("SQLite: unable to open database file"))
+        << asked[0].toStdString();
+    EXPECT_FALSE(QFile::exists(remembered));
+    EXPECT_FALSE(QFile::exists(database("here"))) << "looking creates nothing";
+}
+
+TEST_F(ArchivePrompt, TheChosenFolderIsUsedAndRememberedForTheNextStart) {
+    const ArchiveLookup lookup{folder("here", false), folder("arg", false), {}};
+    const QString good = folder("archief", true);
+    answers = {0, 0, 0};
+    folders = {folder("fout", false), "", good}; // no archive there; cancelled; the archive
+    EXPECT_EQ(find_archive_database(lookup, remembered), database("archief"));
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[0].contains(database("arg")));
+    EXPECT_TRUE(asked[1].contains(database("fout"))) << "asked again, naming the folder tried";
+    EXPECT_EQ(read_remembered_archive(remembered), good);
+
+    asked.clear();
+    EXPECT_EQ(find_archive_database(lookup, remembered), database("archief"));
+    EXPECT_TRUE(asked.isEmpty()) << "remembered: not asked again";
+    // Started in an archive, that one counts, as designed.
+    EXPECT_EQ(find_archive_database({good, {}, {}}, remembered), "zemlo_db/zemlo_db.db");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(ArchivePrompt, AChoiceThatCannotBeRememberedIsReportedAndStillUsed) {
+    const QString good = folder("archief", true);
+    answers = {0};
+    folders = {good};
+    const QString nowhere = dir.filePath("geen_map/zemlo_index_archief.def");
+    EXPECT_EQ(find_archive_database({folder("here", false), {}, {}}, nowhere), database("archief"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Kan " + nowhere + " niet schrijven: "))
+        << errors[0].toStdString();
+}
+
+// The user's configuration folder of these tests, under a HOME of their own.
+class SettingsPlace : public Folders {
+  protected:
+    void SetUp() override {
+        Folders::SetUp();
+        old_config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+        set_error_sink([this](const QString &m) { errors << m; });
+    }
+    void TearDown() override {
+        qputenv("XDG_CONFIG_HOME", old_config);
+        set_executable_path({});
+        set_error_sink({});
+    }
+    QString config() { return dir.filePath("config/zemlo_test/"); }
+    QByteArray old_config;
+    QStringList errors;
+};
+
+TEST_F(SettingsPlace, BesideTheExecutableWhenParIsThereElseTheUsersFolder) {
+    EXPECT_EQ(user_config_folder(), config());
+    QDir().mkpath(dir.filePath("portable/par"));
+    QDir().mkpath(dir.filePath("installed"));
+    struct Case {
+        QString executable, folder;
+    };
+    const Case cases[] = {
+        {dir.filePath("portable/zemlo_index"), dir.filePath("portable/par/")},
+        {dir.filePath("installed/zemlo_index"), config()},
+    };
+    for (const Case &c : cases) {
+        set_executable_path(c.executable);
+        EXPECT_EQ(settings_folder(), c.folder) << c.executable.toStdString();
+        EXPECT_EQ(settings_folder_for(derive_paths(c.executable), user_config_folder()), c.folder);
+    }
+}
+
+TEST_F(SettingsPlace, TheUsersFolderIsMadeWhenFirstWrittenButParNeverIs) {
+    EXPECT_FALSE(QDir(config()).exists()) << "nothing made before it is needed";
+    write_settings_file(config() + "zemlo_index_win.def", {"1"});
+    EXPECT_EQ(read_settings_file(config() + "zemlo_index_win.def"), QStringList({"1"}));
+    const QString par = dir.filePath("bin/par/zemlo_index_win.def");
+    EXPECT_THROW(write_settings_file(par, {"1"}), SettingsError);
+    EXPECT_FALSE(QDir(dir.filePath("bin/par")).exists());
+}
+
+TEST_F(SettingsPlace, ALayoutThatCannotBeWrittenWaitsToBeReported) {
+    take_settings_write_errors();
+    const QString blocked = dir.filePath("bestand");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // A folder that is a file: the system says so, the user reads it in Dutch.
+    EXPECT_FALSE(write_settings_file_or_skip(blocked + "/x_win.def", {"1"}));
+    EXPECT_TRUE(write_settings_file_or_skip(dir.filePath("y_win.def"), {"1"}));
+    EXPECT_FALSE(write_settings_file_or_skip(dir.filePath("weg/z_win.def"), {"1"}));
+    const QStringList reported = take_settings_write_errors();
+    EXPECT_EQ(reported, QStringList({"Kan " + blocked +
+                                         "/x_win.def niet schrijven: een deel van het pad "
+                                         "is geen map",
+                                     "Kan " + dir.filePath("weg/z_win.def") +
+                                         " niet schrijven: het bestand of de map bestaat niet"}));
+    EXPECT_TRUE(take_settings_write_errors().isEmpty()) << "each error is told once";
+}
+
+TEST(FileErrors, TheSystemsTextBecomesDutch) {
+    struct Case {
+        QFileDevice::FileError error;
+        QString system_text, dutch;
+    };
+    const Case cases[] = {
+        {QFileDevice::ResourceError, qt_error_string(ENOSPC),
+         "er is geen ruimte meer op de schijf"},
+        {QFileDevice::OpenError, qt_error_string(EACCES), "toegang geweigerd"},
+        {QFileDevice::OpenError, qt_error_string(EROFS), "het bestandssysteem is alleen-lezen"},
+        {QFileDevice::WriteError, qt_error_string(EFBIG),
+         "het bestand wordt groter dan toegestaan"},
+        // a text the table does not know: what the code says
+        {QFileDevice::WriteError, "Something odd", "fout bij het schrijven"},
+        {QFileDevice::OpenError, "", "het bestand kan niet worden geopend"},
+        {QFileDevice::UnspecifiedError, "Something odd", "onbekende fout"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(file_error_text(c.error, c.system_text), c.dutch) << c.system_text.toStdString();
+}
+
+TEST(FileErrors, AFullDiskIsToldInDutch) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zemlo_indexzemlo_parameters.def");
+    FileSizeLimit full(0);
+    try {
+        write_settings_file(path, {"Setup-data PDF-zemlo-bestanden"});
+        ADD_FAILURE() << "written on a full disk";
+    } catch (const SettingsError &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "Kan " + path + " niet schrijven: het bestand wordt groter dan toegestaan");
+    }
+}
+
+// Loaded as the program loads it; installed once for the rest of this test binary.
+TEST(DutchTexts, QtsOwnDialogsSpeakDutch) {
+    {
+        QMessageBox box(QMessageBox::Question, "t", "v", QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Yes") << "English before";
+    }
+    ASSERT_TRUE(install_dutch_translations(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, "t", "v",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Open);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Ja");
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), "&Nee");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Annuleren");
+    EXPECT_EQ(box.button(QMessageBox::Open)->text(), "Openen");
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator()) items << action->text().section('\t', 0, 0);
+    EXPECT_EQ(items, QStringList({"&Ongedaan maken", "Opnie&uw", "Kni&ppen", "&Kopiëren",
+                                  "P&lakken", "Verwijderen", "Alles selecteren"}));
+}
+
+// The built program, as a user starts it from a terminal; one without a screen (over ssh, say)
+// gets its answer too.
+QString run_program(const QStringList &arguments, int &exit_code, const QString &platform = "xcb") {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", platform);
+    program.setProcessEnvironment(environment);
+    program.start(ZEMLO_INDEX_EXE, arguments);
+    EXPECT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << arguments.join(' ').toStdString();
+    exit_code = program.exitCode();
+    return QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+}
+
+TEST(CommandLine, VersionAndHelpAnswerAndEnd) {
+    int code = -1;
+    EXPECT_EQ(run_program({"--version"}, code), "zemlo_index " ZEMLO_VERSION "\n");
+    EXPECT_EQ(code, 0);
+    const QString help = run_program({"--help"}, code);
+    EXPECT_EQ(code, 0);
+    for (const char *part :
+         {"Gebruik: ", "[archiefmap]", "Bladert door de index", "Toont deze hulp",
+          "Toont de versie", "De map met zemlo_db/zemlo_db.db"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part << " in\n"
+                                                            << help.toStdString();
+    // Anything else needs the screen the program opens anyway.
+    const QString wrong = run_program({"--onbekend"}, code, "offscreen");
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(wrong.contains("Onbekende optie: 'onbekend'")) << wrong.toStdString();
+}
+
+} // namespace
