@@ -15,6 +15,18 @@ def png(width, height):
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def answer_pages(pages):
+    body = b"\x01" + struct.pack("<I", len(pages))
+    for text in pages:
+        data = text.encode()
+        body += struct.pack("<I", len(data)) + data
+    return struct.pack("<I", len(body)) + body
+
+
+def answer_problem(code):
+    return struct.pack("<I", 2) + bytes([2, code])
+
+
 def header(kind, image):
     return struct.pack("<I", len(kind)) + kind + image
 
@@ -56,6 +68,14 @@ SEEDS = {
         "\"open einde\0open\n einde\0Cafe\u0301 noir\0\U0001F4F7 x".encode(),
         "O\"Hara - --x\0O\"Hara\0-x\0\u00c6r\u00f8 \u00bd \ufb01lm".encode(),
         b"aa \x01\x02\0aaaaaaaaaaaaaaaaa aa\x01\0\x02\x01\x02x\0a\xc2\xadb",
+    ],
+    # Reader answers (a length, then pages or a problem), and texts typed as a search.
+    "fuzz_text_reply": [
+        answer_pages(["Welkom bij Zemlo 12", "foto\ufffegrafie caf\u00e9", ""]) + answer_problem(3),
+        answer_problem(6) + answer_problem(9), struct.pack("<I", 300) + b"\x01",
+        struct.pack("<I", 9) + b"\x01" + struct.pack("<II", 1000, 0),
+        "licht -\"de zee\" foto* NEAR(a b) text:x ^a (a OR b) O\"Hara".encode(),
+        "\"gouden uur\"* -- - * caf\u00e9 \ufb01lm foto-\ngrafie \x03\x04".encode(),
     ],
 }
 

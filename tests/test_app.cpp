@@ -31,8 +31,8 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(w.windowTitle(), "Zemlo Index Build 0025");
     EXPECT_EQ(ui.pagina->currentWidget(), ui.tab_cover);
-    const QStringList captions = {"Cover_view", "Zemlo-index (filter)", "Zemlo_index", "Tramvelde",
-                                  "Setup"};
+    const QStringList captions = {
+        "Cover_view", "Zemlo-index (filter)", "Zemlo_index", "Zoek in PDF's", "Tramvelde", "Setup"};
     ASSERT_EQ(ui.pagina->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(ui.pagina->tabText(i), captions[i]);

@@ -1,1 +1,889 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "demo_data.h"
+#include "fulltext/page_text.h"
+#include "fulltext/text_index.h"
+#include "pdf/pdf_names.h"
+#include "pdf_fixtures.h"
+#include "qt_print.h"
+
+// Qt strings in failure messages.
+inline std::ostream &operator<<(std::ostream &os, const QString &s) {
+    return os << s.toStdString();
+}
+
+using namespace zemlo;
+using namespace zemlo::fulltext;
+
+namespace {
+
+// --- set-up ----------------------------------------------------------------------------------
+
+// One application for the binary: the demo paints its PDFs with fonts, the builder runs its
+// readers through the event loop.
+class AppEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_fulltext";
+        static char *argv[] = {name, nullptr};
+        app_ = new QGuiApplication(argc, argv);
+    }
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+
+  private:
+    QGuiApplication *app_ = nullptr;
+};
+testing::Environment *const app_environment = testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+QString helper_program() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zemlo_pdf_text");
+}
+
+void write_bytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path;
+    file.write(bytes);
+}
+
+QByteArray read_bytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A stand-in for the reader: a shell script.
+QString write_script(const QString &path, const QByteArray &body) {
+    write_bytes(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+struct BuildOutcome {
+    bool finished = false;
+    bool cancelled = false;
+    QVector<FailedFile> failed;
+    QString error;
+    QList<QPair<int, int>> progress;
+};
+
+// Runs a build to its end.
+BuildOutcome build(const QString &index, const QString &folder,
+                   const QString &helper = helper_program(), int time_limit_ms = 60'000,
+                   int helpers = 0) {
+    IndexBuilder builder(index, folder, helper);
+    if (helpers > 0) builder.set_helpers(helpers);
+    builder.set_time_limit(time_limit_ms);
+    BuildOutcome out;
+    QObject::connect(&builder, &IndexBuilder::progress, [&](int done, int total) {
+        out.progress.append({done, total});
+    });
+    QObject::connect(&builder, &IndexBuilder::finished,
+                     [&](bool cancelled, const QVector<FailedFile> &failed) {
+                         out.finished = true;
+                         out.cancelled = cancelled;
+                         out.failed = failed;
+                     });
+    QObject::connect(&builder, &IndexBuilder::error,
+                     [&](const QString &message) { out.error = message; });
+    builder.start();
+    QElapsedTimer timer;
+    timer.start();
+    while (out.error.isEmpty() && !out.finished && timer.elapsed() < 120'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(builder.running());
+    return out;
+}
+
+// The words of a text as the index sees them: cleaned, split at everything but letters and
+// figures, without case and accents.
+QSet<QString> words_of(const QString &text) {
+    QSet<QString> out;
+    const QString cleaned = clean_page_text(text);
+    QString word;
+    const auto flush = [&] {
+        if (word.isEmpty()) return;
+        QString folded;
+        for (QChar c : word.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing) folded += c.toLower();
+        out.insert(folded);
+        word.clear();
+    };
+    for (QChar c : cleaned) {
+        if (c.isLetterOrNumber())
+            word += c;
+        else
+            flush();
+    }
+    flush();
+    return out;
+}
+
+using PageKey = std::pair<QString, int>; // file, page
+
+std::set<PageKey> pages_of(const SearchResult &result) {
+    std::set<PageKey> out;
+    for (const Hit &hit : result.hits)
+        out.insert({hit.file, hit.page});
+    return out;
+}
+
+// The demo, written once for the whole binary; each test copies what it needs.
+class Demo {
+  public:
+    static const demo::DemoResult &get() {
+        static Demo demo;
+        return demo.result_;
+    }
+
+  private:
+    Demo() {
+        demo::DemoOptions options;
+        options.issues = 12;
+        options.specials = 1;
+        result_ = demo::write_demo(dir_.filePath("demo"), options);
+    }
+    QTemporaryDir dir_;
+    demo::DemoResult result_;
+};
+
+// A folder holding copies of some of the demo's PDFs.
+QStringList copy_pdfs(const QString &folder, int count) {
+    QDir().mkpath(folder);
+    QStringList names = Demo::get().page_texts.keys();
+    names.sort();
+    names = names.mid(0, count);
+    for (const QString &name : names)
+        EXPECT_TRUE(QFile::copy(Demo::get().pdf_folder + name, folder + u'/' + name)) << name;
+    return names;
+}
+
+class Fulltext : public testing::Test {
+  protected:
+    QTemporaryDir dir_;
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    QString index_path() const { return dir_.filePath("par/zemlo_index_tekst.db"); }
+};
+
+// --- typed queries ---------------------------------------------------------------------------
+
+TEST(FtsQuery, WordsPhrasesPrefixesAndExclusionsAreQuoted) {
+    struct Case {
+        const char *typed;
+        const char *expression;
+        QStringList words;
+        bool problem;
+    };
+    const Case cases[] = {
+        {"licht", R"x("licht")x", {"licht"}, false},
+        {"  licht   lens ", R"x(("licht" AND "lens"))x", {"licht", "lens"}, false},
+        {"\"gouden uur\"", R"x("gouden uur")x", {"gouden uur"}, false},
+        {"\"gouden   uur", R"x("gouden uur")x", {"gouden uur"}, false}, // runs to the end
+        {"foto*", R"x("foto" *)x", {"foto"}, false},
+        {"foto***", R"x("foto" *)x", {"foto"}, false},
+        {"\"gouden u\"*", R"x("gouden u" *)x", {"gouden u"}, false},
+        {"licht -nacht", R"x("licht" NOT "nacht")x", {"licht"}, false},
+        {"licht -nacht -\"de zee\"", R"x("licht" NOT ("nacht" OR "de zee"))x", {"licht"}, false},
+        {"café", R"x("café")x", {"café"}, false},
+        {"O\"Hara", R"x("O""Hara")x", {"O\"Hara"}, false},
+        {"zwart-wit", R"x("zwart-wit")x", {"zwart-wit"}, false},
+        {"licht - lens", R"x(("licht" AND "lens"))x", {"licht", "lens"}, false},
+        {"NEAR(a b)", R"x(("NEAR(a" AND "b)"))x", {"NEAR(a", "b)"}, false},
+        {"a OR b", R"x(("a" AND "OR" AND "b"))x", {"a", "OR", "b"}, false},
+        {"text:licht", R"x("text:licht")x", {"text:licht"}, false},
+        {"^licht", R"x("^licht")x", {"^licht"}, false},
+        {"\uFB01lm", R"x("film")x", {"film"}, false},
+        {"licht * & ...", R"x("licht")x", {"licht"}, false}, // nothing to find in the others
+        {"", "", {}, true},
+        {"   ", "", {}, true},
+        {"* - \"\" -", "", {}, true},
+        {"-licht", "", {}, true},
+        {"-licht -\"de zee\"", "", {}, true},
+    };
+    for (const Case &c : cases) {
+        const FtsQuery q = fts_query(QString::fromUtf8(c.typed));
+        EXPECT_EQ(q.expression, QString::fromUtf8(c.expression)) << c.typed;
+        EXPECT_EQ(q.words, c.words) << c.typed;
+        EXPECT_EQ(q.problem.isEmpty(), !c.problem) << c.typed;
+    }
+    EXPECT_EQ(fts_query("").problem, "Typ een woord om naar te zoeken.");
+    EXPECT_TRUE(fts_query("-licht").problem.contains("minteken"));
+}
+
+// Whatever is typed, FTS5 gets a query it accepts: no text is read as its syntax.
+TEST(FtsQuery, HostileInputNeverGivesAnSqlError) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE VIRTUAL TABLE t USING fts5(text, tokenize = 'unicode61 "
+                           "remove_diacritics 2'); INSERT INTO t VALUES ('near or and not a b "
+                           "text licht'), ('Café NEAR lens');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const char *const typed[] = {"NEAR(a b, 2)",
+                                 "a NEAR b",
+                                 "text:licht",
+                                 "{text}:licht",
+                                 "-text:licht x",
+                                 "^a",
+                                 "a^",
+                                 "(a OR b)",
+                                 "a AND",
+                                 "AND",
+                                 "OR OR",
+                                 "NOT a",
+                                 "a NOT",
+                                 "\"",
+                                 "\"\"",
+                                 "\"\"\"",
+                                 "a\"b\"c",
+                                 "\"a\"b",
+                                 "*",
+                                 "a**b",
+                                 "*a",
+                                 "+a",
+                                 "a + b",
+                                 "a:b:c",
+                                 "-",
+                                 "--a",
+                                 "-\"",
+                                 "- -",
+                                 "x\0y",
+                                 "\x01\x02",
+                                 "\xF0\x9F\x93\xB7",
+                                 "licht\"*",
+                                 "'a'",
+                                 "a'; DROP TABLE t; --",
+                                 "(",
+                                 ")",
+                                 "[a]",
+                                 "a\\b",
+                                 "\"NEAR(\"",
+                                 "caf\xC3\xA9 -\"near\" or*",
+                                 "\xE2\x80\x8B",
+                                 "a\tb\nc"};
+    for (const char *t : typed) {
+        const FtsQuery q = fts_query(QString::fromUtf8(t));
+        if (!q.problem.isEmpty()) {
+            EXPECT_TRUE(q.expression.isEmpty()) << t;
+            continue;
+        }
+        sqlite3_stmt *stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE t MATCH ?", -1, &stmt, nullptr),
+                  SQLITE_OK);
+        const QByteArray e = q.expression.toUtf8();
+        sqlite3_bind_text(stmt, 1, e.constData(), int(e.size()), SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        EXPECT_EQ(rc, SQLITE_DONE) << t << " -> " << e.constData() << ": " << sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+}
+
+// --- page text ------------------------------------------------------------------------------
+
+TEST(PageText, CleaningJoinsBrokenWordsAndKeepsOneBlank) {
+    struct Case {
+        const char16_t *raw;
+        const char16_t *clean;
+    };
+    const Case cases[] = {
+        {u"foto-\ngrafie", u"fotografie"},
+        {u"foto-\r\ngrafie", u"fotografie"},
+        {u"foto- \n  grafie is", u"fotografie is"},
+        {u"foto\uFFFEgrafie", u"fotografie"}, // PDFium's own mark for a hyphen at a line end
+        {u"Noord-\nHolland", u"Noord-Holland"},
+        {u"Noord\uFFFEHolland", u"Noord-Holland"},
+        {u"zwart-wit", u"zwart-wit"},
+        {u"natuur- en cultuur", u"natuur- en cultuur"},
+        {u"foto\u00ADgrafie", u"fotografie"},
+        {u"foto\u00AD\ngrafie", u"fotografie"},
+        {u"2-\n3", u"2- 3"},
+        {u"einde -\nbegin", u"einde - begin"},
+        {u"  a \t\n\n b  ", u"a b"},
+        {u"a\u0001b\u0002c", u"a b c"},
+        {u"a\u00A0\u2028b", u"a b"},
+        {u"\uFB01lm", u"film"},
+        {u"Cafe\u0301", u"Caf\u00E9"},
+        {u"x\xD800y", u"x\uFFFDy"},
+        {u"-", u"-"},
+        {u"", u""},
+    };
+    for (const Case &c : cases) {
+        const QString raw = QString::fromUtf16(c.raw);
+        EXPECT_EQ(clean_page_text(raw), QString::fromUtf16(c.clean)) << raw;
+        EXPECT_EQ(clean_page_text(clean_page_text(raw)), clean_page_text(raw)) << raw;
+    }
+    EXPECT_FALSE(clean_page_text(QStringLiteral("a") + QChar(kMarkStart) + QChar(kMarkEnd))
+                     .contains(QChar(kMarkStart)));
+}
+
+TEST(PageText, AnswersSurviveTheirBytesAndBrokenOnesAreRejected) {
+    const PdfText pages{TextProblem::None, {{1, "een"}, {2, ""}, {3, "Café \U0001F4F7"}}};
+    const PdfText problem{TextProblem::Encrypted, {}};
+    AnswerDecoder decoder;
+    const QByteArray bytes = encode_answer(pages) + encode_answer(problem);
+    for (char b : bytes) // byte by byte, as a pipe may hand them over
+        decoder.feed(QByteArray(1, b));
+    EXPECT_EQ(decoder.next(), pages);
+    EXPECT_EQ(decoder.next(), problem);
+    EXPECT_EQ(decoder.next(), std::nullopt);
+    EXPECT_FALSE(decoder.broken());
+    EXPECT_EQ(decoder.pending(), 0);
+
+    const auto u32 = [](quint32 v) {
+        return QByteArray(1, char(v & 255)) + char((v >> 8) & 255) + char((v >> 16) & 255) +
+               char(v >> 24);
+    };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case broken[] = {
+        {"too long", u32(AnswerDecoder::kMaxAnswer + 1)},
+        {"empty body", u32(0)},
+        {"unknown kind", u32(2) + "\x07\x01"},
+        {"unknown problem", u32(2) + "\x02\x09"},
+        {"problem none", u32(2) + QByteArray("\x02\x00", 2)},
+        {"problem with more", u32(3) + "\x02\x01\x01"},
+        {"no pages", u32(5) + "\x01" + u32(0)},
+        {"more pages than bytes", u32(9) + "\x01" + u32(1000) + u32(0)},
+        {"page past the end", u32(9) + "\x01" + u32(1) + u32(5)},
+        {"bytes left over", u32(10) + "\x01" + u32(1) + u32(0) + "x"},
+    };
+    for (const Case &c : broken) {
+        AnswerDecoder d;
+        d.feed(c.bytes);
+        EXPECT_EQ(d.next(), std::nullopt) << c.what;
+        EXPECT_TRUE(d.broken()) << c.what;
+        d.feed(encode_answer(problem));
+        EXPECT_EQ(d.next(), std::nullopt) << c.what << ": broken for good";
+    }
+    AnswerDecoder incomplete;
+    incomplete.feed(encode_answer(pages).chopped(1));
+    EXPECT_EQ(incomplete.next(), std::nullopt);
+    EXPECT_FALSE(incomplete.broken());
+}
+
+TEST(PageText, ReasonsAreDutch) {
+    EXPECT_EQ(text_problem_reason(TextProblem::TimedOut, 60'000), "te lang bezig (meer dan 60 s)");
+    EXPECT_EQ(text_problem_reason(TextProblem::TimedOut, 1'500), "te lang bezig (meer dan 1,5 s)");
+    EXPECT_EQ(text_problem_reason(TextProblem::Crashed), "het leesprogramma stopte onverwacht");
+    EXPECT_EQ(text_problem_reason(TextProblem::Damaged), "beschadigd of geen PDF-bestand");
+    EXPECT_EQ(text_problem_reason(TextProblem::Encrypted), "beveiligd met een wachtwoord");
+    EXPECT_EQ(text_problem_reason(TextProblem::NoPages), "heeft geen pagina's");
+    EXPECT_EQ(text_problem_reason(TextProblem::Unreadable), "kan niet gelezen worden");
+}
+
+// --- the folder and the plan ----------------------------------------------------------------
+
+TEST_F(Fulltext, OnlyRegularPdfFilesOfTheFolderCount) {
+    const QString folder = path("pdf");
+    QDir().mkpath(folder + "/map.pdf");
+    write_bytes(folder + "/b.pdf", "12345");
+    write_bytes(folder + "/A.PDF", "1");
+    write_bytes(folder + "/c.pdf.txt", "1");
+    write_bytes(folder + "/.verborgen.pdf", "1");
+    ASSERT_TRUE(QFile::link(folder + "/b.pdf", folder + "/link.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/fifo.pdf").constData(), 0600), 0);
+    const QVector<FileStamp> files = pdf_files_in(folder);
+    QStringList names;
+    for (const FileStamp &f : files)
+        names << f.name;
+    EXPECT_EQ(names, QStringList({".verborgen.pdf", "A.PDF", "b.pdf"}));
+    EXPECT_EQ(files[2].size, 5);
+    EXPECT_EQ(files[2].modified, QFileInfo(folder + "/b.pdf").lastModified().toMSecsSinceEpoch());
+    EXPECT_TRUE(pdf_files_in(path("geen map")).isEmpty());
+}
+
+TEST(Plan, OnlyNewAndChangedFilesAreReadAndGoneOnesLeave) {
+    const QVector<FileStamp> known = {
+        {"a.pdf", 10, 100}, {"b.pdf", 20, 200}, {"c.pdf", 30, 300}, {"d.pdf", 40, 400}};
+    const QVector<FileStamp> folder = {
+        {"e.pdf", 1, 1}, {"a.pdf", 10, 100}, {"b.pdf", 21, 200}, {"c.pdf", 30, 301}};
+    const UpdatePlan plan = plan_update(known, folder);
+    EXPECT_EQ(plan.to_read,
+              QVector<FileStamp>({{"b.pdf", 21, 200}, {"c.pdf", 30, 301}, {"e.pdf", 1, 1}}));
+    EXPECT_EQ(plan.to_remove, QStringList{"d.pdf"});
+    EXPECT_TRUE(plan_update(folder, folder).to_read.isEmpty());
+    EXPECT_EQ(plan_update({}, folder).to_read.size(), 4);
+    EXPECT_EQ(plan_update(known, {}).to_remove.size(), 4);
+}
+
+// --- the index file -------------------------------------------------------------------------
+
+TEST_F(Fulltext, CaseAndAccentsAreIgnoredAndTheWordsAreMarked) {
+    TextIndex index(index_path());
+    index.store_pages(
+        {"a.pdf", 1, 1},
+        {{1, "Een CAFÉ aan de haven"}, {2, "ideeën voor foto-\ngrafie"}, {3, "niets"}});
+    index.store_pages({"b.pdf", 1, 1}, {{1, "een cafe in België, geen haven"}});
+    struct Case {
+        const char *typed;
+        std::set<PageKey> pages;
+    };
+    const Case cases[] = {
+        {"cafe", {{"a.pdf", 1}, {"b.pdf", 1}}},
+        {"Café", {{"a.pdf", 1}, {"b.pdf", 1}}},
+        {"CAFE", {{"a.pdf", 1}, {"b.pdf", 1}}},
+        {"ideeen", {{"a.pdf", 2}}},
+        {"fotografie", {{"a.pdf", 2}}},
+        {"\"foto grafie\"", {}},
+        {"belgie", {{"b.pdf", 1}}},
+        {"\"cafe aan de\"", {{"a.pdf", 1}}},
+        {"haven -geen", {{"a.pdf", 1}}},
+        {"ha*", {{"a.pdf", 1}, {"b.pdf", 1}}},
+        {"cafe haven -\"aan de\"", {{"b.pdf", 1}}},
+        {"NEAR(cafe haven)", {}},
+    };
+    for (const Case &c : cases) {
+        const SearchResult r = index.search(fts_query(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(pages_of(r), c.pages) << c.typed;
+        EXPECT_EQ(r.hit_count, int(c.pages.size())) << c.typed;
+    }
+    const SearchResult r = index.search(fts_query("cafe"));
+    ASSERT_EQ(r.hits.size(), 2);
+    EXPECT_EQ(r.file_count, 2);
+    for (const Hit &hit : r.hits)
+        EXPECT_TRUE(hit.snippet.contains(QString(QChar(kMarkStart)) +
+                                         (hit.file == "a.pdf" ? "CAFÉ" : "cafe") + QChar(kMarkEnd)))
+            << hit.snippet;
+}
+
+TEST_F(Fulltext, CountsCoverEveryHitAndTheOrderIsTheOneAskedFor) {
+    TextIndex index(index_path());
+    // "licht" on every page; more often on some, so relevance differs.
+    for (const char *name : {"z1.pdf", "z2.pdf", "z3.pdf", "z4.pdf"}) {
+        QVector<PageText> pages;
+        for (int p = 1; p <= 5; ++p)
+            pages.append({p, QString("licht ") + (p == 3 ? "licht licht licht" : "donker") +
+                                 " pagina " + QString::number(p)});
+        index.store_pages({name, 1, 1}, pages);
+    }
+    SearchOptions options;
+    options.limit = 3;
+    SearchResult r = index.search(fts_query("licht"), options);
+    EXPECT_EQ(r.hit_count, 20);
+    EXPECT_EQ(r.file_count, 4);
+    ASSERT_EQ(r.hits.size(), 3);
+    for (const Hit &hit : r.hits)
+        EXPECT_EQ(hit.page, 3) << "the pages saying it most come first";
+    EXPECT_LE(r.hits[0].rank, r.hits[1].rank);
+
+    options.limit = 500;
+    options.file_order = {{"z3.pdf", 0}, {"z1.pdf", 1}};
+    r = index.search(fts_query("licht"), options);
+    ASSERT_EQ(r.hits.size(), 20);
+    QStringList order;
+    for (const Hit &hit : r.hits)
+        order << QString("%1:%2").arg(hit.file).arg(hit.page);
+    EXPECT_EQ(order.mid(0, 6), QStringList({"z3.pdf:1", "z3.pdf:2", "z3.pdf:3", "z3.pdf:4",
+                                            "z3.pdf:5", "z1.pdf:1"}));
+    EXPECT_EQ(order.mid(10, 2), QStringList({"z2.pdf:1", "z2.pdf:2"})) << "then by name";
+    EXPECT_EQ(order.last(), "z4.pdf:5");
+
+    options.limit = 0;
+    r = index.search(fts_query("licht"), options);
+    EXPECT_TRUE(r.hits.isEmpty());
+    EXPECT_EQ(r.hit_count, 20);
+    EXPECT_EQ(index.search(fts_query("-licht")).hit_count, 0);
+}
+
+// The relevance is FTS5's bm25, figure for figure.
+TEST_F(Fulltext, RelevanceIsBm25) {
+    {
+        TextIndex index(index_path());
+        const char *const texts[] = {"licht en schaduw", "licht licht licht in de stad",
+                                     "veel woorden maar ook licht en nog veel meer woorden hier",
+                                     "de stad bij nacht", "schaduw"};
+        int file = 0;
+        for (const char *t : texts)
+            index.store_pages({QString("f%1.pdf").arg(++file), 1, 1}, {{1, t}, {2, "licht"}});
+    }
+    TextIndex index(index_path());
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(index_path()).constData(), &db), SQLITE_OK);
+    for (const char *typed : {"licht", "licht stad", "licht -nacht", "\"de stad\"", "sch*"}) {
+        const FtsQuery q = fts_query(typed);
+        std::map<PageKey, double> expected;
+        sqlite3_stmt *stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT rowid, bm25(page_text) FROM page_text WHERE "
+                                     "page_text MATCH ?",
+                                     -1, &stmt, nullptr),
+                  SQLITE_OK);
+        const QByteArray e = q.expression.toUtf8();
+        sqlite3_bind_text(stmt, 1, e.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(stmt, 0);
+            expected[{QString("f%1.pdf").arg(rowid >> kPageBits), int(rowid & 0xFFFFF)}] =
+                sqlite3_column_double(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+        const SearchResult r = index.search(q);
+        ASSERT_EQ(r.hits.size(), qsizetype(expected.size())) << typed;
+        for (qsizetype i = 0; i < r.hits.size(); ++i) {
+            const Hit &hit = r.hits[i];
+            const PageKey key{hit.file, hit.page};
+            EXPECT_NEAR(hit.rank, expected[key], 1e-9) << typed;
+            if (i > 0) {
+                EXPECT_LE(r.hits[i - 1].rank, hit.rank) << typed;
+            }
+        }
+    }
+    sqlite3_close(db);
+}
+
+TEST_F(Fulltext, StoringAgainReplacesAndRemovingForgets) {
+    TextIndex index(index_path());
+    EXPECT_FALSE(index.is_built());
+    index.store_pages({"a.pdf", 1, 1}, {{1, "oud"}});
+    index.store_failure({"b.pdf", 2, 2}, "beschadigd of geen PDF-bestand");
+    EXPECT_EQ(index.files(), QVector<FileStamp>({{"a.pdf", 1, 1}, {"b.pdf", 2, 2}}));
+    ASSERT_EQ(index.failed_files().size(), 1);
+    EXPECT_EQ(index.failed_files()[0].reason, "beschadigd of geen PDF-bestand");
+
+    index.store_pages({"a.pdf", 3, 3}, {{1, "nieuw"}});
+    index.store_pages({"b.pdf", 4, 4}, {{2, "hersteld"}});
+    EXPECT_EQ(index.search(fts_query("oud")).hit_count, 0);
+    EXPECT_EQ(pages_of(index.search(fts_query("nieuw"))), std::set<PageKey>({{"a.pdf", 1}}));
+    EXPECT_EQ(pages_of(index.search(fts_query("hersteld"))), std::set<PageKey>({{"b.pdf", 2}}));
+    EXPECT_TRUE(index.failed_files().isEmpty());
+    index.store_failure({"a.pdf", 5, 5}, "kan niet gelezen worden");
+    EXPECT_EQ(index.search(fts_query("nieuw")).hit_count, 0);
+    index.remove_file("b.pdf");
+    index.remove_file("bestaat niet.pdf");
+    EXPECT_EQ(index.files(), QVector<FileStamp>({{"a.pdf", 5, 5}}));
+    EXPECT_EQ(index.search(fts_query("hersteld")).hit_count, 0);
+    index.mark_built();
+    EXPECT_TRUE(index.is_built());
+
+    // A second connection (the page's, while the builder writes) sees the writes.
+    TextIndex other(index.path());
+    EXPECT_TRUE(other.is_built());
+    EXPECT_EQ(other.search(fts_query("nieuw")).hit_count, 0);
+    index.store_pages({"c.pdf", 1, 1}, {{4, "later"}});
+    EXPECT_EQ(pages_of(other.search(fts_query("later"))), std::set<PageKey>({{"c.pdf", 4}}));
+}
+
+TEST_F(Fulltext, AFileThatIsNotAnIndexIsReportedAndKept) {
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"text", [](const QString &p) { write_bytes(p, "Dit is een brief.\n"); }},
+        {"a PDF", [](const QString &p) { write_bytes(p, encrypted_pdf("x")); }},
+        {"another database",
+         [](const QString &p) {
+             sqlite3 *db = nullptr;
+             sqlite3_open(QFile::encodeName(p).constData(), &db);
+             sqlite3_exec(db, "CREATE TABLE files (x); INSERT INTO files VALUES (1);", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a damaged index",
+         [](const QString &p) {
+             {
+                 TextIndex made(p);
+                 made.store_pages({"a.pdf", 1, 1}, {{1, "woord"}});
+             }
+             QByteArray bytes = read_bytes(p);
+             for (qsizetype i = 100; i < bytes.size(); ++i)
+                 bytes[i] = char(i * 7);
+             write_bytes(p, bytes);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QString("%1.db").arg(c.what));
+        c.make(file);
+        QFile::remove(file + "-wal");
+        QFile::remove(file + "-shm");
+        const QByteArray before = read_bytes(file);
+        try {
+            TextIndex index(file);
+            index.files();
+            index.search(fts_query("woord"));
+            ADD_FAILURE() << "opened";
+        } catch (const IndexError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message;
+            EXPECT_TRUE(message.contains("tekstindex")) << message;
+        }
+        EXPECT_EQ(read_bytes(file), before) << "never overwritten";
+        const BuildOutcome outcome = build(file, path("geen"));
+        EXPECT_TRUE(outcome.error.contains(QDir::toNativeSeparators(file))) << outcome.error;
+        EXPECT_FALSE(outcome.finished);
+        EXPECT_EQ(read_bytes(file), before) << "never overwritten by a build";
+
+        TextIndex::start_over(file);
+        TextIndex index(file);
+        EXPECT_TRUE(index.files().isEmpty());
+        EXPECT_FALSE(index.is_built());
+    }
+    EXPECT_THROW(TextIndex{dir_.path()}, IndexError) << "a folder";
+}
+
+// --- building from the demo's PDFs with the real reader -------------------------------------
+
+TEST_F(Fulltext, TheDemoIsFoundWordForWordOnItsPages) {
+    const demo::DemoResult &demo = Demo::get();
+    const BuildOutcome outcome = build(index_path(), demo.pdf_folder);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_TRUE(outcome.failed.isEmpty());
+    const int files = int(demo.page_texts.size());
+    ASSERT_GT(files, 5);
+    EXPECT_EQ(outcome.progress.first(), qMakePair(0, files));
+    EXPECT_EQ(outcome.progress.last(), qMakePair(files, files));
+
+    TextIndex text(index_path());
+    EXPECT_TRUE(text.is_built());
+    EXPECT_EQ(text.files().size(), files);
+
+    // The pages each word is on, as the demo drew them.
+    std::map<QString, std::set<PageKey>> where;
+    for (auto it = demo.page_texts.begin(); it != demo.page_texts.end(); ++it)
+        for (int p = 0; p < it.value().size(); ++p)
+            for (const QString &w : words_of(it.value()[p]))
+                where[w].insert({it.key(), p + 1});
+
+    // The word broken over two lines is whole on page 2 of every PDF, and only there.
+    std::set<PageKey> second_pages;
+    for (auto it = demo.page_texts.begin(); it != demo.page_texts.end(); ++it)
+        if (it.value().size() >= demo::kBrokenWordPage)
+            second_pages.insert({it.key(), demo::kBrokenWordPage});
+    EXPECT_EQ(where[demo::kBrokenWord], second_pages);
+    EXPECT_TRUE(demo.page_texts.begin().value()[1].contains("foto-\ngrafie"));
+
+    SearchOptions all;
+    all.limit = 100000;
+    struct Case {
+        const char *typed;
+        std::set<PageKey> expected;
+    };
+    const Case cases[] = {
+        {"fotografie", where["fotografie"]}, {"reunie", where["reunie"]}, // written "reünie"
+        {"IDEEEN", where["ideeen"]},                                      // written "ideeën"
+        {"Voorwoord", where["voorwoord"]}, // every issue's first entry
+        {"belgie", where["belgie"]},         {"\"foto grafie\"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_FALSE(c.expected.empty() && std::string(c.typed) != "\"foto grafie\"");
+        const SearchResult r = text.search(fts_query(c.typed), all);
+        EXPECT_EQ(pages_of(r), c.expected);
+        EXPECT_EQ(r.hit_count, int(c.expected.size()));
+        std::set<QString> files_hit;
+        for (const PageKey &k : c.expected)
+            files_hit.insert(k.first);
+        EXPECT_EQ(r.file_count, int(files_hit.size()));
+        for (const Hit &hit : r.hits)
+            EXPECT_TRUE(hit.snippet.contains(QChar(kMarkStart))) << hit.snippet;
+    }
+    // Every word of one page finds it.
+    const QString file = demo.page_texts.keys().first();
+    const QString page_text = demo.page_texts[file][2];
+    for (const QString &w : words_of(page_text)) {
+        const SearchResult r = text.search(fts_query(w), all);
+        EXPECT_TRUE(pages_of(r).count({file, 3})) << w;
+        EXPECT_EQ(r.hit_count, int(where[w].size())) << w;
+    }
+    // A title as a phrase finds its first page.
+    const QString title = page_text.split('\n')[1];
+    const SearchResult r = text.search(fts_query(u'"' + title + u'"'), all);
+    EXPECT_TRUE(pages_of(r).count({file, 3})) << title;
+
+    // Nothing changed: nothing to read.
+    const BuildOutcome again = build(index_path(), demo.pdf_folder);
+    EXPECT_TRUE(again.finished);
+    EXPECT_EQ(again.progress, (QList<QPair<int, int>>{{0, 0}}));
+}
+
+TEST_F(Fulltext, AnUpdateReadsNewAndChangedFilesAndForgetsRemovedOnes) {
+    const QString folder = path("pdf");
+    const QStringList names = copy_pdfs(folder, 4);
+    const QString kept = names[0], changed = names[1], removed = names[2], added = names[3];
+    QFile::remove(folder + u'/' + added);
+    ASSERT_TRUE(build(index_path(), folder).finished);
+
+    const auto pages_with = [&](const QString &word) {
+        SearchOptions all;
+        all.limit = 100000;
+        TextIndex text(index_path());
+        std::set<QString> out;
+        for (const Hit &h : text.search(fts_query(word), all).hits)
+            out.insert(h.file);
+        return out;
+    };
+    EXPECT_EQ(pages_with("fotografie"), std::set<QString>({kept, changed, removed}));
+
+    // Changed: another issue's pages under its name.
+    QFile::remove(folder + u'/' + changed);
+    const QString other = Demo::get().page_texts.keys().last();
+    ASSERT_TRUE(QFile::copy(Demo::get().pdf_folder + other, folder + u'/' + changed));
+    QFile::remove(folder + u'/' + removed);
+    ASSERT_TRUE(QFile::copy(Demo::get().pdf_folder + added, folder + u'/' + added));
+
+    const BuildOutcome update = build(index_path(), folder);
+    ASSERT_TRUE(update.finished);
+    EXPECT_EQ(update.progress.first(), qMakePair(0, 2)) << "the changed and the added file";
+    EXPECT_EQ(pages_with("fotografie"), std::set<QString>({kept, changed, added}));
+    // The issue name on the changed file's pages is the other issue's now.
+    const QString old_name = Demo::get().page_texts[changed][0].split('\n')[0];
+    const QString new_name = Demo::get().page_texts[other][0].split('\n')[0];
+    EXPECT_TRUE(pages_with('"' + new_name + '"').count(changed));
+    EXPECT_FALSE(pages_with('"' + old_name + '"').count(changed));
+    TextIndex text(index_path());
+    QStringList known;
+    for (const FileStamp &f : text.files())
+        known << f.name;
+    QStringList expected{kept, changed, added};
+    expected.sort();
+    EXPECT_EQ(known, expected);
+}
+
+TEST_F(Fulltext, ACancelledBuildKeepsWhatItStoredAndTheNextResumes) {
+    const QString folder = path("pdf");
+    const QStringList names = copy_pdfs(folder, 6);
+    {
+        IndexBuilder builder(index_path(), folder, helper_program());
+        builder.set_helpers(1);
+        bool finished = false, cancelled = false;
+        QObject::connect(&builder, &IndexBuilder::progress, [&](int done, int) {
+            if (done == 2) builder.cancel();
+        });
+        QObject::connect(&builder, &IndexBuilder::finished,
+                         [&](bool c, const QVector<FailedFile> &) {
+                             finished = true;
+                             cancelled = c;
+                         });
+        builder.start();
+        QElapsedTimer timer;
+        timer.start();
+        while (!finished && timer.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(finished);
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(builder.running());
+    }
+    {
+        TextIndex text(index_path());
+        EXPECT_FALSE(text.is_built());
+        EXPECT_EQ(text.files().size(), 2);
+    }
+    const BuildOutcome rest = build(index_path(), folder);
+    ASSERT_TRUE(rest.finished);
+    EXPECT_EQ(rest.progress.first(), qMakePair(0, 4));
+    TextIndex text(index_path());
+    EXPECT_TRUE(text.is_built());
+    EXPECT_EQ(text.files().size(), 6);
+    EXPECT_EQ(text.search(fts_query("fotografie")).file_count, 6);
+}
+
+TEST_F(Fulltext, DamagedAndEncryptedPdfsAreListedAndTheBuildGoesOn) {
+    const QString folder = path("pdf");
+    const QStringList good = copy_pdfs(folder, 2);
+    write_bytes(folder + "/kapot.pdf", "%PDF-1.4\nDit is geen PDF.\n");
+    write_bytes(folder + "/geheim.pdf", encrypted_pdf("geheim"));
+    write_bytes(folder + "/leeg.pdf", "");
+    write_bytes(folder + "/zonder pagina's.pdf",
+                assembled_pdf(
+                    {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"}));
+    const BuildOutcome outcome = build(index_path(), folder);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    QStringList listed;
+    for (const FailedFile &f : outcome.failed)
+        listed << f.name + ": " + f.reason;
+    EXPECT_EQ(listed, QStringList({"geheim.pdf: beveiligd met een wachtwoord",
+                                   "kapot.pdf: beschadigd of geen PDF-bestand",
+                                   "leeg.pdf: beschadigd of geen PDF-bestand",
+                                   "zonder pagina's.pdf: heeft geen pagina's"}));
+    EXPECT_EQ(TextIndex(index_path()).search(fts_query("fotografie")).file_count, 2);
+
+    // Failed files are not read again until they change.
+    BuildOutcome again = build(index_path(), folder);
+    EXPECT_EQ(again.progress, (QList<QPair<int, int>>{{0, 0}}));
+    EXPECT_EQ(again.failed.size(), 4) << "still listed";
+    QFile::remove(folder + "/kapot.pdf");
+    ASSERT_TRUE(QFile::copy(folder + u'/' + good[0], folder + "/kapot.pdf"));
+    again = build(index_path(), folder);
+    EXPECT_EQ(again.progress.first(), qMakePair(0, 1));
+    EXPECT_EQ(again.failed.size(), 3);
+    EXPECT_EQ(TextIndex(index_path()).search(fts_query("fotografie")).file_count, 3);
+}
+
+TEST_F(Fulltext, AReaderThatHangsIsStoppedAndOneThatDiesIsReplaced) {
+    const QString folder = path("pdf");
+    copy_pdfs(folder, 3);
+    struct Case {
+        const char *what;
+        QByteArray script;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"hangs", "while read line; do sleep 30; done\n", "te lang bezig (meer dan 0,4 s)"},
+        {"dies", "read line\nexit 3\n", "het leesprogramma stopte onverwacht"},
+        {"killed", "read line\nkill -SEGV $$\n", "het leesprogramma stopte onverwacht"},
+        {"talks nonsense", "while read line; do printf 'onzin!!!'; done\n",
+         "het leesprogramma gaf een onleesbaar antwoord"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString index_file = path(QString("%1.db").arg(c.what));
+        const QString helper = write_script(path(c.what), c.script);
+        QElapsedTimer timer;
+        timer.start();
+        const BuildOutcome outcome = build(index_file, folder, helper, 400, 2);
+        ASSERT_TRUE(outcome.finished) << outcome.error;
+        EXPECT_LT(timer.elapsed(), 20'000);
+        ASSERT_EQ(outcome.failed.size(), 3);
+        for (const FailedFile &f : outcome.failed)
+            EXPECT_EQ(f.reason, c.reason);
+        EXPECT_EQ(outcome.progress.last(), qMakePair(3, 3));
+    }
+    // A reader that cannot be started stops the build without marking any file.
+    const BuildOutcome missing = build(path("geen.db"), folder, path("bestaat-niet"));
+    EXPECT_FALSE(missing.finished);
+    EXPECT_TRUE(missing.error.contains("bestaat-niet")) << missing.error;
+    EXPECT_TRUE(TextIndex(path("geen.db")).failed_files().isEmpty());
+}
+
+TEST_F(Fulltext, TheReaderReadsOnlyRegularFiles) {
+    const QString folder = path("pdf");
+    const QStringList names = copy_pdfs(folder, 1);
+    ASSERT_TRUE(QFile::link(folder + u'/' + names[0], path("link.pdf")));
+    EXPECT_EQ(read_pdf_text(path("link.pdf")).problem, TextProblem::NotAFile);
+    EXPECT_EQ(read_pdf_text(folder).problem, TextProblem::NotAFile);
+    EXPECT_EQ(read_pdf_text(path("weg.pdf")).problem, TextProblem::Unreadable);
+    const PdfText text = read_pdf_text(folder + u'/' + names[0]);
+    ASSERT_EQ(text.problem, TextProblem::None);
+    EXPECT_EQ(text.pages.size(), Demo::get().page_texts[names[0]].size());
+    EXPECT_TRUE(text.pages[1].text.contains(demo::kBrokenWord)) << text.pages[1].text;
+}
+
+} // namespace

@@ -1,1 +1,724 @@
-#include <gtest/gtest.h>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "archive/settings_format.h"
+#include "demo_data.h"
+#include "fake_reader.h"
+#include "fulltext/fulltext_page.h"
+#include "grids/index_grid.h"
+#include "main_window_fixture.h"
+#include "overview/zemlo_index_02.h"
+#include "pdf/pdf_names.h"
+#include "viewer/pdf_viewer.h"
+
+using namespace zemlo;
+
+namespace {
+
+// --- what the page shows of a hit, without a window -----------------------------------------
+
+TEST(FulltextTexts, MarkedSnippetsGiveTextAndMarks) {
+    const QChar s(fulltext::kMarkStart), e(fulltext::kMarkEnd);
+    struct Case {
+        const char *what;
+        QString snippet, text;
+        QList<QPair<int, int>> marks;
+    };
+    const Case cases[] = {
+        {"none", "open diafragma", "open diafragma", {}},
+        {"two words",
+         QString("een ") + s + "foto" + e + " met " + s + "licht" + e,
+         "een foto met licht",
+         {{4, 4}, {13, 5}}},
+        {"at the start and end", s + QString("foto") + e, "foto", {{0, 4}}},
+        {"left open: to the end", QString("ab ") + s + "cd", "ab cd", {{3, 2}}},
+        {"stray end and empty mark", QString("ab") + e + s + e + "cd", "abcd", {}},
+        {"start twice", s + QString("a") + s + "b" + e, "ab", {{0, 2}}},
+    };
+    for (const Case &c : cases) {
+        const MarkedText marked = marked_text(c.snippet);
+        EXPECT_EQ(marked.text, c.text) << c.what;
+        EXPECT_EQ(std::vector(marked.marks.begin(), marked.marks.end()),
+                  std::vector(c.marks.begin(), c.marks.end()))
+            << c.what;
+    }
+}
+
+TEST(FulltextTexts, CountsAreDutchAndSayWhenNotAllAreShown) {
+    struct Case {
+        int shown, hits, files;
+        const char *text;
+    };
+    for (const Case &c :
+         {Case{1, 1, 1, "1 treffer in 1 nummer"}, Case{37, 37, 12, "37 treffers in 12 nummers"},
+          Case{0, 0, 0, "0 treffers in 0 nummers"},
+          Case{500, 1234, 87, "500 van 1.234 treffers in 87 nummers"}})
+        EXPECT_EQ(fulltext_count_text(c.shown, c.hits, c.files), c.text) << c.text;
+}
+
+TEST(FulltextTexts, TheViewSearchesThePlainWords) {
+    EXPECT_EQ(view_search_words({"foto*", "\"zwart wit\"", "Licht", "licht", " ", "\"*\""}),
+              QStringList({"foto", "zwart wit", "Licht"}));
+}
+
+// --- the page in the main window --------------------------------------------------------------
+
+void write_pdf(const QString &path, const QStringList &pages) {
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&writer));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    for (int page = 0; page < pages.size(); ++page) {
+        if (page > 0) writer.newPage();
+        painter.drawText(QRect(30, 30, 360, 500), Qt::TextWordWrap, pages[page]);
+    }
+    ASSERT_TRUE(painter.end());
+}
+
+// Three issues with PDFs, a PDF of no issue and one that cannot be read. "sluitertijd" is on
+// pages of every readable file; the index of Zemlo 2 holds its pages 1-2 and 3, not 4.
+class FulltextPageTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        QDir(dir.path()).mkpath("pdf");
+        QDir(dir.path()).mkpath("calls");
+    }
+    QString pdfs() const { return dir.filePath("pdf") + '/'; }
+
+    void makeArchive() {
+        QDir(dir.filePath("zemlo_db")).removeRecursively();
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        const QStringList names = {"Zemlo 1", "Zemlo 2", "Zemlo 3"};
+        for (int i = 0; i < names.size(); ++i)
+            db.addCover(QString::asprintf("%03d", i + 1), names[i], fixture::jpeg());
+        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+                "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
+                "('001', 'Zemlo 1', 1, 2, 3, 'Portret', 'Licht bij het venster', '', '', '&An&'),"
+                "('002', 'Zemlo 2', 1, 1, 2, 'Techniek', 'Korte sluitertijden', '', '', "
+                "'&An Smit&Bo de Wit&'),"
+                "('002', 'Zemlo 2', 2, 3, 0, 'Reis', 'Noorwegen', '', '', '&Cees&'),"
+                "('003', 'Zemlo 3', 1, 1, 0, 'Nieuws', 'Kort', '', '', '')");
+        write_pdf(pdfs() + "Zemlo001.pdf", {"voorplat", "portret bij licht van het venster",
+                                            "portret in de studio", "achterplat"});
+        write_pdf(pdfs() + "Zemlo002.pdf",
+                  {"over de sluitertijd en het diafragma", "sluitertijd en statief",
+                   "fjorden van Noorwegen, lange sluitertijd",
+                   "colofon: sluitertijd van de redactie"});
+        write_pdf(pdfs() + "Zemlo003.pdf", {"nieuws: sluitertijd kort", "zwart wit"});
+        write_pdf(pdfs() + "Extra.pdf", {"sluitertijd sluitertijd sluitertijd sluitertijd"});
+        fake::write_file(pdfs() + "kapot.pdf", "%PDF-1.4 niets meer");
+        demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", pdfs(), true);
+    }
+
+    FulltextPage *page() { return window->fulltext_page(); }
+    template <class T> T *control(const char *name) {
+        T *found = window->findChild<T *>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QWidget *tab() { return control<QWidget>("tab_fulltext"); }
+    QLineEdit *field() { return control<QLineEdit>("zoek_pdf"); }
+    QTableWidget *hitList() { return control<QTableWidget>("treffers"); }
+    QString notice() { return control<QLabel>("melding")->text(); }
+    QPushButton *buildButton() { return control<QPushButton>("maak_index"); }
+
+    void showPage() {
+        ui.pagina->setCurrentWidget(tab());
+        ASSERT_EQ(ui.pagina->tabText(ui.pagina->currentIndex()), "Zoek in PDF's");
+    }
+
+    void waitForBuild() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !page()->building(); }, 120000));
+    }
+
+    void buildWithButton() {
+        showPage();
+        ASSERT_TRUE(buildButton()->isVisible());
+        QTest::mouseClick(buildButton(), Qt::LeftButton);
+        waitForBuild();
+    }
+
+    // Typed as a user types, Enter searches.
+    void search(const QString &text) {
+        field()->clear();
+        QTest::keyClicks(field(), text);
+        QTest::keyClick(field(), Qt::Key_Return);
+    }
+
+    // Each row as "issue|page|subject|title|authors".
+    QStringList hits() {
+        QStringList result;
+        QTableWidget *list = hitList();
+        for (int r = 0; r < list->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : {0, 1, 3, 4, 5})
+                cells << (list->item(r, c) ? list->item(r, c)->text() : QString());
+            while (cells.size() > 3 && cells.last().isEmpty())
+                cells.removeLast();
+            result << cells.join('|');
+        }
+        return result;
+    }
+
+    QPoint cellCenter(int row, int col) {
+        QTableWidget *list = hitList();
+        list->scrollToItem(list->item(row, col));
+        return list->visualItemRect(list->item(row, col)).center();
+    }
+};
+
+TEST_F(FulltextPageTest, BuildsThroughTheButtonAndFindsPagesWithTheirEntries) {
+    makeArchive();
+    start();
+    EXPECT_FALSE(page()->building()) << "no index yet: nothing to update at start-up";
+    showPage();
+    EXPECT_TRUE(notice().contains("nog niet geïndexeerd")) << notice().toStdString();
+    EXPECT_EQ(buildButton()->text(), "Maak de index");
+    EXPECT_FALSE(QFile::exists(page()->index_path())) << "looking makes no index";
+
+    QWidget *progress = control<QWidget>("tekstindex_voortgang");
+    EXPECT_TRUE(window->statusBar()->isAncestorOf(progress));
+    EXPECT_FALSE(progress->isVisible());
+    QTest::mouseClick(buildButton(), Qt::LeftButton);
+    EXPECT_TRUE(page()->building());
+    EXPECT_TRUE(progress->isVisible()) << "the status bar shows the build";
+    int most = 0;
+    auto *bar = control<QProgressBar>("tekstindex_balk");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            most = qMax(most, bar->maximum());
+            return !page()->building();
+        },
+        120000));
+    EXPECT_EQ(most, 5) << "files to read";
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(buildButton()->text(), "Werk de index bij");
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "De index van de PDF-tekst is bijgewerkt; één PDF kon niet gelezen worden (zie "
+              "\"Zoek in PDF's\").");
+    // The file that cannot be read is listed with why.
+    auto *failed = control<QListWidget>("mislukt");
+    EXPECT_TRUE(failed->isVisible());
+    ASSERT_EQ(failed->count(), 1);
+    EXPECT_TRUE(failed->item(0)->text().startsWith("kapot.pdf: "))
+        << failed->item(0)->text().toStdString();
+    EXPECT_GT(failed->item(0)->text().size(), QString("kapot.pdf: ").size());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    // Newest issue first, pages in order; the file of no issue last, by its name.
+    control<QRadioButton>("volgorde_nieuw")->click();
+    search("sluitertijd");
+    EXPECT_EQ(hits(), QStringList({"Zemlo 3|1|Nieuws|Kort",
+                                   "Zemlo 2|1|Techniek|Korte sluitertijden|An Smit, Bo de Wit",
+                                   "Zemlo 2|2|Techniek|Korte sluitertijden|An Smit, Bo de Wit",
+                                   "Zemlo 2|3|Reis|Noorwegen|Cees", "Zemlo 2|4|buiten de index",
+                                   "Extra.pdf|1|buiten de index"}));
+    EXPECT_EQ(control<QLabel>("aantal")->text(), "6 treffers in 3 nummers");
+    // Every snippet marks the word found, and only it.
+    for (int r = 0; r < hitList()->rowCount(); ++r) {
+        QTableWidgetItem *item = hitList()->item(r, 2);
+        const QList<int> marks = item->data(Qt::UserRole + 1).value<QList<int>>();
+        ASSERT_FALSE(marks.isEmpty()) << "row " << r;
+        for (int i = 0; i + 1 < marks.size(); i += 2)
+            EXPECT_EQ(item->text().mid(marks[i], marks[i + 1]).toLower(), "sluitertijd");
+    }
+
+    // Most relevant first: the page that holds nothing but the word.
+    control<QRadioButton>("volgorde_relevant")->click();
+    const QStringList relevant = hits();
+    ASSERT_EQ(relevant.size(), 6) << "the order changed, the search stays";
+    EXPECT_EQ(relevant.first(), "Extra.pdf|1|buiten de index");
+
+    // Phrases, prefixes and exclusions, as typed.
+    struct Case {
+        const char *typed;
+        QStringList hits;
+        const char *count;
+    };
+    const Case cases[] = {
+        {"portret -studio",
+         {"Zemlo 1|2|Portret|Licht bij het venster|An"},
+         "1 treffer in 1 nummer"},
+        {"\"zwart wit\"", {"Zemlo 3|2|buiten de index"}, "1 treffer in 1 nummer"},
+        {"fjord*", {"Zemlo 2|3|Reis|Noorwegen|Cees"}, "1 treffer in 1 nummer"},
+        {"\"wit zwart\"", {}, "0 treffers in 0 nummers"},
+    };
+    for (const Case &c : cases) {
+        search(c.typed);
+        EXPECT_EQ(hits(), c.hits) << c.typed;
+        EXPECT_EQ(control<QLabel>("aantal")->text(), c.count) << c.typed;
+    }
+    search("-studio");
+    EXPECT_TRUE(hits().isEmpty());
+    EXPECT_FALSE(control<QLabel>("aantal")->text().isEmpty()) << "says why nothing is searched";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_FALSE(archive().DBconnect.Connected());
+}
+
+// Enter, a double click and the menu open a hit at its page: in the built-in view with its
+// search showing the words, or in the reader with the page.
+TEST_F(FulltextPageTest, OpensAHitAtItsPageInTheViewOrTheReader) {
+    makeArchive();
+    start();
+    buildWithButton();
+    control<QRadioButton>("volgorde_nieuw")->click();
+    search("sluitertijd");
+    ASSERT_EQ(hitList()->rowCount(), 6);
+
+    double_click(hitList()->viewport(), cellCenter(3, 2));
+    PdfViewer *viewer = window->pdf_viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo002.pdf");
+    EXPECT_EQ(viewer->issue_name(), "Zemlo 2");
+    EXPECT_EQ(viewer->current_page(), 3);
+    auto *view_field = viewer->findChild<QLineEdit *>("zoek_tekst");
+    ASSERT_NE(view_field, nullptr);
+    EXPECT_EQ(view_field->text(), "sluitertijd");
+    const auto hit_pages = [viewer] {
+        std::vector<int> pages;
+        for (const PdfPageView::Hit &hit : viewer->page_view()->hits())
+            pages.push_back(hit.page + 1);
+        return pages;
+    };
+    EXPECT_EQ(hit_pages(), std::vector<int>({1, 2, 3, 4})) << "every hit of the file is marked";
+    const int current = viewer->page_view()->current_hit();
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(hit_pages()[current], 3) << "the current hit is on the page opened";
+    viewer->findChild<QPushButton *>("zoek_volgende")->click();
+    EXPECT_EQ(viewer->current_page(), 4) << "Volgende goes on through the hits";
+
+    // Enter on a row opens it too; a file of no issue is named by its file name.
+    hitList()->setFocus();
+    hitList()->setCurrentCell(5, 2);
+    QTest::keyClick(hitList(), Qt::Key_Return);
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Extra.pdf");
+    EXPECT_EQ(viewer->issue_name(), "Extra.pdf");
+    EXPECT_EQ(viewer->current_page(), 1);
+
+    // Several words: each is marked in the view.
+    search("sluitertijd diafragma");
+    ASSERT_EQ(hits(), QStringList({"Zemlo 2|1|Techniek|Korte sluitertijden|An Smit, Bo de Wit"}));
+    double_click(hitList()->viewport(), cellCenter(0, 0));
+    EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo002.pdf");
+    EXPECT_EQ(viewer->current_page(), 1);
+    EXPECT_EQ(view_field->text(), "sluitertijd diafragma");
+    EXPECT_EQ(hit_pages(), std::vector<int>({1, 1, 2, 3, 4}));
+    EXPECT_EQ(viewer->page_view()->current_hit(), 0);
+
+    // The reader, as the setup says, at the page.
+    ui.pdf_extern->click();
+    archive().pdf.pdf_reader_path = fake::make_reader(QDir(dir.path()));
+    ui.pdf_met_pagina->setText("-page #");
+    search("fjord*");
+    ASSERT_EQ(hitList()->rowCount(), 1);
+    double_click(hitList()->viewport(), cellCenter(0, 1));
+    EXPECT_EQ(fake::reader_calls(QDir(dir.path()), 1),
+              QList<QStringList>({{"-page", "3", pdfs() + "Zemlo002.pdf"}}));
+    EXPECT_EQ(viewer->current_page(), 1) << "not in the view";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A hit's file must still be in the PDF folder, and a name in the index file never reaches out
+// of it.
+TEST_F(FulltextPageTest, AHitOutsideThePdfFolderIsNeverOpened) {
+    makeArchive();
+    start();
+    buildWithButton();
+    {
+        fulltext::TextIndex index(page()->index_path());
+        index.store_pages({"../pdf/Zemlo002.pdf", 10, 1}, {{1, "ontsnapping naar buiten"}});
+    }
+    search("ontsnapping");
+    ASSERT_EQ(hits(), QStringList({"../pdf/Zemlo002.pdf|1|buiten de index"}));
+    double_click(hitList()->viewport(), cellCenter(0, 2));
+    EXPECT_EQ(window->pdf_viewer(), nullptr);
+
+    search("sluitertijd");
+    ASSERT_EQ(hitList()->rowCount(), 6);
+    ASSERT_TRUE(QFile::remove(pdfs() + "Extra.pdf"));
+    const int row = hitList()->findItems("Extra.pdf", Qt::MatchExactly).value(0)->row();
+    double_click(hitList()->viewport(), cellCenter(row, 2));
+    EXPECT_EQ(window->pdf_viewer(), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Extra.pdf staat niet meer in de PDF-map"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The archive's index is read for the entries beside the hits; when it cannot be, the hits still
+// show, without entries, and the error is told once.
+TEST_F(FulltextPageTest, AnArchiveIndexThatCannotBeReadCostsOnlyTheEntries) {
+    makeArchive();
+    start();
+    buildWithButton();
+    {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec("ALTER TABLE zemlo_inhoud RENAME TO weg");
+    }
+    search("sluitertijd");
+    ASSERT_EQ(hitList()->rowCount(), 6);
+    EXPECT_EQ(hitList()->item(0, 0)->text().isEmpty(), false);
+    for (int row = 0; row < hitList()->rowCount(); ++row)
+        EXPECT_EQ(hitList()->item(row, 3), nullptr) << "row " << row << ": no entry, not outside";
+    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_FALSE(archive().DBconnect.Connected());
+}
+
+// The menu of a right click on a hit: what it offers, and the choice made with the keyboard.
+QStringList chooseFromHitMenu(QTableWidget *list, QPoint at, int choice) {
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction *action : menu->actions())
+            offered << action->text() + (action->isEnabled() ? "" : " (uit)");
+        if (choice < 0) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        for (int i = 0; i <= choice; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &click);
+    return offered;
+}
+
+TEST_F(FulltextPageTest, RightClickOpensOrShowsTheIssuesIndex) {
+    makeArchive();
+    start();
+    buildWithButton();
+    control<QRadioButton>("volgorde_nieuw")->click();
+    search("sluitertijd");
+    ASSERT_EQ(hitList()->rowCount(), 6);
+
+    EXPECT_EQ(chooseFromHitMenu(hitList(), cellCenter(5, 2), -1),
+              QStringList({"Open op pagina 1", "Toon index van dit nummer (uit)"}))
+        << "a file of no issue has no index";
+
+    chooseFromHitMenu(hitList(), cellCenter(4, 2), 0);
+    ASSERT_NE(window->pdf_viewer(), nullptr);
+    EXPECT_EQ(window->pdf_viewer()->document_path(), pdfs() + "Zemlo002.pdf");
+    EXPECT_EQ(window->pdf_viewer()->current_page(), 4);
+
+    EXPECT_EQ(chooseFromHitMenu(hitList(), cellCenter(1, 2), 1),
+              QStringList({"Open op pagina 1", "Toon index van dit nummer"}));
+    TIndex_overzicht *overview = window->overview();
+    EXPECT_TRUE(overview->isVisible());
+    auto *grid = overview->findChild<IndexGrid *>("data");
+    ASSERT_NE(grid, nullptr);
+    // The overview fills when it becomes the active window.
+    EXPECT_TRUE(QTest::qWaitFor([grid] { return grid->rowCount() > 2; }, 5000));
+    QStringList issues;
+    for (int row = 2; row < grid->rowCount(); ++row)
+        if (!grid->cell(1, row).isEmpty() && !issues.contains(grid->cell(1, row)))
+            issues << grid->cell(1, row);
+    EXPECT_EQ(issues, QStringList({"Zemlo 2"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Ctrl+F reaches the field on this page, Enter searches, Down goes to the hits, Enter opens one.
+TEST_F(FulltextPageTest, KeysReachTheFieldTheHitsAndOpenOne) {
+    makeArchive();
+    Tzemlo_index_input &w = start();
+    buildWithButton();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    hitList()->setFocus();
+    QTest::keyClick(hitList(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), field());
+    QTest::keyClicks(field(), "portret");
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_EQ(hitList()->rowCount(), 2);
+    QTest::keyClick(field(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), hitList());
+    EXPECT_EQ(hitList()->currentRow(), 0);
+    const QString first = hitList()->item(0, 1)->text();
+    QTest::keyClick(hitList(), Qt::Key_Return);
+    ASSERT_NE(window->pdf_viewer(), nullptr);
+    EXPECT_EQ(window->pdf_viewer()->document_path(), pdfs() + "Zemlo001.pdf");
+    EXPECT_EQ(QString::number(window->pdf_viewer()->current_page()), first);
+}
+
+// The words found are drawn on the search mark's colour in the snippet, nowhere else.
+TEST_F(FulltextPageTest, TheWordsFoundAreMarkedInTheSnippets) {
+    makeArchive();
+    start();
+    buildWithButton();
+    search("fjord*");
+    ASSERT_EQ(hitList()->rowCount(), 1);
+    QTableWidget *list = hitList();
+    const QImage shot = list->viewport()->grab().toImage();
+    const auto marked_pixels = [&](int col) {
+        const QRect cell = list->visualItemRect(list->item(0, col)).intersected(shot.rect());
+        QRect marked;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (shot.pixelColor(x, y) == GridCellPainter::kMarkColor)
+                    marked |= QRect(x, y, 1, 1);
+        return marked;
+    };
+    const QRect mark = marked_pixels(2);
+    ASSERT_FALSE(mark.isEmpty()) << "no mark drawn";
+    // "fjorden" of "fjorden van Noorwegen, lange sluitertijd": one word's width, at the start.
+    const QFontMetrics metrics(list->font());
+    EXPECT_NEAR(mark.width(), metrics.horizontalAdvance("fjorden"), 4);
+    EXPECT_TRUE(marked_pixels(4).isEmpty());
+    EXPECT_TRUE(marked_pixels(1).isEmpty());
+}
+
+// Without PDFs there is nothing to index: the page says why and offers no build.
+TEST_F(FulltextPageTest, SaysWhenThereAreNoPdfs) {
+    const QString par = dir.filePath("bin/par");
+    struct Case {
+        const char *what;
+        std::function<void()> before_start, after_start;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"no setup file", [&] { QFile::remove(par + "/zemlo_index" + kSetupFileEnding); }, [] {},
+         "geen PDF-map"},
+        {"a folder that is gone",
+         [&] { demo::write_setup_file(par, "zemlo_index", dir.filePath("weg"), true); }, [] {},
+         "geen PDF-map"},
+        {"marked not available", [] {}, [this] { ui.pdf_nok->click(); }, "niet beschikbaar"},
+    };
+    for (const Case &c : cases) {
+        window.reset();
+        QFile::remove(par + "/zemlo_index" + kSetupFileEnding);
+        makeArchive();
+        c.before_start();
+        start();
+        c.after_start();
+        showPage();
+        EXPECT_TRUE(notice().contains(c.says)) << c.what << ": " << notice().toStdString();
+        EXPECT_FALSE(buildButton()->isVisible()) << c.what;
+        search("sluitertijd");
+        EXPECT_EQ(hitList()->rowCount(), 0) << c.what;
+        EXPECT_TRUE(errors.isEmpty()) << c.what;
+        EXPECT_FALSE(QFile::exists(page()->index_path())) << c.what;
+    }
+}
+
+// The stop button ends a build; what was read stays, and the next build goes on from there.
+TEST_F(FulltextPageTest, StopEndsTheBuildAndKeepsWhatWasRead) {
+    makeArchive();
+    QStringList pages;
+    for (int page = 1; page <= 40; ++page)
+        pages << QStringLiteral("blad %1 van een dik nummer vol lange woorden").arg(page);
+    for (int issue = 10; issue < 40; ++issue)
+        write_pdf(pdfs() + QStringLiteral("Dik%1.pdf").arg(issue), pages);
+    start();
+    showPage();
+    QTest::mouseClick(buildButton(), Qt::LeftButton);
+    auto *bar = control<QProgressBar>("tekstindex_balk");
+    auto *stop = control<QToolButton>("tekstindex_stop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 1; }, 60000));
+    EXPECT_EQ(bar->maximum(), 35);
+    ASSERT_LT(bar->value(), bar->maximum()) << "the build ended before it could be stopped";
+    EXPECT_TRUE(window->statusBar()->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    QTest::mouseClick(stop, Qt::LeftButton);
+    waitForBuild();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("gestopt"))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(notice().contains("nog niet af")) << notice().toStdString();
+    EXPECT_EQ(buildButton()->text(), "Maak de index");
+    // What was read can be searched already.
+    search("blad");
+    EXPECT_GT(hitList()->rowCount(), 0);
+
+    QTest::mouseClick(buildButton(), Qt::LeftButton);
+    int most = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            most = qMax(most, bar->maximum());
+            return !page()->building();
+        },
+        120000));
+    EXPECT_LT(most, 35) << "the files read before are not read again";
+    EXPECT_EQ(buildButton()->text(), "Werk de index bij");
+    search("sluitertijd");
+    EXPECT_EQ(hitList()->rowCount(), 6);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A file that is no index is told in Dutch, naming it; the program goes on, and the page makes
+// the index again when asked.
+TEST_F(FulltextPageTest, AnIndexThatCannotBeOpenedIsToldAndMadeAgain) {
+    makeArchive();
+    const QString index = dir.filePath("bin/par/zemlo_index_pdftekst.db");
+    fake::write_file(index,
+                     QByteArray("dit is geen index, maar een ander bestand\n").repeated(200));
+    start();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_FALSE(page()->building());
+    const QString told = window->statusBar()->currentMessage();
+    EXPECT_TRUE(told.contains("zemlo_index_pdftekst.db")) << told.toStdString();
+    showPage();
+    EXPECT_TRUE(notice().contains("zemlo_index_pdftekst.db")) << notice().toStdString();
+    EXPECT_EQ(buildButton()->text(), "Maak de index opnieuw");
+    search("sluitertijd");
+    EXPECT_EQ(hitList()->rowCount(), 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("zemlo_index_pdftekst.db")) << messages[0].toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    // Every other page still works.
+    for (int i = 0; i < ui.pagina->count(); ++i)
+        ui.pagina->setCurrentIndex(i);
+    showPage();
+
+    QTest::mouseClick(buildButton(), Qt::LeftButton);
+    waitForBuild();
+    search("sluitertijd");
+    EXPECT_EQ(hitList()->rowCount(), 6);
+    EXPECT_EQ(buildButton()->text(), "Werk de index bij");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Once built, the index follows the PDF folder at every start, without being asked.
+TEST_F(FulltextPageTest, AtStartABuiltIndexCatchesUpWithTheFolder) {
+    makeArchive();
+    start();
+    buildWithButton();
+    window.reset();
+    write_pdf(pdfs() + "Zemlo003.pdf", {"nieuws", "een zeldzaamwoord op blad twee"});
+    QFile::remove(pdfs() + "Extra.pdf");
+    start();
+    EXPECT_TRUE(page()->building()) << "an update starts with the program";
+    EXPECT_TRUE(control<QWidget>("tekstindex_voortgang")->isVisible());
+    waitForBuild();
+    showPage();
+    search("zeldzaamwoord");
+    EXPECT_EQ(hits(), QStringList({"Zemlo 3|2|buiten de index"}));
+    search("sluitertijd");
+    EXPECT_EQ(hitList()->rowCount(), 4) << "the old text of Zemlo 3 and the removed file are gone";
+    EXPECT_TRUE(
+        window->statusBar()->currentMessage().startsWith("De index van de PDF-tekst is bijgewerkt"))
+        << window->statusBar()->currentMessage().toStdString();
+
+    // Nothing changed: the update ends without a word.
+    window.reset();
+    start();
+    waitForBuild();
+    EXPECT_EQ(window->statusBar()->currentMessage(), "");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The demo archive's PDFs, indexed through the button: the words of an entry's title are found
+// on its first page with the entry beside them, and the word broken over two lines on page 2 of
+// every PDF is found whole, newest issue first.
+class FulltextDemoTest : public MainWindowTest {};
+
+TEST_F(FulltextDemoTest, FindsTheDemoPdfsWordsWithTheirEntries) {
+    demo::DemoOptions options;
+    options.issues = 12;
+    options.specials = 1;
+    const demo::DemoResult demo = demo::write_demo(dir.path(), options);
+    demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", demo.pdf_folder, true);
+    start();
+    FulltextPage *page = window->fulltext_page();
+    ui.pagina->setCurrentWidget(window->findChild<QWidget *>("tab_fulltext"));
+    auto *build = window->findChild<QPushButton *>("maak_index");
+    ASSERT_NE(build, nullptr);
+    QTest::mouseClick(build, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([page] { return !page->building(); }, 300000));
+    EXPECT_FALSE(window->findChild<QListWidget *>("mislukt")->isVisible()) << "every PDF read";
+    QTableWidget *list = page->hit_list();
+    const auto cell = [list](int row, int col) {
+        return list->item(row, col) ? list->item(row, col)->text() : QString();
+    };
+    const auto search = [page](const QString &text) {
+        page->search_field()->setText(text);
+        QTest::keyClick(page->search_field(), Qt::Key_Return);
+    };
+
+    // An entry of a PDF that no other entry shares its first page with.
+    struct Entry {
+        QString issue, title;
+        int first = 0;
+    };
+    QList<Entry> entries;
+    QList<int> lasts;
+    {
+        DbConnection db;
+        db.DatabaseName = demo.database_path;
+        db.Open();
+        DbQuery query(db);
+        query.SQL = {"SELECT zemlo_naam, zemlo_van, zemlo_tot, zemlo_titel FROM zemlo_inhoud"};
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next()) {
+            entries.append({query.asText("zemlo_naam"), query.asText("zemlo_titel"),
+                            int(query.asInt("zemlo_van"))});
+            lasts << int(query.asInt("zemlo_tot"));
+        }
+        db.Close();
+    }
+    std::optional<Entry> chosen;
+    for (int i = 0; i < entries.size() && !chosen; ++i) {
+        const Entry &e = entries[i];
+        const QStringList pages = demo.page_texts.value(pdf_file_name(e.issue));
+        if (e.first < 3 || e.first > pages.size() || e.title.trimmed().isEmpty()) continue;
+        bool shared = false;
+        for (int j = 0; j < entries.size(); ++j)
+            shared |= j != i && entries[j].issue == e.issue && entries[j].first <= e.first &&
+                      e.first <= qMax(entries[j].first, lasts[j]);
+        if (!shared) chosen = e;
+    }
+    ASSERT_TRUE(chosen.has_value());
+    search('"' + chosen->title + '"');
+    int found = -1;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (cell(row, 0) == chosen->issue && cell(row, 1) == QString::number(chosen->first))
+            found = row;
+    ASSERT_GE(found, 0) << chosen->issue.toStdString() << " p. " << chosen->first;
+    EXPECT_EQ(cell(found, 4), chosen->title);
+
+    // Page 2 of every PDF of two pages or more, and nowhere else.
+    QStringList expected;
+    for (const QString &issue : window->archive().issue_names)
+        if (demo.page_texts.value(pdf_file_name(issue)).size() >= demo::kBrokenWordPage)
+            expected << issue + "|" + QString::number(demo::kBrokenWordPage);
+    ASSERT_GE(expected.size(), 2);
+    window->findChild<QRadioButton *>("volgorde_nieuw")->click();
+    search(demo::kBrokenWord);
+    QStringList places;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        places << cell(row, 0) + "|" + cell(row, 1);
+        const QList<int> marks = list->item(row, 2)->data(Qt::UserRole + 1).value<QList<int>>();
+        ASSERT_EQ(marks.size(), 2) << "row " << row;
+        EXPECT_EQ(cell(row, 2).mid(marks[0], marks[1]), demo::kBrokenWord) << "row " << row;
+    }
+    EXPECT_EQ(places, expected);
+    EXPECT_EQ(
+        window->findChild<QLabel *>("aantal")->text(),
+        fulltext_count_text(int(expected.size()), int(expected.size()), int(expected.size())));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace

@@ -419,6 +419,69 @@ TEST_F(DemoTest, PdfHasOnePagePerIssuePage) {
     }
 }
 
+// The pages carry text that search can find: each entry's title on its pages, its description
+// on its first page, filler sentences, and "fotografie" broken over two lines on page 2.
+TEST_F(DemoTest, PdfPagesCarryTheEntriesAndFillerText) {
+    ASSERT_EQ(demo().page_texts.size(), QDir(demo().pdf_folder).entryList(QDir::Files).size());
+    QHash<QString, QString> file_issue; // the issue whose pages a file holds: the newest
+    for (const QString &name : demo().issues_with_pdf)
+        file_issue.insert(pdf_file_name(name), name);
+    static const QRegularExpression broken_word(QStringLiteral("\\bfotografie\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    int accented = 0, checked = 0;
+    for (auto it = demo().page_texts.begin(); it != demo().page_texts.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QStringList &pages = it.value();
+        EXPECT_EQ(pages.size(), pdf_page_count(demo().pdf_folder + it.key()));
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = pages[p].split('\n');
+            EXPECT_EQ(lines.first(), file_issue.value(it.key()));
+            EXPECT_EQ(lines.last(), QString::number(p + 1));
+            EXPECT_EQ(pages[p].contains(broken_word), false) << "only written broken";
+            accented += pages[p].contains(QString::fromUtf8("é")) || pages[p].contains("ë");
+        }
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_TRUE(pages[1].contains(QString("foto-\ngrafie:")));
+        EXPECT_EQ(demo::kBrokenWordPage, 2);
+        // Each entry within the PDF: title on its pages, description on its first.
+        each_row(
+            db(),
+            QString("SELECT zemlo_van, zemlo_tot, zemlo_titel, ifnull(zemlo_desc, '') FROM "
+                    "zemlo_inhoud WHERE zemlo_naam = '%1' AND zemlo_van <= %2")
+                .arg(file_issue.value(it.key()))
+                .arg(pages.size()),
+            [&](const DbQuery &q) {
+                const int first = int(q.asInt(0));
+                const int last = std::min(int(std::max(q.asInt(1), q.asInt(0))), int(pages.size()));
+                const QString title = q.asText(2).simplified();
+                for (int p = first; p <= last; ++p)
+                    EXPECT_TRUE(QString(pages[p - 1]).replace('\n', ' ').contains(title))
+                        << title.toStdString() << " on page " << p;
+                EXPECT_TRUE(
+                    QString(pages[first - 1]).replace('\n', ' ').contains(q.asText(3).simplified()))
+                    << "description on page " << first;
+                ++checked;
+            });
+    }
+    EXPECT_GT(checked, demo().entry_count / 2);
+    EXPECT_GT(accented, 100);
+}
+
+TEST_F(DemoTest, PageTextsDependOnlyOnTheSeed) {
+    demo::DemoOptions small;
+    small.issues = 3;
+    small.specials = 0;
+    const demo::DemoResult a = demo::write_demo(folder("text_a"), small);
+    const demo::DemoResult b = demo::write_demo(folder("text_b"), small);
+    EXPECT_FALSE(a.page_texts.isEmpty());
+    EXPECT_TRUE(a.page_texts == b.page_texts);
+    small.seed = 99;
+    const demo::DemoResult c = demo::write_demo(folder("text_c"), small);
+    EXPECT_FALSE(a.page_texts == c.page_texts);
+    small.pdfs = false;
+    EXPECT_TRUE(demo::write_demo(folder("text_d"), small).page_texts.isEmpty());
+}
+
 TEST_F(DemoTest, SameSeedGivesTheSameDatabaseAndAnotherSeedDoesNot) {
     const QStringList first = dump(db());
     ASSERT_GT(first.size(), demo().entry_count + 123);

@@ -64,7 +64,7 @@ class Rng {
 
 // Separate streams, so that turning PDFs off or changing the cover drawing leaves the
 // entries of a seed unchanged.
-enum Stream : quint64 { kLayout = 1, kEntries, kCovers, kForum, kDays, kPdfs };
+enum Stream : quint64 { kLayout = 1, kEntries, kCovers, kForum, kDays, kPdfs, kPageText };
 
 // --- vocabularies and text pieces -----------------------------------------------------------
 
@@ -263,6 +263,14 @@ QString make_photo_title(Rng &rng) {
 
 // --- issues ---------------------------------------------------------------------------------
 
+// An entry as its pages show it.
+struct PageEntry {
+    int first_page = 0;
+    int last_page = 0;
+    QString title;
+    QString description; // may be empty
+};
+
 struct Issue {
     QString id;
     QString name;
@@ -271,9 +279,10 @@ struct Issue {
     int year = 0;
     int month = 0; // 0..11
     int entries = 0;
-    int first_nr = 0;   // zemlo_nr of its first entry
-    int day_index = -1; // shooting day reported in this issue, or -1
-    int last_page = 0;  // filled while writing entries
+    int first_nr = 0;                    // zemlo_nr of its first entry
+    int day_index = -1;                  // shooting day reported in this issue, or -1
+    int last_page = 0;                   // filled while writing entries
+    std::vector<PageEntry> page_entries; // those within the PDF's pages, when PDFs are written
 };
 
 struct ShootingDay {
@@ -509,7 +518,81 @@ void remove_file(const QString &path) {
 
 constexpr int kMaxPdfPages = 60;
 
-void write_pdf(const QString &path, const QString &issue_name, int pages) {
+// The words of the filler sentences: everyday Dutch, accented words among them.
+const QStringList kFillerWords = split(
+    "de|het|een|en|van|in|op|met|voor|over|bij|naar|onder|langs|licht|schaduw|camera|lens|"
+    "zoeker|sluiter|beeld|kleur|contrast|avond|ochtend|stad|haven|molen|rivier|straat|plein|"
+    "café|museum|reünie|ideeën|één|privé|België|enquête|geïnteresseerd|coördinatie|financiële|"
+    "creëren|naïef|cliché|crème|zeeën|rustig|helder|zacht|warm|koel|wolken|regen|zon|wind");
+
+constexpr int kLineChars = 68;  // a text line at 9 points fits the page with room to spare
+constexpr int kTitleChars = 48; // a title at 11 points, bold
+
+// Greedy, by characters, so that the lines (and so the text of each page) are known exactly.
+QStringList wrapped(const QString &text, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) lines.append(line);
+    return lines;
+}
+
+QString filler_sentence(Rng &rng) {
+    QStringList words;
+    const int count = rng.range(6, 11);
+    for (int i = 0; i < count; ++i)
+        words.append(rng.pick(kFillerWords));
+    return capitalized(words.join(u' ')) + u'.';
+}
+
+struct PdfLine {
+    QString text;
+    bool bold = false;
+};
+
+// What each page says besides the issue's name and the page number: page 2 welcomes the reader
+// (with "fotografie" broken over two lines), every later page holds the title of each entry on
+// it, an entry's first page also its description, and a few filler sentences.
+std::vector<std::vector<PdfLine>> plan_page_lines(const Issue &is, int pages, Rng &rng) {
+    std::vector<std::vector<PdfLine>> out(pages);
+    for (int page = 2; page <= pages; ++page) {
+        std::vector<PdfLine> &lines = out[page - 1];
+        if (page == 2) {
+            lines.push_back(
+                {QStringLiteral("Welkom bij %1. Dit blad gaat over foto-").arg(is.name)});
+            lines.push_back({QStringLiteral("grafie: over licht, over camera's en over de mensen "
+                                            "erachter.")});
+        }
+        bool any = page == 2;
+        for (const PageEntry &e : is.page_entries) {
+            if (page < e.first_page || page > std::max(e.first_page, e.last_page)) continue;
+            any = true;
+            for (const QString &l : wrapped(e.title, kTitleChars))
+                lines.push_back({l, true});
+            if (page == e.first_page)
+                for (const QString &l : wrapped(e.description, kLineChars))
+                    lines.push_back({l});
+        }
+        if (!any) lines.push_back({QStringLiteral("Advertentie"), true});
+        QStringList filler;
+        const int sentences = rng.range(1, 3);
+        for (int i = 0; i < sentences; ++i)
+            filler.append(filler_sentence(rng));
+        for (const QString &l : wrapped(filler.join(u' '), kLineChars))
+            lines.push_back({l});
+    }
+    return out;
+}
+
+// Writes the PDF and returns the text of each page as drawn, its lines joined by line feeds.
+QStringList write_pdf(const QString &path, const QString &issue_name,
+                      const std::vector<std::vector<PdfLine>> &page_lines) {
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QPageSize::A5));
@@ -519,20 +602,54 @@ void write_pdf(const QString &path, const QString &issue_name, int pages) {
     QPainter p;
     if (!p.begin(&writer)) fail(QStringLiteral("cannot write %1").arg(path));
     const QRect area = p.viewport();
-    for (int page = 1; page <= pages; ++page) {
+    // Unhinted: a PDF's glyphs scale anyway, and hinting every size costs most of the writing.
+    const auto pdf_font = [](int pixel_size, bool bold) {
+        QFont font = demo_font(pixel_size, bold);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        return font;
+    };
+    const QFont text_font = pdf_font(9, false);
+    const QFont title_font = pdf_font(11, true);
+    const QFont name_font = pdf_font(area.height() / 30, true);
+    const QFont number_font = pdf_font(area.height() / 4, true);
+    // Above and below the large page number.
+    const int bands[2][2] = {{area.height() * 13 / 100, area.height() * 39 / 100},
+                             {area.height() * 63 / 100, area.height() * 98 / 100}};
+    QStringList texts;
+    for (int page = 1; page <= int(page_lines.size()); ++page) {
         if (page > 1) writer.newPage();
-        p.setFont(demo_font(area.height() / 30, true));
+        p.setFont(name_font);
         p.drawText(area.adjusted(0, area.height() / 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                    issue_name);
-        p.setFont(demo_font(area.height() / 4, true));
+        QStringList drawn = {issue_name};
+        int band = 0;
+        int y = bands[0][0];
+        for (const PdfLine &line : page_lines[page - 1]) {
+            const int height = line.bold ? 15 : 12;
+            if (y + height > bands[band][1]) {
+                if (band == 1) break; // the page is full
+                band = 1;
+                y = bands[1][0];
+            }
+            y += height;
+            p.setFont(line.bold ? title_font : text_font);
+            p.drawText(QPoint(30, y), line.text);
+            drawn.append(line.text);
+        }
+        p.setFont(number_font);
         p.drawText(area, Qt::AlignCenter, QString::number(page));
+        drawn.append(QString::number(page));
+        texts.append(drawn.join(u'\n'));
     }
     if (!p.end() || !QFileInfo::exists(path)) fail(QStringLiteral("cannot write %1").arg(path));
+    return texts;
 }
 
-QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issues, quint32 seed) {
+QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issues, quint32 seed,
+                       QHash<QString, QStringList> &page_texts) {
     if (!QDir().mkpath(pdf_folder)) fail(QStringLiteral("cannot create folder %1").arg(pdf_folder));
     Rng rng(seed, kPdfs);
+    Rng text_rng(seed, kPageText);
     // Issue numbers count modulo 1000 in file names, so issues can share a file: decide per file,
     // newest first, and the newest issue of a name supplies its pages.
     QHash<QString, bool> decided;
@@ -543,10 +660,13 @@ QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issu
         const bool newest = i == int(issues.size()) - 1;
         const bool wanted = rng.below(10) != 0 || newest;
         decided.insert(file, wanted);
-        if (wanted)
-            write_pdf(pdf_folder + file, is.name, std::clamp(is.last_page, 1, kMaxPdfPages));
-        else
+        if (wanted) {
+            const int pages = std::clamp(is.last_page, 1, kMaxPdfPages);
+            page_texts.insert(
+                file, write_pdf(pdf_folder + file, is.name, plan_page_lines(is, pages, text_rng)));
+        } else {
             remove_file(pdf_folder + file); // left by an earlier run; its absence is the point
+        }
     }
     QStringList with_pdf;
     for (const Issue &is : issues) {
@@ -666,10 +786,13 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
                 else
                     entry.integer(5, 0);
                 entry.text(6, subject).text(7, title);
-                if (rng.percent(1))
+                QString description;
+                if (rng.percent(1)) {
                     entry.null(8);
-                else
-                    entry.text(8, make_description(rng, topic));
+                } else {
+                    description = make_description(rng, topic);
+                    entry.text(8, description);
+                }
                 if (rng.percent(1))
                     entry.null(9);
                 else
@@ -678,6 +801,8 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
                 entry.text(10, make_list(rng, authors(), writers < 80 ? 1 : writers < 97 ? 2 : 3));
                 entry.run();
                 is.last_page = page + length - 1;
+                if (options.pdfs && page <= kMaxPdfPages)
+                    is.page_entries.push_back({page, is.last_page, title, description});
                 page += length + (rng.percent(15) ? 1 : 0); // now and then an advertisement
             }
         }
@@ -728,7 +853,9 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
     if (!QFile::rename(building, result.database_path))
         fail(QStringLiteral("cannot replace %1").arg(result.database_path));
 
-    if (options.pdfs) result.issues_with_pdf = write_pdfs(result.pdf_folder, issues, options.seed);
+    if (options.pdfs)
+        result.issues_with_pdf =
+            write_pdfs(result.pdf_folder, issues, options.seed, result.page_texts);
     return result;
 }
 

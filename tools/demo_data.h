@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -21,7 +22,18 @@ struct DemoResult {
     int issue_count = 0;   // regular issues plus specials
     int entry_count = 0;
     QStringList issues_with_pdf; // issue names whose PDF file exists, in publication order
+    // The text on the pages of each PDF written, by file name: element i is page i + 1, its
+    // lines as drawn joined by line feeds (the issue's name first, the page number last). Page 2
+    // welcomes the reader with "fotografie" broken over two lines as "foto-" and "grafie"
+    // (kBrokenWord, on page kBrokenWordPage of every PDF of two pages or more, and nowhere else);
+    // each later page holds the title of every entry on it (an entry's first page also its
+    // description) and filler sentences from a small Dutch vocabulary with accented words
+    // (café, ideeën, één, reünie, België, ...), drawn from the seed.
+    QHash<QString, QStringList> page_texts;
 };
+
+inline constexpr const char *kBrokenWord = "fotografie";
+inline constexpr int kBrokenWordPage = 2;
 
 // Limits that keep zemlo_id sortable as text (four-digit years) and runs finite.
 inline constexpr int kMaxIssues = 9999;

@@ -12,11 +12,13 @@
 #include "db/sql_lines.h"
 #include "filter/zemlo_index_03.h"
 #include "forum/forum_page.h"
+#include "fulltext/fulltext_page.h"
 #include "grids/index_grid.h"
 #include "grids/index_page.h"
 #include "overview/zemlo_index_02.h"
 #include "pdf/setup_page.h"
 #include "ui/error_report.h"
+#include "ui/form_support.h"
 #include "ui_zemlo_index_01.h"
 #include "viewer/pdf_viewer.h"
 
@@ -45,6 +47,9 @@ Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
             guarded([this](const QString &where_line) { apply_filter(where_line); }));
     connect(filter_.get(), &Tfilterform::filterCleared, this,
             [this] { search_page_->grid()->Tag = 0; });
+    // The text index catches up with the PDF folder in the background, once the window is set up.
+    guarded([this] { fulltext_page_->update_at_start(); })();
+    name_controls(this);
 }
 
 Tzemlo_index_input::~Tzemlo_index_input() = default;
@@ -58,6 +63,8 @@ void Tzemlo_index_input::make_pages() {
     issue_page_ =
         new IndexPage(IndexPage::Kind::Issues, archive_, grids_, zemlo_Query, ui_->tab_index);
     ui_->tab_index_layout->addWidget(issue_page_);
+    fulltext_page_ = new FulltextPage(archive_, ui_->tab_fulltext);
+    ui_->tab_fulltext_layout->addWidget(fulltext_page_);
     forum_page_ = new ForumPage(archive_, ui_->tab_digital);
     ui_->tab_digital_layout->addWidget(forum_page_);
     forum_page_->set_wrap_font(search_page_->grid()->font());
@@ -82,6 +89,7 @@ void Tzemlo_index_input::make_pages() {
         QWidget *page = ui_->pagina->currentWidget();
         if (page == ui_->tab_filter) search_page_->focus_search();
         if (page == ui_->tab_index) issue_page_->focus_search();
+        if (page == ui_->tab_fulltext) fulltext_page_->focus_search();
     });
     show_page_extras();
     connect(cover_page_, &CoverPage::indexRequested, this,
@@ -97,10 +105,21 @@ void Tzemlo_index_input::make_pages() {
     });
     connect(setup_page_, &SetupPage::pdfChoiceChanged, cover_page_,
             &CoverPage::set_pdf_choice_visible);
+    // The text index is read on every page, so its progress shows in the status bar.
+    statusBar()->addPermanentWidget(fulltext_page_->build_progress());
+    connect(fulltext_page_, &FulltextPage::note, this,
+            [this](const QString &text) { statusBar()->showMessage(text, 10000); });
+    connect(fulltext_page_, &FulltextPage::indexRequested, this,
+            guarded([this](int issue) { show_index_overview(issue); }));
+    connect(fulltext_page_, &FulltextPage::searchShownInView, this,
+            guarded([this](const QStringList &words) {
+                if (viewer_) viewer_->show_search(words);
+            }));
 }
 
 void Tzemlo_index_input::FormCreate() {
-    archive_.DBconnect.DatabaseName = sql::kDatabaseName;
+    archive_.DBconnect.DatabaseName = archive_database();
+    archive_.settings_folder = settings_folder();
     {
         const QSignalBlocker quiet(ui_->pagina);
         ui_->pagina->setCurrentWidget(ui_->tab_cover);
@@ -125,6 +144,7 @@ void Tzemlo_index_input::paginaChange() {
     search_page_->clear();
     issue_page_->clear();
     forum_page_->clear();
+    fulltext_page_->clear();
     archive_.DBconnect.Close();
 
     QWidget *page = ui_->pagina->currentWidget();
@@ -134,6 +154,8 @@ void Tzemlo_index_input::paginaChange() {
         issue_page_->fill();
     else if (page == ui_->tab_digital)
         forum_page_->pagina_digitalChange();
+    else if (page == ui_->tab_fulltext)
+        fulltext_page_->fill();
 }
 
 void Tzemlo_index_input::show_page_extras() {

@@ -9,6 +9,7 @@
 
 class CoverPage;
 class ForumPage;
+class FulltextPage;
 class IndexPage;
 class PdfViewer;
 class QLabel;
@@ -20,9 +21,10 @@ namespace Ui {
 class zemlo_index_01;
 }
 
-// The main window: the shell around five tab pages (the cover gallery, the two index pages, the
-// forum lists and the setup). It makes the archive and the pages, runs the start-up in its order,
-// fills a page when it is chosen, keeps the main window-layout file and closes the program.
+// The main window: the shell around six tab pages (the cover gallery, the two index pages, the
+// search in the PDFs' text, the forum lists and the setup). It makes the archive and the pages,
+// runs the start-up in its order, fills a page when it is chosen, keeps the main window-layout
+// file and closes the program.
 class Tzemlo_index_input : public QMainWindow {
     Q_OBJECT
     zemlo::Archive archive_;
@@ -39,6 +41,7 @@ class Tzemlo_index_input : public QMainWindow {
     IndexPage *issue_page() const { return issue_page_; }
     ForumPage *forum_page() const { return forum_page_; }
     SetupPage *setup_page() const { return setup_page_; }
+    FulltextPage *fulltext_page() const { return fulltext_page_; }
     // The other two windows, made after this window's start-up, whose values they read.
     TIndex_overzicht *overview() const { return overview_.get(); }
     Tfilterform *filter_window() const { return filter_.get(); }
@@ -76,6 +79,7 @@ class Tzemlo_index_input : public QMainWindow {
     IndexPage *issue_page_ = nullptr;
     ForumPage *forum_page_ = nullptr;
     SetupPage *setup_page_ = nullptr;
+    FulltextPage *fulltext_page_ = nullptr;
     std::unique_ptr<TIndex_overzicht> overview_;
     std::unique_ptr<Tfilterform> filter_;
     std::unique_ptr<PdfViewer> viewer_;

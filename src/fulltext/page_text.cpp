@@ -1,1 +1,212 @@
 #include "fulltext/page_text.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QtEndian>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace zemlo::fulltext {
+
+QString text_problem_reason(TextProblem problem, int time_limit_ms) {
+    switch (problem) {
+    case TextProblem::None:
+        return {};
+    case TextProblem::Unreadable:
+        return QStringLiteral("kan niet gelezen worden");
+    case TextProblem::Damaged:
+        return QStringLiteral("beschadigd of geen PDF-bestand");
+    case TextProblem::Encrypted:
+        return QStringLiteral("beveiligd met een wachtwoord");
+    case TextProblem::NoPages:
+        return QStringLiteral("heeft geen pagina's");
+    case TextProblem::NotAFile:
+        return QStringLiteral("geen gewoon bestand");
+    case TextProblem::TimedOut: {
+        // Whole seconds as such, a part of one with a decimal comma.
+        QString seconds =
+            QString::number(time_limit_ms / 1000.0, 'f', time_limit_ms % 1000 ? 1 : 0);
+        seconds.replace(u'.', u',');
+        return QStringLiteral("te lang bezig (meer dan %1 s)").arg(seconds);
+    }
+    case TextProblem::Crashed:
+        return QStringLiteral("het leesprogramma stopte onverwacht");
+    case TextProblem::BadAnswer:
+        return QStringLiteral("het leesprogramma gaf een onleesbaar antwoord");
+    }
+    return QStringLiteral("kan niet gelezen worden");
+}
+
+PdfText read_pdf_text(const QString &path) {
+    PdfText out;
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+        out.problem = TextProblem::NotAFile;
+        return out;
+    }
+    if (!info.exists() || !info.isReadable()) {
+        out.problem = TextProblem::Unreadable;
+        return out;
+    }
+    QPdfDocument document;
+    switch (document.load(path)) {
+    case QPdfDocument::Error::None:
+        break;
+    case QPdfDocument::Error::FileNotFound:
+        out.problem = TextProblem::Unreadable;
+        return out;
+    case QPdfDocument::Error::IncorrectPassword:
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        out.problem = TextProblem::Encrypted;
+        return out;
+    default:
+        out.problem = TextProblem::Damaged;
+        return out;
+    }
+    const int count = document.pageCount();
+    if (count < 1) {
+        out.problem = TextProblem::NoPages;
+        return out;
+    }
+    out.pages.reserve(count);
+    for (int page = 0; page < count; ++page)
+        out.pages.append({page + 1, clean_page_text(document.getAllText(page).text())});
+    return out;
+}
+
+// --- answers --------------------------------------------------------------------------------
+
+namespace {
+
+enum Kind : quint8 { kPages = 1, kProblem = 2 };
+
+void put_u32(QByteArray &out, quint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+quint32 get_u32(const char *at) {
+    return qFromLittleEndian<quint32>(at);
+}
+
+} // namespace
+
+QByteArray encode_answer(const PdfText &text) {
+    QByteArray body;
+    if (text.problem != TextProblem::None || text.pages.isEmpty()) {
+        body.append(char(kProblem));
+        body.append(char(text.problem == TextProblem::None ? TextProblem::NoPages : text.problem));
+    } else {
+        body.append(char(kPages));
+        put_u32(body, quint32(text.pages.size()));
+        for (const PageText &page : text.pages) {
+            const QByteArray utf8 = page.text.toUtf8();
+            put_u32(body, quint32(utf8.size()));
+            body.append(utf8);
+        }
+    }
+    QByteArray out;
+    out.reserve(body.size() + 4);
+    put_u32(out, quint32(body.size()));
+    out.append(body);
+    return out;
+}
+
+std::optional<PdfText> decode_answer_body(const char *data, qsizetype size) {
+    if (size < 2) return std::nullopt;
+    PdfText out;
+    const quint8 kind = quint8(data[0]);
+    if (kind == kProblem) {
+        const quint8 code = quint8(data[1]);
+        if (size != 2 || code == 0 || code > kLastTextProblem) return std::nullopt;
+        out.problem = TextProblem(code);
+        return out;
+    }
+    if (kind != kPages || size < 5) return std::nullopt;
+    const quint32 count = get_u32(data + 1);
+    qsizetype at = 5;
+    // Every page takes at least its four length bytes, so a count cannot promise more pages
+    // than the bytes hold.
+    if (count == 0 || qsizetype(count) > (size - at) / 4) return std::nullopt;
+    out.pages.reserve(count);
+    for (quint32 page = 1; page <= count; ++page) {
+        if (size - at < 4) return std::nullopt;
+        const quint32 length = get_u32(data + at);
+        at += 4;
+        if (qsizetype(length) > size - at) return std::nullopt;
+        out.pages.append({int(page), QString::fromUtf8(data + at, qsizetype(length))});
+        at += length;
+    }
+    if (at != size) return std::nullopt;
+    return out;
+}
+
+void AnswerDecoder::feed(const QByteArray &bytes) {
+    if (broken_) return;
+    // Drop what was handed out before growing, so the buffer holds about one answer.
+    if (start_ > 0 && start_ == buffer_.size()) {
+        buffer_.clear();
+        start_ = 0;
+    } else if (start_ > 65536 && start_ > buffer_.size() / 2) {
+        buffer_.remove(0, start_);
+        start_ = 0;
+    }
+    buffer_.append(bytes);
+}
+
+std::optional<PdfText> AnswerDecoder::next() {
+    if (broken_ || buffer_.size() - start_ < 4) return std::nullopt;
+    const quint32 length = get_u32(buffer_.constData() + start_);
+    if (length > kMaxAnswer) {
+        broken_ = true;
+        return std::nullopt;
+    }
+    if (buffer_.size() - start_ - 4 < qsizetype(length)) return std::nullopt;
+    std::optional<PdfText> answer = decode_answer_body(buffer_.constData() + start_ + 4, length);
+    if (!answer) {
+        broken_ = true;
+        return std::nullopt;
+    }
+    start_ += 4 + qsizetype(length);
+    return answer;
+}
+
+void AnswerDecoder::clear() {
+    buffer_.clear();
+    start_ = 0;
+    broken_ = false;
+}
+
+} // namespace zemlo::fulltext
+
+// --- the reader's side ----------------------------------------------------------------------
+
+namespace zemlo::fulltext {
+
+int run_text_helper() {
+    // Qt PDF needs an application object for its document's events, never a screen.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "zemlo_pdf_text";
+        static char *argv[] = {name, nullptr};
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QByteArray answer = encode_answer(read_pdf_text(QString::fromStdString(line)));
+        if (std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout) !=
+                size_t(answer.size()) ||
+            std::fflush(stdout) != 0)
+            return 1; // the program went away
+    }
+    return 0;
+}
+
+} // namespace zemlo::fulltext

@@ -1,5 +1,8 @@
+// zemlo_pdf_text: the text reader of the full-text index. Reads PDF paths, one a line, on its
+// standard input and answers each with the text of its pages on its standard output; the program
+// runs it apart from itself, so a PDF that crashes Qt PDF or takes forever costs only this process.
 #include "fulltext/text_index.h"
 
 int main() {
-    return 0;
+    return zemlo::fulltext::run_text_helper();
 }

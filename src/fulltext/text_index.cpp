@@ -1,0 +1,980 @@
+#include "fulltext/text_index.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fulltext/page_text.h"
+
+namespace zemlo::fulltext {
+
+// --- typed queries --------------------------------------------------------------------------
+
+namespace {
+
+bool is_line_break(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 ||
+           c == 0x2029;
+}
+
+// Blanks within a line: a hyphen and its line break may be apart by some.
+bool is_line_blank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == 0xA0;
+}
+
+// Letters written as ligatures or in full width, and letters followed by a combining accent,
+// are written as their plain letters, so that the index's tokenizer sees the word the reader
+// sees ("ﬁlm" is "film", "e" plus accent is "é").
+bool needs_compatibility_form(char16_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0xFB00 && c <= 0xFB06) ||
+           (c >= 0xFF01 && c <= 0xFF5E);
+}
+
+bool is_hyphen(char16_t c) {
+    // PDFium writes U+FFFE for a hyphen that ends a line, and joins the lines itself.
+    return c == u'-' || c == 0x2010 || c == 0x00AD || c == 0xFFFE;
+}
+
+bool drop_as_blank(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return true; // control characters
+    if (c >= 0xFDD0 && c <= 0xFDEF) return true;          // noncharacters
+    if ((c & 0xFFFE) == 0xFFFE) return true;
+    return QChar::isSpace(c);
+}
+
+// A word of a query: a letter or a figure in it makes it something the index can find.
+bool has_word_character(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (QChar::isLetterOrNumber(c)) return true;
+    }
+    return false;
+}
+
+QString quoted(const QString &word, bool prefix) {
+    QString out = u'"' + QString(word).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    if (prefix) out += QStringLiteral(" *");
+    return out;
+}
+
+QString joined(const QStringList &parts, const char *op) {
+    if (parts.size() == 1) return parts.first();
+    return u'(' + parts.join(QLatin1String(op)) + u')';
+}
+
+} // namespace
+
+QString clean_page_text(const QString &raw) {
+    QString out;
+    out.reserve(raw.size());
+    const qsizetype n = raw.size();
+    const char16_t *s = reinterpret_cast<const char16_t *>(raw.constData());
+    bool blank = false;
+    bool compatibility = false;
+    auto put = [&](QChar c) {
+        if (blank && !out.isEmpty()) out += u' ';
+        blank = false;
+        out += c;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (is_hyphen(c)) {
+            // Past blanks to a line break, past it and the blanks after it.
+            qsizetype j = i + 1;
+            while (j < n && is_line_blank(s[j]))
+                ++j;
+            bool line_end = c == 0xFFFE;
+            if (j < n && is_line_break(s[j])) {
+                line_end = true;
+                j += (s[j] == u'\r' && j + 1 < n && s[j + 1] == u'\n') ? 2 : 1;
+                while (j < n && is_line_blank(s[j]))
+                    ++j;
+            } else if (c != 0xFFFE) {
+                j = i + 1; // the blanks stay, as in "natuur- en cultuur"
+            }
+            const bool after_letter = !blank && !out.isEmpty() && out.back().isLetter();
+            const bool before_letter = j < n && QChar(s[j]).isLetter();
+            if (c == 0x00AD) {
+                // A soft hyphen is never seen: the word goes on after it.
+                if (line_end) i = j - 1;
+                continue;
+            }
+            if (line_end && after_letter && before_letter) {
+                // "foto-" at a line's end and "grafie" on the next: one word. A capital goes on
+                // a word written with its hyphen ("Noord-Holland").
+                if (!QChar(s[j]).isLower()) put(u'-');
+                i = j - 1;
+                continue;
+            }
+            put(u'-');
+            if (line_end && c != 0xFFFE) blank = true;
+            if (line_end) i = j - 1;
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            const char32_t code = QChar::surrogateToUcs4(c, s[i + 1]);
+            if (drop_as_blank(code)) {
+                blank = true;
+            } else {
+                put(QChar(c));
+                out += QChar(s[i + 1]);
+            }
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            put(QChar(QChar::ReplacementCharacter));
+            continue;
+        }
+        if (drop_as_blank(c)) {
+            blank = true;
+            continue;
+        }
+        compatibility = compatibility || needs_compatibility_form(c);
+        put(QChar(c));
+    }
+    if (compatibility) {
+        out = out.normalized(QString::NormalizationForm_KC);
+        // The compatibility forms hold no control characters, but may hold blanks of their own.
+        return out.contains(QLatin1String("  ")) ? out.simplified() : out;
+    }
+    return out;
+}
+
+FtsQuery fts_query(const QString &typed) {
+    FtsQuery query;
+    QStringList positive, excluded;
+    QString text = typed;
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (text[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        bool exclude = false;
+        if (text[i] == u'-' && i + 1 < n && !text[i + 1].isSpace()) {
+            exclude = true;
+            ++i;
+        }
+        QString word;
+        bool prefix = false;
+        if (text[i] == u'"') {
+            // A phrase runs to the next double quote, or to the end.
+            const qsizetype close = text.indexOf(u'"', i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            word = text.mid(i + 1, end - i - 1).simplified();
+            i = close < 0 ? n : close + 1;
+            if (i < n && text[i] == u'*') {
+                prefix = true;
+                while (i < n && text[i] == u'*')
+                    ++i;
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && !text[i].isSpace())
+                ++i;
+            word = text.mid(start, i - start);
+            while (word.endsWith(u'*')) {
+                word.chop(1);
+                prefix = true;
+            }
+        }
+        word = clean_page_text(word);
+        if (!has_word_character(word)) continue;
+        if (exclude) {
+            excluded << quoted(word, prefix);
+        } else {
+            positive << quoted(word, prefix);
+            query.words << word;
+        }
+    }
+    if (positive.isEmpty()) {
+        query.words.clear();
+        query.problem = excluded.isEmpty()
+                            ? QStringLiteral("Typ een woord om naar te zoeken.")
+                            : QStringLiteral("Alleen woorden met een minteken: typ ook een "
+                                             "woord om naar te zoeken.");
+        return query;
+    }
+    query.expression = joined(positive, " AND ");
+    if (!excluded.isEmpty()) query.expression += QStringLiteral(" NOT ") + joined(excluded, " OR ");
+    return query;
+}
+
+// --- the folder -----------------------------------------------------------------------------
+
+QVector<FileStamp> pdf_files_in(const QString &folder) {
+    QVector<FileStamp> out;
+    if (folder.isEmpty()) return out;
+    const QDir dir(folder);
+    // Files only: no links, no folders, and no FIFOs or devices (those are "system" files).
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        if (!info.fileName().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) continue;
+        if (info.isSymLink() || !info.isFile()) continue;
+        out.append({info.fileName(), info.size(), info.lastModified().toMSecsSinceEpoch()});
+    }
+    return out;
+}
+
+UpdatePlan plan_update(const QVector<FileStamp> &known, const QVector<FileStamp> &in_folder) {
+    QHash<QString, const FileStamp *> known_by_name;
+    for (const FileStamp &k : known)
+        known_by_name.insert(k.name, &k);
+    QSet<QString> present;
+    UpdatePlan plan;
+    for (const FileStamp &f : in_folder) {
+        present.insert(f.name);
+        const FileStamp *k = known_by_name.value(f.name);
+        if (!k || !(*k == f)) plan.to_read.append(f);
+    }
+    for (const FileStamp &k : known)
+        if (!present.contains(k.name)) plan.to_remove.append(k.name);
+    std::sort(plan.to_read.begin(), plan.to_read.end(),
+              [](const FileStamp &a, const FileStamp &b) { return a.name < b.name; });
+    plan.to_remove.sort();
+    plan.to_remove.removeDuplicates();
+    return plan;
+}
+
+// --- the index file -------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kApplicationId = 0x5A4C5458; // "ZLTX"
+constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
+
+[[noreturn]] void fail(const QString &message) {
+    throw IndexError(message.toStdString());
+}
+
+[[noreturn]] void fail_not_an_index(const QString &path) {
+    fail(QStringLiteral("Het bestand \"%1\" is geen tekstindex van Zemlo Index (het is beschadigd "
+                        "of van een ander programma).")
+             .arg(QDir::toNativeSeparators(path)));
+}
+
+[[noreturn]] void fail_sql(const QString &path, sqlite3 *db) {
+    const int code = db ? sqlite3_errcode(db) : SQLITE_ERROR;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) fail_not_an_index(path);
+    fail(QStringLiteral("De tekstindex \"%1\" kan niet gelezen of geschreven worden: %2")
+             .arg(QDir::toNativeSeparators(path),
+                  QString::fromUtf8(db ? sqlite3_errmsg(db) : "geen verbinding")));
+}
+
+// One prepared statement; every failure is an IndexError naming the file.
+class Statement {
+  public:
+    Statement(sqlite3 *db, const QString &path, const char *sql) : db_(db), path_(path) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) fail_sql(path_, db_);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &text(int i, const QString &value) {
+        const QByteArray bytes = value.toUtf8();
+        check(sqlite3_bind_text(stmt_, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement &integer(int i, qint64 value) {
+        check(sqlite3_bind_int64(stmt_, i, value));
+        return *this;
+    }
+    // True while there is a row.
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        fail_sql(path_, db_);
+    }
+    void run() {
+        while (step()) {
+        }
+        reset();
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    double real(int column) const { return sqlite3_column_double(stmt_, column); }
+    bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    QByteArray bytes(int column) const {
+        const char *data = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
+        return QByteArray(data, sqlite3_column_bytes(stmt_, column));
+    }
+    QString text(int column) const {
+        const char *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+    }
+
+  private:
+    void check(int rc) {
+        if (rc != SQLITE_OK) fail_sql(path_, db_);
+    }
+    sqlite3 *db_;
+    const QString &path_;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+void exec(sqlite3 *db, const QString &path, const char *sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail_sql(path, db);
+}
+
+qint64 pragma_value(sqlite3 *db, const QString &path, const char *sql) {
+    Statement s(db, path, sql);
+    return s.step() ? s.integer(0) : 0;
+}
+
+// A transaction that rolls back unless committed, so an error leaves the file as it was.
+class Transaction {
+  public:
+    Transaction(sqlite3 *db, const QString &path) : db_(db), path_(path) {
+        exec(db, path, "BEGIN IMMEDIATE");
+    }
+    ~Transaction() {
+        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        exec(db_, path_, "COMMIT");
+        done_ = true;
+    }
+
+  private:
+    sqlite3 *db_;
+    const QString &path_;
+    bool done_ = false;
+};
+
+const char *const kSchema =
+    "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
+    "  size INTEGER NOT NULL, modified INTEGER NOT NULL, pages INTEGER NOT NULL DEFAULT 0, "
+    "  failure TEXT);"
+    "CREATE TABLE IF NOT EXISTS state (key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+    "CREATE VIRTUAL TABLE IF NOT EXISTS page_text USING fts5(text, "
+    "  tokenize = 'unicode61 remove_diacritics 2');";
+
+bool is_sqlite_file(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+qint64 first_rowid(qint64 file_id) {
+    return file_id << kPageBits;
+}
+
+} // namespace
+
+// The file names by id, read again when another connection (the builder's) wrote the file; and
+// the index's own tokenizer, for the snippets.
+struct TextIndex::Cache {
+    qint64 data_version = -1;
+    QHash<qint64, QString> names;
+    fts5_tokenizer tokenizer{};
+    Fts5Tokenizer *words = nullptr;
+    // Each page's length in tokens, as FTS5 keeps it, for the relevance; read with the names.
+    QHash<qint64, int> lengths;
+    bool ranking = false; // zemlo_rank() is there
+    int rank_phrases = 0; // of the last query ranked
+
+    ~Cache() {
+        if (words) tokenizer.xDelete(words);
+    }
+    // The page's tokens, by FTS5's own rules, until `more` says enough.
+    template <typename F> void tokenize(const QByteArray &text, F &&more) const {
+        if (!words) return;
+        struct Context {
+            F &more;
+        } context{more};
+        tokenizer.xTokenize(words, &context, FTS5_TOKENIZE_DOCUMENT, text.constData(),
+                            int(text.size()),
+                            [](void *c, int, const char *token, int size, int start, int end) {
+                                return static_cast<Context *>(c)->more(
+                                           QByteArray::fromRawData(token, size), start, end)
+                                           ? SQLITE_OK
+                                           : SQLITE_DONE;
+                            });
+    }
+};
+
+namespace {
+
+// FTS5's bm25 (k1 1.2, b 0.75), the same figures, but with each page's length from memory
+// instead of a look-up per page. With one phrase its weight (idf) is the same for every page, so
+// the caller multiplies it in once it knows how many pages match; with more, the pages holding
+// each phrase are counted at the first row, as FTS5's own bm25 does.
+struct RankQuery {
+    double average_length = 1;
+    std::vector<double> idf; // empty: one phrase, weight 1
+};
+
+void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result, int,
+                   sqlite3_value **) {
+    auto *cache = static_cast<TextIndex::Cache *>(api->xUserData(fts));
+    auto *query = static_cast<RankQuery *>(api->xGetAuxdata(fts, 0));
+    const int phrases = api->xPhraseCount(fts);
+    if (!query) {
+        auto made = std::make_unique<RankQuery>();
+        sqlite3_int64 rows = 0, tokens = 0;
+        if (api->xRowCount(fts, &rows) != SQLITE_OK ||
+            api->xColumnTotalSize(fts, -1, &tokens) != SQLITE_OK) {
+            sqlite3_result_error(result, "zemlo_rank: no totals", -1);
+            return;
+        }
+        cache->rank_phrases = phrases;
+        made->average_length = rows > 0 ? std::max(1.0, double(tokens) / double(rows)) : 1.0;
+        if (phrases > 1) {
+            for (int p = 0; p < phrases; ++p) {
+                sqlite3_int64 hits = 0;
+                api->xQueryPhrase(fts, p, &hits,
+                                  [](const Fts5ExtensionApi *, Fts5Context *, void *count) {
+                                      ++*static_cast<sqlite3_int64 *>(count);
+                                      return SQLITE_OK;
+                                  });
+                double idf = std::log((double(rows) - double(hits) + 0.5) / (double(hits) + 0.5));
+                made->idf.push_back(idf <= 0.0 ? 1e-6 : idf);
+            }
+        }
+        query = made.get();
+        if (api->xSetAuxdata(fts, made.release(),
+                             [](void *p) { delete static_cast<RankQuery *>(p); }) != SQLITE_OK) {
+            sqlite3_result_error(result, "zemlo_rank: no memory", -1);
+            return;
+        }
+    }
+    const int length = cache->lengths.value(api->xRowid(fts), int(query->average_length));
+    const double k1 = 1.2, b = 0.75;
+    const double norm = k1 * (1 - b + b * double(length) / query->average_length);
+    double score = 0;
+    for (int p = 0; p < phrases; ++p) {
+        Fts5PhraseIter iter;
+        int column = 0, offset = 0;
+        int frequency = 0;
+        if (api->xPhraseFirst(fts, p, &iter, &column, &offset) != SQLITE_OK) break;
+        for (; column >= 0; api->xPhraseNext(fts, &iter, &column, &offset))
+            ++frequency;
+        const double weight = query->idf.empty() ? 1.0 : query->idf[size_t(p)];
+        score += weight * (frequency * (k1 + 1) / (frequency + norm));
+    }
+    sqlite3_result_double(result, -score);
+}
+
+// The index's tokenizer, as the page table declares it; none when the library lacks the API.
+void load_tokenizer(sqlite3 *db, fts5_tokenizer &tokenizer, Fts5Tokenizer *&words,
+                    TextIndex::Cache *cache) {
+    fts5_api *api = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (!api) return;
+    void *context = nullptr;
+    if (api->xFindTokenizer(api, "unicode61", &context, &tokenizer) != SQLITE_OK) return;
+    const char *arguments[] = {"remove_diacritics", "2"};
+    if (tokenizer.xCreate(context, arguments, 2, &words) != SQLITE_OK) words = nullptr;
+    cache->ranking =
+        api->xCreateFunction(api, "zemlo_rank", cache, rank_function, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique<Cache>()) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        fail(QStringLiteral("De tekstindex \"%1\" is geen bestand.")
+                 .arg(QDir::toNativeSeparators(path)));
+    const bool fresh = !info.exists() || info.size() == 0;
+    if (!fresh && !is_sqlite_file(path)) fail_not_an_index(path);
+    if (fresh && !QDir().mkpath(info.absolutePath()))
+        fail(QStringLiteral("De map van de tekstindex \"%1\" kan niet gemaakt worden.")
+                 .arg(QDir::toNativeSeparators(path)));
+    const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "geen geheugen");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        fail(QStringLiteral("De tekstindex \"%1\" kan niet geopend worden: %2")
+                 .arg(QDir::toNativeSeparators(path), why));
+    }
+    try {
+        sqlite3_extended_result_codes(db_, 0);
+        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        // Another program's database holds none of our tables, or has its own id.
+        const qint64 application = pragma_value(db_, path_, "PRAGMA application_id");
+        const qint64 version = pragma_value(db_, path_, "PRAGMA user_version");
+        const qint64 tables =
+            pragma_value(db_, path_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
+        if (tables == 0 && application == 0 && version == 0) {
+            // Empty: made ours. Two openers at once both get here; the lock and the IF NOT
+            // EXISTS let the second find the first one's tables.
+            exec(db_, path_, "PRAGMA journal_mode = WAL");
+            Transaction t(db_, path_);
+            exec(db_, path_, kSchema);
+            exec(db_, path_,
+                 QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
+                     .arg(kApplicationId)
+                     .arg(kSchemaVersion)
+                     .toUtf8()
+                     .constData());
+            t.commit();
+        } else {
+            if (application != kApplicationId) fail_not_an_index(path_);
+            if (version > kSchemaVersion)
+                fail(QStringLiteral("De tekstindex \"%1\" is gemaakt door een nieuwere versie van "
+                                    "Zemlo Index.")
+                         .arg(QDir::toNativeSeparators(path_)));
+            if (version < 1 ||
+                pragma_value(db_, path_,
+                             "SELECT count(*) FROM sqlite_schema WHERE name IN ('files', 'state', "
+                             "'page_text')") != 3)
+                fail_not_an_index(path_);
+            exec(db_, path_, "PRAGMA journal_mode = WAL");
+        }
+        exec(db_, path_, "PRAGMA synchronous = NORMAL");
+        load_tokenizer(db_, cache_->tokenizer, cache_->words, cache_.get());
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+TextIndex::~TextIndex() {
+    sqlite3_close(db_);
+}
+
+bool TextIndex::is_built() const {
+    Statement s(db_, path_, "SELECT value FROM state WHERE key = 'built'");
+    return s.step() && s.integer(0) == 1;
+}
+
+void TextIndex::mark_built() {
+    Statement(db_, path_, "INSERT OR REPLACE INTO state (key, value) VALUES ('built', 1)").run();
+}
+
+QVector<FileStamp> TextIndex::files() const {
+    QVector<FileStamp> out;
+    Statement s(db_, path_, "SELECT name, size, modified FROM files ORDER BY name");
+    while (s.step())
+        out.append({s.text(0), s.integer(1), s.integer(2)});
+    return out;
+}
+
+QVector<FailedFile> TextIndex::failed_files() const {
+    QVector<FailedFile> out;
+    Statement s(db_, path_,
+                "SELECT name, failure FROM files WHERE failure IS NOT NULL ORDER BY name");
+    while (s.step())
+        out.append({s.text(0), s.text(1)});
+    return out;
+}
+
+namespace {
+
+// The file's row, made when new, its pages gone; returns its id.
+qint64 clear_file(sqlite3 *db, const QString &path, const FileStamp &file) {
+    Statement find(db, path, "SELECT id FROM files WHERE name = ?");
+    find.text(1, file.name);
+    qint64 id = 0;
+    if (find.step()) {
+        id = find.integer(0);
+        Statement remove(db, path, "DELETE FROM page_text WHERE rowid BETWEEN ? AND ?");
+        remove.integer(1, first_rowid(id)).integer(2, first_rowid(id) | kPageMask).run();
+    } else {
+        Statement add(db, path, "INSERT INTO files (name, size, modified) VALUES (?, ?, ?)");
+        add.text(1, file.name).integer(2, file.size).integer(3, file.modified).run();
+        id = sqlite3_last_insert_rowid(db);
+    }
+    return id;
+}
+
+} // namespace
+
+void TextIndex::store_pages(const FileStamp &file, const QVector<PageText> &pages) {
+    Transaction t(db_, path_);
+    const qint64 id = clear_file(db_, path_, file);
+    Statement insert(db_, path_, "INSERT INTO page_text (rowid, text) VALUES (?, ?)");
+    int count = 0;
+    for (const PageText &page : pages) {
+        if (page.page < 1 || page.page > kPageMask) continue;
+        count = std::max(count, page.page);
+        const QString text = clean_page_text(page.text);
+        if (text.isEmpty()) continue; // a picture only: nothing to find
+        insert.integer(1, first_rowid(id) | page.page).text(2, text).run();
+    }
+    Statement update(db_, path_,
+                     "UPDATE files SET size = ?, modified = ?, pages = ?, failure = NULL "
+                     "WHERE id = ?");
+    update.integer(1, file.size).integer(2, file.modified).integer(3, count).integer(4, id).run();
+    t.commit();
+    cache_->data_version = -1;
+}
+
+void TextIndex::store_failure(const FileStamp &file, const QString &reason) {
+    Transaction t(db_, path_);
+    const qint64 id = clear_file(db_, path_, file);
+    Statement update(db_, path_,
+                     "UPDATE files SET size = ?, modified = ?, pages = 0, failure = ? "
+                     "WHERE id = ?");
+    update.integer(1, file.size).integer(2, file.modified).text(3, reason).integer(4, id).run();
+    t.commit();
+    cache_->data_version = -1;
+}
+
+void TextIndex::remove_file(const QString &name) {
+    Transaction t(db_, path_);
+    Statement find(db_, path_, "SELECT id FROM files WHERE name = ?");
+    find.text(1, name);
+    if (find.step()) {
+        const qint64 id = find.integer(0);
+        Statement pages(db_, path_, "DELETE FROM page_text WHERE rowid BETWEEN ? AND ?");
+        pages.integer(1, first_rowid(id)).integer(2, first_rowid(id) | kPageMask).run();
+        Statement row(db_, path_, "DELETE FROM files WHERE id = ?");
+        row.integer(1, id).run();
+    }
+    t.commit();
+    cache_->data_version = -1;
+}
+
+void TextIndex::start_over(const QString &path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        fail(QStringLiteral("De tekstindex \"%1\" is geen bestand.")
+                 .arg(QDir::toNativeSeparators(path)));
+    for (const char *ending : {"", "-wal", "-shm", "-journal"}) {
+        const QString file = path + QLatin1String(ending);
+        if (QFileInfo(file).isFile() && !QFile::remove(file))
+            fail(QStringLiteral("De tekstindex \"%1\" kan niet verwijderd worden.")
+                     .arg(QDir::toNativeSeparators(file)));
+    }
+    TextIndex fresh(path);
+}
+
+// --- searching ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSnippetTokens = 24; // words a snippet shows
+constexpr int kSnippetLead = 5;    // of them before the first word found
+
+// A word or phrase to mark, as the index's tokens; the last may be a prefix.
+struct SnippetTerm {
+    std::vector<QByteArray> tokens;
+    bool prefix = false;
+};
+
+// A token of a page: its folded text in a buffer shared by all, its bytes in the page.
+struct Token {
+    int offset, size;
+    int start, end;
+};
+
+struct Tokens {
+    std::string folded;
+    std::vector<Token> list;
+    size_t size() const { return list.size(); }
+    std::string_view text(size_t i) const {
+        return std::string_view(folded).substr(size_t(list[i].offset), size_t(list[i].size));
+    }
+};
+
+// The positive terms of an expression written by fts_query, tokenized; nothing when it is
+// written otherwise (the snippets are then FTS5's own).
+std::optional<std::vector<SnippetTerm>> snippet_terms(const TextIndex::Cache &cache,
+                                                      const QString &expression) {
+    if (!cache.words) return std::nullopt;
+    std::vector<SnippetTerm> terms;
+    const qsizetype n = expression.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = expression[i];
+        if (c == u'(' || c == u')' || c == u' ') {
+            ++i;
+        } else if (expression.mid(i, 4) == QLatin1String("AND ")) {
+            i += 4;
+        } else if (expression.mid(i, 4) == QLatin1String("NOT ")) {
+            break; // what follows is excluded: never on the page
+        } else if (c == u'"') {
+            QString word;
+            ++i;
+            while (i < n) {
+                if (expression[i] == u'"') {
+                    if (i + 1 < n && expression[i + 1] == u'"') {
+                        word += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                word += expression[i++];
+            }
+            if (i >= n) return std::nullopt;
+            ++i;
+            SnippetTerm term;
+            if (expression.mid(i, 2) == QLatin1String(" *")) {
+                term.prefix = true;
+                i += 2;
+            }
+            cache.tokenize(word.toUtf8(), [&](const QByteArray &token, int, int) {
+                term.tokens.push_back(QByteArray(token.constData(), token.size()));
+                return true;
+            });
+            if (!term.tokens.empty()) terms.push_back(std::move(term));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (terms.empty()) return std::nullopt;
+    return terms;
+}
+
+// The number of tokens from `at` that the term matches, or 0.
+int match_at(const Tokens &tokens, size_t at, const SnippetTerm &term) {
+    if (at + term.tokens.size() > tokens.size()) return 0;
+    for (size_t k = 0; k < term.tokens.size(); ++k) {
+        const std::string_view page = tokens.text(at + k);
+        const std::string_view wanted(term.tokens[k].constData(), size_t(term.tokens[k].size()));
+        const bool last = k + 1 == term.tokens.size();
+        if (last && term.prefix ? !page.starts_with(wanted) : page != wanted) return 0;
+    }
+    return int(term.tokens.size());
+}
+
+// Up to kSnippetTokens words of the page around the first place that holds the most of the
+// terms, every term found marked.
+QString make_snippet(const TextIndex::Cache &cache, const QByteArray &text,
+                     const std::vector<SnippetTerm> &terms) {
+    Tokens tokens;
+    tokens.folded.reserve(size_t(text.size()));
+    tokens.list.reserve(size_t(text.size() / 4));
+    size_t longest = 1;
+    for (const SnippetTerm &t : terms)
+        longest = std::max(longest, t.tokens.size());
+    // One term: the page is read until the snippet after its first place is complete.
+    const bool single = terms.size() == 1;
+    size_t enough = SIZE_MAX;
+    bool whole = true; // the page read to its end
+    cache.tokenize(text, [&](const QByteArray &token, int start, int end) {
+        tokens.list.push_back({int(tokens.folded.size()), int(token.size()), start, end});
+        tokens.folded.append(token.constData(), size_t(token.size()));
+        if (single && enough == SIZE_MAX && tokens.size() >= longest &&
+            match_at(tokens, tokens.size() - terms[0].tokens.size(), terms[0]))
+            enough = tokens.size() + kSnippetTokens + longest;
+        whole = tokens.size() < enough;
+        return whole;
+    });
+    // Where each term starts.
+    std::vector<int> match_length(tokens.size(), 0);
+    std::vector<int> term_at(tokens.size(), -1);
+    for (size_t i = 0; i < tokens.size(); ++i)
+        for (size_t t = 0; t < terms.size(); ++t)
+            if (const int length = match_at(tokens, i, terms[t])) {
+                match_length[i] = std::max(match_length[i], length);
+                if (term_at[i] < 0) term_at[i] = int(t);
+            }
+    // The window with the most different terms; the first of them.
+    size_t best_start = 0;
+    int best = -1;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (term_at[i] < 0) continue;
+        const size_t start = i > size_t(kSnippetLead) ? i - kSnippetLead : 0;
+        std::vector<bool> seen(terms.size(), false);
+        int distinct = 0;
+        for (size_t k = start; k < std::min(tokens.size(), start + kSnippetTokens); ++k)
+            if (term_at[k] >= 0 && !seen[size_t(term_at[k])]) {
+                seen[size_t(term_at[k])] = true;
+                ++distinct;
+            }
+        if (distinct > best) {
+            best = distinct;
+            best_start = start;
+        }
+        if (best == int(terms.size())) break;
+    }
+    if (tokens.list.empty()) return {};
+    const size_t end = std::min(tokens.size(), best_start + kSnippetTokens);
+    QByteArray out;
+    if (best_start > 0) out += "\xE2\x80\xA6"; // the ellipsis
+    int at = tokens.list[best_start].start;
+    int marked_until = -1; // token index a mark closes after
+    for (size_t k = best_start; k < end; ++k) {
+        out.append(text.constData() + at, tokens.list[k].start - at);
+        at = tokens.list[k].start;
+        if (match_length[k] > 0 && int(k) > marked_until) {
+            out += char(kMarkStart);
+            marked_until = int(std::min(end, k + size_t(match_length[k]))) - 1;
+        } else if (match_length[k] > 0) {
+            marked_until =
+                std::max(marked_until, int(std::min(end, k + size_t(match_length[k]))) - 1);
+        }
+        out.append(text.constData() + at, tokens.list[k].end - at);
+        at = tokens.list[k].end;
+        if (int(k) == marked_until) out += char(kMarkEnd);
+    }
+    if (end < tokens.size() || at < text.size()) {
+        // The words after the last one shown are left out; a full stop right after it stays.
+        if (end == tokens.size() && whole) {
+            out.append(text.constData() + at, text.size() - at);
+        } else {
+            out += "\xE2\x80\xA6";
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+struct Candidate {
+    qint64 rowid;
+    double rank;
+    int position; // of the file in the order asked for; INT_MAX when not in it
+};
+
+} // namespace
+
+SearchResult TextIndex::search(const FtsQuery &query, const SearchOptions &options) const {
+    SearchResult result;
+    if (query.expression.isEmpty()) return result;
+    // One snapshot for every statement of the search, and its locks taken once.
+    struct ReadTransaction {
+        sqlite3 *db;
+        const QString &path;
+        ReadTransaction(sqlite3 *db, const QString &path) : db(db), path(path) {
+            exec(db, path, "BEGIN");
+        }
+        ~ReadTransaction() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } read(db_, path_);
+
+    const qint64 version = pragma_value(db_, path_, "PRAGMA data_version");
+    if (version != cache_->data_version) {
+        cache_->names.clear();
+        cache_->lengths.clear();
+        Statement s(db_, path_, "SELECT id, name FROM files");
+        while (s.step())
+            cache_->names.insert(s.integer(0), s.text(1));
+        if (cache_->ranking) {
+            // One varint a column, and there is one column.
+            Statement sizes(db_, path_, "SELECT id, sz FROM page_text_docsize");
+            while (sizes.step()) {
+                const QByteArray sz = sizes.bytes(1);
+                quint64 value = 0;
+                for (qsizetype i = 0; i < sz.size() && i < 9; ++i) {
+                    const quint8 byte = quint8(sz[i]);
+                    if (i == 8) {
+                        value = (value << 8) | byte;
+                        break;
+                    }
+                    value = (value << 7) | (byte & 0x7F);
+                    if (!(byte & 0x80)) break;
+                }
+                cache_->lengths.insert(sizes.integer(0), int(std::min<quint64>(value, INT_MAX)));
+            }
+        }
+        cache_->data_version = version;
+    }
+
+    // One pass over every matching page: the counts, and the order of the pages.
+    const bool by_rank = options.file_order.isEmpty();
+    Statement match(db_, path_,
+                    !by_rank ? "SELECT rowid FROM page_text WHERE page_text MATCH ? ORDER BY rowid"
+                    : cache_->ranking ? "SELECT rowid, zemlo_rank(page_text) FROM page_text "
+                                        "WHERE page_text MATCH ? ORDER BY rowid"
+                                      : "SELECT rowid, bm25(page_text) FROM page_text "
+                                        "WHERE page_text MATCH ? ORDER BY rowid");
+    match.text(1, query.expression);
+    cache_->rank_phrases = 0;
+    std::vector<Candidate> found;
+    qint64 last_file = -1;
+    int position = INT_MAX;
+    while (match.step()) {
+        const qint64 rowid = match.integer(0);
+        const qint64 file = rowid >> kPageBits;
+        if (file != last_file) {
+            ++result.file_count;
+            last_file = file;
+            if (!by_rank) position = options.file_order.value(cache_->names.value(file), INT_MAX);
+        }
+        found.push_back({rowid, by_rank ? match.real(1) : 0.0, position});
+    }
+    result.hit_count = int(found.size());
+    if (by_rank && cache_->ranking && cache_->rank_phrases == 1 && !found.empty()) {
+        // The one phrase's weight, from the pages holding it: those found.
+        const double rows = double(cache_->lengths.size()), hits = double(found.size());
+        double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
+        if (idf <= 0.0) idf = 1e-6;
+        for (Candidate &c : found)
+            c.rank *= idf;
+    }
+
+    const auto by_relevance = [](const Candidate &a, const Candidate &b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.rowid < b.rowid;
+    };
+    const auto by_files = [this](const Candidate &a, const Candidate &b) {
+        if (a.position != b.position) return a.position < b.position;
+        const qint64 fa = a.rowid >> kPageBits, fb = b.rowid >> kPageBits;
+        if (fa != fb && a.position == INT_MAX) {
+            // Files not in the order come last, by name.
+            const QString &na = cache_->names[fa], &nb = cache_->names[fb];
+            if (na != nb) return na < nb;
+        }
+        return a.rowid < b.rowid;
+    };
+    const size_t shown = size_t(std::clamp<qint64>(options.limit, 0, qint64(found.size())));
+    if (by_rank)
+        std::partial_sort(found.begin(), found.begin() + shown, found.end(), by_relevance);
+    else
+        std::partial_sort(found.begin(), found.begin() + shown, found.end(), by_files);
+
+    // Snippets only for the pages returned.
+    const std::optional<std::vector<SnippetTerm>> terms = snippet_terms(*cache_, query.expression);
+    Statement content(db_, path_, "SELECT c0 FROM page_text_content WHERE id = ?");
+    std::optional<Statement> fallback;
+    if (!terms && shown > 0)
+        fallback.emplace(db_, path_,
+                         "SELECT snippet(page_text, 0, char(1), char(2), '\u2026', 24) FROM "
+                         "page_text WHERE page_text MATCH ? AND rowid BETWEEN ?2 AND ?2");
+    result.hits.reserve(qsizetype(shown));
+    for (size_t i = 0; i < shown; ++i) {
+        const Candidate &c = found[i];
+        Hit hit;
+        hit.file = cache_->names.value(c.rowid >> kPageBits);
+        hit.page = int(c.rowid & kPageMask);
+        hit.rank = c.rank;
+        if (terms) {
+            content.integer(1, c.rowid);
+            if (content.step()) hit.snippet = make_snippet(*cache_, content.bytes(0), *terms);
+            content.reset();
+        } else {
+            fallback->text(1, query.expression).integer(2, c.rowid);
+            if (fallback->step()) hit.snippet = fallback->text(0);
+            fallback->reset();
+        }
+        result.hits.append(hit);
+    }
+    return result;
+}
+
+} // namespace zemlo::fulltext

@@ -15,9 +15,9 @@ namespace zemlo::fulltext {
 
 // A file of the PDF folder as the index knows it: only a new or changed file is read again.
 struct FileStamp {
-    QString name;          // file name in the PDF folder, no folder
-    qint64 size = 0;       // bytes
-    qint64 modified = 0;   // ms since the epoch (UTC)
+    QString name;        // file name in the PDF folder, no folder
+    qint64 size = 0;     // bytes
+    qint64 modified = 0; // ms since the epoch (UTC)
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
@@ -25,6 +25,7 @@ struct FileStamp {
 struct PageText {
     int page = 0;
     QString text;
+    friend bool operator==(const PageText &, const PageText &) = default;
 };
 
 // A file whose text could not be read, and why, in Dutch for the user. Retried only once it
@@ -44,12 +45,12 @@ struct Hit {
     QString file;    // file name in the PDF folder
     int page = 0;    // from 1
     QString snippet; // page text around the words, the words marked
-    double rank = 0; // relevance; lower is more relevant
+    double rank = 0; // relevance (FTS5's bm25); lower is more relevant; 0 in a file order
 };
 
 struct SearchResult {
-    QVector<Hit> hits; // at most the limit asked for, in the order asked for
-    int hit_count = 0; // every page that matches
+    QVector<Hit> hits;  // at most the limit asked for, in the order asked for
+    int hit_count = 0;  // every page that matches
     int file_count = 0; // every file with a page that matches
 };
 
@@ -117,9 +118,13 @@ class TextIndex {
 
     SearchResult search(const FtsQuery &query, const SearchOptions &options = {}) const;
 
+    // What searching keeps between searches: file names, page lengths, the tokenizer.
+    struct Cache;
+
   private:
     QString path_;
     sqlite3 *db_ = nullptr;
+    std::unique_ptr<Cache> cache_;
 };
 
 // Builds and updates the index in the background: the pages are read by helper processes
@@ -146,7 +151,8 @@ class IndexBuilder : public QObject {
     void progress(int done, int total);
     // The build ended, cancelled or not; `failed` lists every file the index could not read.
     void finished(bool cancelled, const QVector<zemlo::fulltext::FailedFile> &failed);
-    // The index could not be opened or written (Dutch, with the file); the build has stopped.
+    // The index could not be opened or written, or the reader could not be started (Dutch, with
+    // the file); the build has stopped, and finished() does not follow.
     void error(const QString &message);
 
   private:

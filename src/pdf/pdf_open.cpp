@@ -40,29 +40,50 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
                                      .toStdString());
 }
 
-void get_pdf(const Archive &archive, const QString &issue_name, const QString &page) {
-    if (!archive.issue_pdf_available(issue_name)) return;
-    // The name comes from the database: it must stay a file in the PDF folder, never a path.
-    const QString file = pdf_file_in_folder(issue_name);
-    if (file.isEmpty()) return;
+namespace {
+
+// `page` is the page as given (for the reader's templates), `digits` the same cleaned.
+PdfOpened open_path(const Archive &archive, const QString &path, const QString &title,
+                    const QString &page, const QString &digits) {
     const PdfSettings &pdf = archive.pdf;
-    const QString path = pdf.pdf_folder + file;
-    const QString digits = clean_page_text(page);
     if (archive.note_open) {
-        archive.note_open(
-            digits == QStringLiteral("0")
-                ? QStringLiteral("%1 wordt geopend").arg(issue_name)
-                : QStringLiteral("%1 wordt geopend op pagina %2").arg(issue_name, digits));
+        archive.note_open(digits == QStringLiteral("0")
+                              ? QStringLiteral("%1 wordt geopend").arg(title)
+                              : QStringLiteral("%1 wordt geopend op pagina %2").arg(title, digits));
     }
     if (pdf.builtin_view && archive.open_in_view) {
         bool fits = false;
         const int number = digits.toInt(&fits);
         // Digits beyond any int still name a page past the last.
-        archive.open_in_view(path, issue_name, fits ? number : std::numeric_limits<int>::max());
-    } else if (!pdf.pdf_reader_path.trimmed().isEmpty())
+        archive.open_in_view(path, title, fits ? number : std::numeric_limits<int>::max());
+        return PdfOpened::InView;
+    }
+    if (!pdf.pdf_reader_path.trimmed().isEmpty()) {
         start_pdf_reader(pdf.pdf_reader_path, path, page, pdf.without_page, pdf.with_page);
-    else
-        open_with_default_application(path);
+        return PdfOpened::InReader;
+    }
+    open_with_default_application(path);
+    return PdfOpened::InReader;
+}
+
+} // namespace
+
+void get_pdf(const Archive &archive, const QString &issue_name, const QString &page) {
+    if (!archive.issue_pdf_available(issue_name)) return;
+    // The name comes from the database: it must stay a file in the PDF folder, never a path.
+    const QString file = pdf_file_in_folder(issue_name);
+    if (file.isEmpty()) return;
+    open_path(archive, archive.pdf.pdf_folder + file, issue_name, page, clean_page_text(page));
+}
+
+PdfOpened open_pdf_file(const Archive &archive, const QString &file, const QString &title,
+                        int page) {
+    // A name from the index file must stay a file in the PDF folder, never a path.
+    if (file.isEmpty() || file.contains(u'/') || file.contains(u'\\') ||
+        file == QStringLiteral(".."))
+        return PdfOpened::Nothing;
+    const QString text = QString::number(qMax(0, page));
+    return open_path(archive, archive.pdf.pdf_folder + file, title, text, text);
 }
 
 } // namespace zemlo

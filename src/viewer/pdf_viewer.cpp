@@ -14,6 +14,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
+#include <tuple>
 
 #include "archive/archive.h"
 #include "archive/settings_format.h"
@@ -118,6 +120,7 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
 
     // A damaged file is reported and the window keeps its design.
     guarded([this] { read_layout_file(); })();
+    name_controls(this);
 }
 
 PdfViewer::~PdfViewer() {
@@ -332,6 +335,46 @@ void PdfViewer::search_step(bool forward) {
     ui->pdf_view->set_hits(hits_, hit_);
     if (hit_ < 0) return;
     go_to_page(hits_[hit_].page + 1);
+    QRectF area;
+    for (const QRectF &rect : hits_[hit_].rects)
+        area = area.united(rect);
+    ui->pdf_view->ensure_visible(area);
+}
+
+void PdfViewer::show_search(const QStringList &words) {
+    if (!document_) return;
+    clear_search();
+    QStringList shown;
+    for (const QString &word : words)
+        if (const QString text = word.simplified();
+            !text.isEmpty() && !shown.contains(text, Qt::CaseInsensitive))
+            shown << text;
+    if (shown.isEmpty()) return;
+    const WaitCursor wait;
+    ui->zoek_tekst->setText(shown.join(u' '));
+    // A step with the field as filled here goes on through these hits, not a search of the line.
+    searched_ = ui->zoek_tekst->text().trimmed();
+    for (const QString &word : shown) {
+        search_->setSearchString(word);
+        for (int page = 0; page < document_->pageCount(); ++page)
+            for (const QPdfLink &link : search_->resultsOnPage(page))
+                hits_.append({page, link.rectangles()});
+    }
+    // In document order, as the steps take them.
+    const auto top_left = [](const PdfPageView::Hit &hit) {
+        return hit.rects.isEmpty() ? QPointF() : hit.rects.first().topLeft();
+    };
+    std::stable_sort(hits_.begin(), hits_.end(), [&](const auto &a, const auto &b) {
+        const QPointF pa = top_left(a), pb = top_left(b);
+        return std::tuple(a.page, pa.y(), pa.x()) < std::tuple(b.page, pb.y(), pb.x());
+    });
+    const int shown_page = current_page() - 1;
+    hit_ = -1;
+    for (int i = 0; i < hits_.size() && hit_ < 0; ++i)
+        if (hits_[i].page == shown_page) hit_ = i;
+    ui->zoek_status->setText(search_status_text(int(hits_.size()), hit_));
+    ui->pdf_view->set_hits(hits_, hit_);
+    if (hit_ < 0) return;
     QRectF area;
     for (const QRectF &rect : hits_[hit_].rects)
         area = area.united(rect);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 #include <memory>
@@ -60,6 +61,10 @@ class PdfViewer : public QWidget {
     // One step through the hits of the search field's text, searching first when it changed.
     void find_next() { search_step(true); }
     void find_previous() { search_step(false); }
+    // Shows a search made elsewhere (in the text of all PDFs): the words fill the search field and
+    // every hit of each is marked, the page staying where it is; the first hit on it is current.
+    // Volgende and Vorige then step through them all.
+    void show_search(const QStringList &words);
 
   private:
     void read_layout_file();

@@ -1,0 +1,83 @@
+#pragma once
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QList>
+#include <utility>
+
+// PDFs written byte by byte, for the cases a PDF writer never makes: an encrypted file and
+// hand-made objects.
+
+// A PDF assembled from its objects (numbered from 1, the first the catalog) with a correct
+// cross-reference table.
+inline QByteArray assembled_pdf(const QList<QByteArray> &objects,
+                                const QByteArray &trailer_extra = {}) {
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " +
+           trailer_extra + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+inline QByteArray rc4(const QByteArray &key, const QByteArray &data) {
+    unsigned char s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = static_cast<unsigned char>(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + static_cast<unsigned char>(key[i % key.size()])) & 255;
+        std::swap(s[i], s[j]);
+    }
+    QByteArray out(data.size(), '\0');
+    for (int k = 0, i = 0, j = 0; k < data.size(); ++k) {
+        i = (i + 1) & 255;
+        j = (j + s[i]) & 255;
+        std::swap(s[i], s[j]);
+        out[k] = char(data[k] ^ s[(s[i] + s[j]) & 255]);
+    }
+    return out;
+}
+
+inline QByteArray md5(const QByteArray &bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+// A one-page PDF under the standard security handler (revision 2, 40-bit RC4) that opens only
+// with the user password: its page says "Geheim".
+inline QByteArray encrypted_pdf(const QByteArray &user_password) {
+    static const unsigned char pad[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41,
+                                          0x64, 0x00, 0x4E, 0x56, 0xFF, 0xFA, 0x01, 0x08,
+                                          0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68, 0x3E, 0x80,
+                                          0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
+    const QByteArray padding(reinterpret_cast<const char *>(pad), 32);
+    const auto padded = [&](const QByteArray &password) {
+        const QByteArray start = password.left(32);
+        return start + padding.left(32 - start.size());
+    };
+    const QByteArray id = QByteArray::fromHex("0123456789abcdef0123456789abcdef");
+    const qint32 permissions = -44;
+    QByteArray p(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((quint32(permissions) >> (8 * i)) & 255);
+    const QByteArray owner = rc4(md5(padded("eigenaar")).left(5), padded(user_password));
+    const QByteArray key = md5(padded(user_password) + owner + p + id).left(5);
+    const QByteArray user = rc4(key, padding);
+    const QByteArray content = rc4(md5(key + QByteArray("\x04\x00\x00\x00\x00", 5)).left(10),
+                                   "BT /F1 24 Tf 40 200 Td (Geheim) Tj ET");
+    return assembled_pdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
+                          "/Resources << /Font << /F1 5 0 R >> >> >>",
+                          "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                              content + "\nendstream",
+                          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                          "<< /Filter /Standard /V 1 /R 2 /O <" + owner.toHex() + "> /U <" +
+                              user.toHex() + "> /P " + QByteArray::number(permissions) + " >>"},
+                         "/Encrypt 6 0 R /ID [<" + id.toHex() + "> <" + id.toHex() + ">]");
+}
