@@ -5,6 +5,11 @@
 
 #include "qt_print.h"
 
+// The test screen: a desktop's size, unless a test binary defines another before this.
+#ifndef ZEMLO_TEST_SCREEN
+#define ZEMLO_TEST_SCREEN R"("width": 1920, "height": 1080, "dpr": 1)"
+#endif
+
 // One QApplication for the whole test binary, headless.
 class QtEnvironment : public testing::Environment {
   public:
@@ -14,8 +19,8 @@ class QtEnvironment : public testing::Environment {
             // A screen as large as a desktop's, so the designed windows fit on it as they do
             // for users; the headless default is 800 pixels wide.
             screen_.open();
-            screen_.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920,
-                "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screen_.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, )" ZEMLO_TEST_SCREEN
+                          R"(, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
             screen_.flush();
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen_.fileName().toLocal8Bit());
         }

@@ -17,7 +17,11 @@ using namespace zemlo;
 
 void Tzemlo_index_input::apply_main_layout_file() {
     const QString path = archive_.settings_file(kMainLayoutEnding);
-    if (!QFileInfo::exists(path)) return;
+    if (!QFileInfo::exists(path)) {
+        // The designed place and size, on a screen that may be smaller than the design.
+        restore_geometry(this, QRect(pos(), size()));
+        return;
+    }
     read_settings(path, [this](const QStringList &lines) { apply_main_layout_lines(lines); });
 }
 

@@ -149,7 +149,11 @@ QList<int> Tfilterform::layout_values() const {
 // A damaged file stops at its first bad line; what was read before it stays applied.
 void Tfilterform::apply_layout_file() {
     const QString path = archive_.settings_file(kFilterLayoutEnding);
-    if (!QFileInfo::exists(path)) return;
+    if (!QFileInfo::exists(path)) {
+        // The designed place and size, on a screen that may be smaller than the design.
+        restore_geometry(this, QRect(pos(), size()));
+        return;
+    }
     read_settings(path, [this](const QStringList &lines) {
         QList<int> values = layout_values();
         int read = 0;

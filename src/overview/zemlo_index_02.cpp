@@ -56,8 +56,11 @@ void TIndex_overzicht::FormCreate() {
     guarded([this] { read_layout_file(); })();
     if (info_layout.value(0) > 0)
         apply_layout_table();
-    else
+    else {
+        // The designed place and size, on a screen that may be smaller than the design.
+        restore_geometry(this, QRect(pos(), size()));
         store_layout_table(); // never a window of zero size in the table
+    }
 }
 
 void TIndex_overzicht::read_layout_file() {

@@ -383,7 +383,11 @@ void PdfViewer::show_search(const QStringList &words) {
 
 void PdfViewer::read_layout_file() {
     const QString path = archive_.settings_file(kViewerLayoutEnding);
-    if (!QFileInfo::exists(path)) return;
+    if (!QFileInfo::exists(path)) {
+        // The designed place and size, on a screen that may be smaller than the design.
+        restore_geometry(this, QRect(pos(), size()));
+        return;
+    }
     ViewerLayout layout;
     read_settings(path,
                   [&layout](const QStringList &lines) { layout = read_viewer_layout(lines); });
