@@ -270,13 +270,18 @@ TEST_F(PdfWindowTest, AReaderThatCannotStartReachesTheErrorReport) {
     ui.pagina->setCurrentWidget(ui.tab_setup);
     const QString not_executable = dir.filePath("gewoon bestand");
     write(not_executable, "geen programma");
-    for (const QString &reader : {dir.filePath("bestaat niet"), not_executable}) {
+    // The system's reason, in Dutch as the rest of the sentence.
+    struct Case {
+        QString reader, reason;
+    };
+    for (const Case &c : {Case{dir.filePath("bestaat niet"), "het bestand of de map bestaat niet"},
+                          Case{not_executable, "toegang geweigerd"}}) {
         errors.clear();
-        archive().pdf.pdf_reader_path = reader;
+        archive().pdf.pdf_reader_path = c.reader;
         QTest::mouseClick(ui.test_pdf_reader, Qt::LeftButton);
-        ASSERT_EQ(errors.size(), 1) << reader.toStdString();
-        EXPECT_TRUE(errors[0].startsWith("De PDF-lezer \"" + reader + "\" kon niet gestart worden"))
-            << errors[0].toStdString();
+        ASSERT_EQ(errors.size(), 1) << c.reader.toStdString();
+        EXPECT_EQ(errors[0],
+                  "De PDF-lezer \"" + c.reader + "\" kon niet gestart worden: " + c.reason + ".");
     }
     EXPECT_TRUE(opened.isEmpty());
 }

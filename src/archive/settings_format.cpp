@@ -287,8 +287,10 @@ QStringList take_settings_write_errors() {
     return std::exchange(settings_write_errors(), {});
 }
 
-QString file_error_text(QFileDevice::FileError error, const QString &system_text) {
-    // Qt words the system's errors as the system does: match those texts first, they say most.
+namespace {
+
+// Qt words the system's errors as the system does: those texts say most, in Dutch.
+QString dutch_system_error(const QString &system_text) {
     static const std::pair<int, const char *> system_errors[] = {
         {ENOSPC, "er is geen ruimte meer op de schijf"},
         {EDQUOT, "de schijfruimte die u toekomt is op"},
@@ -310,6 +312,19 @@ QString file_error_text(QFileDevice::FileError error, const QString &system_text
     for (const auto &[code, text] : system_errors)
         if (system_text.contains(qt_error_string(code), Qt::CaseInsensitive))
             return QString::fromUtf8(text);
+    return {};
+}
+
+} // namespace
+
+QString process_error_text(const QString &system_text) {
+    const QString known = dutch_system_error(system_text);
+    return known.isEmpty() ? QStringLiteral("het programma kan niet starten") : known;
+}
+
+QString file_error_text(QFileDevice::FileError error, const QString &system_text) {
+    const QString known = dutch_system_error(system_text);
+    if (!known.isEmpty()) return known;
     switch (error) {
     case QFileDevice::NoError:
         return system_text;

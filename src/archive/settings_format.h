@@ -125,5 +125,7 @@ QStringList take_settings_write_errors();
 
 // What went wrong with a file, in Dutch: the system's own text is English.
 QString file_error_text(QFileDevice::FileError error, const QString &system_text);
+// Why a program could not be started, in Dutch.
+QString process_error_text(const QString &system_text);
 
 } // namespace zemlo

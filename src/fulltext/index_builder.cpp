@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "archive/settings_format.h"
 #include "fulltext/page_text.h"
 #include "fulltext/text_index.h"
 
@@ -63,16 +64,16 @@ void IndexBuilder::Private::launch(Helper &helper) {
     QObject::connect(process, &QProcess::readyReadStandardOutput, q,
                      [this, &helper] { read_output(helper); });
     QObject::connect(process, &QProcess::finished, q, [this, &helper] { exited(helper); });
-    QObject::connect(
-        process, &QProcess::errorOccurred, q,
-        [this, &helper, process](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                fail(QStringLiteral("Het leesprogramma \"%1\" kan niet gestart "
-                                    "worden: %2")
-                         .arg(QDir::toNativeSeparators(helper_program), process->errorString()));
-            else if (error == QProcess::Crashed)
-                exited(helper);
-        });
+    QObject::connect(process, &QProcess::errorOccurred, q,
+                     [this, &helper, process](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             fail(QStringLiteral("Het leesprogramma \"%1\" kan niet gestart "
+                                                 "worden: %2")
+                                      .arg(QDir::toNativeSeparators(helper_program),
+                                           process_error_text(process->errorString())));
+                         else if (error == QProcess::Crashed)
+                             exited(helper);
+                     });
     process->start(QIODevice::ReadWrite);
 }
 

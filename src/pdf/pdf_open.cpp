@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "archive/archive.h"
+#include "archive/settings_format.h"
 #include "pdf/pdf_names.h"
 #include "pdf/reader_command.h"
 #include "ui/dialogs.h"
@@ -36,7 +37,7 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
 #endif
     if (!process.startDetached())
         throw std::runtime_error(QStringLiteral("De PDF-lezer \"%1\" kon niet gestart worden: %2")
-                                     .arg(executable, process.errorString())
+                                     .arg(executable, process_error_text(process.errorString()))
                                      .toStdString());
 }
 
