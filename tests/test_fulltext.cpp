@@ -706,7 +706,9 @@ TEST_F(Fulltext, TheDemoIsFoundWordForWordOnItsPages) {
             EXPECT_TRUE(hit.snippet.contains(QChar(kMarkStart))) << hit.snippet;
     }
     // Every word of one page finds it.
-    const QString file = demo.page_texts.keys().first();
+    QStringList files = demo.page_texts.keys();
+    files.sort(); // the same page in every run
+    const QString file = files.first();
     const QString page_text = demo.page_texts[file][2];
     for (const QString &w : words_of(page_text)) {
         const SearchResult r = text.search(fts_query(w), all);
@@ -744,7 +746,11 @@ TEST_F(Fulltext, AnUpdateReadsNewAndChangedFilesAndForgetsRemovedOnes) {
 
     // Changed: another issue's pages under its name.
     QFile::remove(folder + u'/' + changed);
-    const QString other = Demo::get().page_texts.keys().last();
+    // The demo's texts are in a hash: its order differs from run to run.
+    QStringList pdfs = Demo::get().page_texts.keys();
+    pdfs.sort();
+    const QString other = pdfs.last();
+    ASSERT_FALSE(names.contains(other));
     ASSERT_TRUE(QFile::copy(Demo::get().pdf_folder + other, folder + u'/' + changed));
     QFile::remove(folder + u'/' + removed);
     ASSERT_TRUE(QFile::copy(Demo::get().pdf_folder + added, folder + u'/' + added));
