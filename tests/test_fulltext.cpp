@@ -706,9 +706,9 @@ TEST_F(Fulltext, TheDemoIsFoundWordForWordOnItsPages) {
             EXPECT_TRUE(hit.snippet.contains(QChar(kMarkStart))) << hit.snippet;
     }
     // Every word of one page finds it.
-    QStringList files = demo.page_texts.keys();
-    files.sort(); // the same page in every run
-    const QString file = files.first();
+    QStringList demo_files = demo.page_texts.keys();
+    demo_files.sort(); // the same page in every run
+    const QString file = demo_files.first();
     const QString page_text = demo.page_texts[file][2];
     for (const QString &w : words_of(page_text)) {
         const SearchResult r = text.search(fts_query(w), all);
