@@ -327,6 +327,10 @@ TEST(PageText, CleaningJoinsBrokenWordsAndKeepsOneBlank) {
         {u"a\u0001b\u0002c", u"a b c"},
         {u"a\u00A0\u2028b", u"a b"},
         {u"\uFB01lm", u"film"},
+        // A compatibility form that is a blank and a mark: no blank at either end.
+        {u"\u00A8\uFB01", u"\u0308fi"},
+        {u"\uFB01 \u00A8", u"fi \u0308"},
+        {u"\uFB01\u00A8", u"fi \u0308"},
         {u"Cafe\u0301", u"Caf\u00E9"},
         {u"x\xD800y", u"x\uFFFDy"},
         {u"-", u"-"},

@@ -150,8 +150,11 @@ QString clean_page_text(const QString &raw) {
     }
     if (compatibility) {
         out = out.normalized(QString::NormalizationForm_KC);
-        // The compatibility forms hold no control characters, but may hold blanks of their own.
-        return out.contains(QLatin1String("  ")) ? out.simplified() : out;
+        // The compatibility forms hold no control characters, but may hold blanks of their own,
+        // at either end too ("\u00a8" is a blank and a combining mark).
+        const bool loose =
+            out.contains(QLatin1String("  ")) || out.startsWith(u' ') || out.endsWith(u' ');
+        return loose ? out.simplified() : out;
     }
     return out;
 }
