@@ -3,8 +3,10 @@
 //   included) against the least work the same job needs: reading the text of the same pages in
 //   this process with Qt PDF, one thread, no index;
 // - a mix of searches (a rare word, a common word, a phrase, a prefix) through TextIndex::search
-//   with its default options against bare FTS5 queries of the same expressions on the same index,
-//   every row stepped.
+//   with its default options, as the page "Zoek in PDF's" searches (every page found counted and
+//   ranked, the first 500 listed, the snippets of the first 25 made; the page makes the others as
+//   their rows come into sight), against bare FTS5 queries of the same expressions on the same
+//   index, every row stepped.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,7 +167,9 @@ int main(int argc, char **argv) {
     QString rare;
     int rare_count = INT_MAX;
     for (const char *word : {"Manfrotto", "Lowepro", "Godox", "sterrensporen", "drone", "Tamron"}) {
-        const int count = text.search(fts_query(word), SearchOptions{0, {}}).hit_count;
+        const int count =
+            text.search(fts_query(word), SearchOptions{.limit = 0, .snippets = 0, .file_order = {}})
+                .hit_count;
         if (count > 0 && count < rare_count) rare = word, rare_count = count;
     }
     const QStringList typed = {rare, QStringLiteral("de"), QStringLiteral("\"het gouden uur\""),

@@ -561,6 +561,42 @@ TEST_F(Fulltext, RelevanceIsBm25) {
     sqlite3_close(db);
 }
 
+// A search makes the snippets of its first hits only; the others are made when asked for, from
+// the index as it is then.
+TEST_F(Fulltext, SnippetsOfLaterHitsAreMadeWhenAskedFor) {
+    TextIndex index(index_path());
+    for (int f = 1; f <= 4; ++f)
+        index.store_pages({QString("f%1.pdf").arg(f), f, f},
+                          {{1, QString("begin %1 midden licht eind").arg(f)}, {2, "donker"}});
+    const FtsQuery query = fts_query("licht");
+    SearchOptions options;
+    options.snippets = 2;
+    SearchResult r = index.search(query, options);
+    ASSERT_EQ(r.hits.size(), 4);
+    const auto marked = [](const Hit &h) {
+        return h.snippet.contains(QString(QChar(kMarkStart)) + "licht" + QChar(kMarkEnd));
+    };
+    EXPECT_TRUE(marked(r.hits[0]) && marked(r.hits[1]));
+    EXPECT_TRUE(r.hits[2].snippet.isNull() && r.hits[3].snippet.isNull());
+
+    const QString first = r.hits[0].snippet;
+    index.add_snippets(query, r.hits, 1, 3);
+    EXPECT_EQ(r.hits[0].snippet, first);
+    EXPECT_TRUE(marked(r.hits[2])) << r.hits[2].snippet;
+    EXPECT_TRUE(r.hits[3].snippet.isNull());
+    EXPECT_TRUE(r.hits[2].snippet.contains(r.hits[2].file.mid(1, 1))) << "its own page's text";
+
+    // The index changed since the search: a removed file gets an empty snippet, a changed one
+    // its new text, and a range beyond the hits is ignored.
+    index.remove_file(r.hits[3].file);
+    const QString changed = r.hits[1].file;
+    index.store_pages({changed, 9, 9}, {{1, "nu licht anders"}});
+    r.hits[1].snippet = QString();
+    index.add_snippets(query, r.hits, -5, 50);
+    EXPECT_TRUE(r.hits[3].snippet.isEmpty() && !r.hits[3].snippet.isNull());
+    EXPECT_TRUE(r.hits[1].snippet.contains("anders")) << r.hits[1].snippet;
+}
+
 TEST_F(Fulltext, StoringAgainReplacesAndRemovingForgets) {
     TextIndex index(index_path());
     EXPECT_FALSE(index.is_built());
@@ -686,6 +722,7 @@ TEST_F(Fulltext, TheDemoIsFoundWordForWordOnItsPages) {
 
     SearchOptions all;
     all.limit = 100000;
+    all.snippets = all.limit;
     struct Case {
         const char *typed;
         std::set<PageKey> expected;

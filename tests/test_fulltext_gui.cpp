@@ -491,6 +491,46 @@ TEST_F(FulltextPageTest, TheWordsFoundAreMarkedInTheSnippets) {
     EXPECT_TRUE(marked_pixels(1).isEmpty());
 }
 
+// Of a long list the snippets in sight are made at once, the others as they come into sight,
+// each of its own page.
+TEST_F(FulltextPageTest, SnippetsAreMadeAsTheirRowsComeIntoSight) {
+    makeArchive();
+    QStringList pages;
+    for (int p = 1; p <= 150; ++p)
+        pages << QString("herhaling op blad %1 van het boek").arg(p);
+    write_pdf(pdfs() + "Lang.pdf", pages);
+    start();
+    buildWithButton();
+    control<QRadioButton>("volgorde_nieuw")->click();
+    search("herhaling");
+    QTableWidget *list = hitList();
+    ASSERT_EQ(list->rowCount(), 150);
+    const auto snippet = [list](int row) {
+        QTableWidgetItem *item = list->item(row, 2);
+        return item ? item->text() : QString();
+    };
+    const auto marked_here = [&](int row) {
+        const QTableWidgetItem *item = list->item(row, 2);
+        const QList<int> marks =
+            item ? item->data(Qt::UserRole + 1).value<QList<int>>() : QList<int>();
+        const QString page = list->item(row, 1)->text();
+        return marks.size() == 2 && snippet(row).mid(marks[0], marks[1]) == "herhaling" &&
+               snippet(row).contains(" blad " + page + " ");
+    };
+    const int in_sight = list->rowAt(list->viewport()->height() - 1);
+    ASSERT_GT(in_sight, 0);
+    for (int r = 0; r <= in_sight; ++r)
+        EXPECT_TRUE(marked_here(r)) << "row " << r << ": " << snippet(r).toStdString();
+    EXPECT_TRUE(snippet(149).isEmpty()) << "not made before it is seen";
+
+    list->scrollToBottom();
+    for (int r = list->rowAt(0); r < 150; ++r)
+        EXPECT_TRUE(marked_here(r)) << "row " << r << ": " << snippet(r).toStdString();
+    list->scrollToItem(list->item(75, 0));
+    EXPECT_TRUE(marked_here(75)) << snippet(75).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // Without PDFs there is nothing to index: the page says why and offers no build.
 TEST_F(FulltextPageTest, SaysWhenThereAreNoPdfs) {
     const QString par = dir.filePath("bin/par");

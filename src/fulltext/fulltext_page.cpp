@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -222,6 +223,11 @@ FulltextPage::FulltextPage(Archive &archive, QWidget *parent)
             guarded([this](const QModelIndex &at) { open_hit(at.row()); }));
     connect(list, &QTableWidget::customContextMenuRequested, this,
             guarded([this](const QPoint &pos) { hit_menu(pos); }));
+    // Scrolling, and a taller list, bring rows into sight whose snippets are not made yet.
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            guarded([this] { show_snippets(); }));
+    connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            guarded([this] { show_snippets(); }));
     ui->zoek_pdf->installEventFilter(this);
 }
 
@@ -467,6 +473,8 @@ void FulltextPage::search_now() {
     const FtsQuery query = fts_query(ui->zoek_pdf->text());
     ui->treffers->setRowCount(0);
     rows_.clear();
+    hits_.clear();
+    query_ = {};
     words_.clear();
     count_.clear();
     ui->aantal->clear();
@@ -503,8 +511,45 @@ void FulltextPage::search_now() {
         }
     }
     words_ = query.words;
+    query_ = query;
     const WaitCursor wait;
     show_hits(result);
+}
+
+void FulltextPage::set_snippet_cell(int row) {
+    const MarkedText snippet = marked_text(hits_[row].snippet);
+    QList<int> marks;
+    for (const auto &[start, length] : snippet.marks)
+        marks << start << length;
+    QTableWidgetItem *text = text_item(snippet.text);
+    text->setData(kMarksRole, QVariant::fromValue(marks));
+    ui->treffers->setItem(row, kTextColumn, text);
+}
+
+void FulltextPage::show_snippets() {
+    QTableWidget *list = ui->treffers;
+    const int first = list->rowAt(0);
+    if (first < 0 || hits_.size() != list->rowCount()) return;
+    int last = list->rowAt(list->viewport()->height() - 1);
+    if (last < 0) last = list->rowCount() - 1;
+    // A screen ahead, so that scrolling on finds them made.
+    const int to = std::min(int(hits_.size()), last + 1 + (last - first + 1));
+    bool missing = false;
+    for (int r = first; r < to && !missing; ++r)
+        missing = hits_[r].snippet.isNull();
+    if (!missing) return;
+    TextIndex *index = index_.get();
+    if (!index) index = open_index();
+    if (!index) return;
+    try {
+        index->add_snippets(query_, hits_, first, to);
+    } catch (const IndexError &) {
+        return; // the rows keep their place; the next search tells what is wrong
+    }
+    for (int r = first; r < to; ++r) {
+        const QTableWidgetItem *shown = list->item(r, kTextColumn);
+        if (!hits_[r].snippet.isNull() && (!shown || shown->text().isEmpty())) set_snippet_cell(r);
+    }
 }
 
 void FulltextPage::read_issue_indexes(const QStringList &issue_names) {
@@ -573,6 +618,7 @@ void FulltextPage::show_hits(const SearchResult &result) {
 
     QTableWidget *list = ui->treffers;
     list->setUpdatesEnabled(false);
+    hits_ = result.hits;
     list->setRowCount(int(result.hits.size()));
     for (int r = 0; r < result.hits.size(); ++r) {
         const Hit &hit = result.hits[r];
@@ -583,13 +629,7 @@ void FulltextPage::show_hits(const SearchResult &result) {
         auto *page = new QTableWidgetItem(QString::number(hit.page));
         page->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         list->setItem(r, kPageColumn, page);
-        const MarkedText snippet = marked_text(hit.snippet);
-        QList<int> marks;
-        for (const auto &[start, length] : snippet.marks)
-            marks << start << length;
-        QTableWidgetItem *text = text_item(snippet.text);
-        text->setData(kMarksRole, QVariant::fromValue(marks));
-        list->setItem(r, kTextColumn, text);
+        if (!hit.snippet.isNull()) set_snippet_cell(r);
 
         QStringList entry;
         const auto index = issue_index_.constFind(name);
@@ -611,6 +651,7 @@ void FulltextPage::show_hits(const SearchResult &result) {
     }
     list->setUpdatesEnabled(true);
     list->scrollToTop();
+    show_snippets();
     count_ = fulltext_count_text(int(result.hits.size()), result.hit_count, result.file_count);
     ui->aantal->setText(count_);
     if (!db_problem.isEmpty()) report_error(db_problem);

@@ -113,6 +113,9 @@ class FulltextPage : public QWidget {
     void build_ended(bool cancelled, const QVector<zemlo::fulltext::FailedFile> &failed);
     void build_failed(const QString &message);
     void show_hits(const zemlo::fulltext::SearchResult &result);
+    // The snippets of the rows in sight and a screen below, made as they come into sight.
+    void show_snippets();
+    void set_snippet_cell(int row);
     QHash<QString, int> issue_of_file() const;
     // Reads the index of these issues into issue_index_; throws when the archive cannot be read.
     void read_issue_indexes(const QStringList &issue_names);
@@ -128,7 +131,9 @@ class FulltextPage : public QWidget {
     bool build_asked_ = false;
     int files_to_read_ = 0;
     QVector<Row> rows_;
-    QStringList words_; // of the search shown
+    zemlo::fulltext::FtsQuery query_;    // of the search shown
+    QVector<zemlo::fulltext::Hit> hits_; // of the search shown, a row each
+    QStringList words_;                  // of the search shown
     QString count_;
     QHash<QString, IssueIndex> issue_index_; // per issue name, of the search shown
 };

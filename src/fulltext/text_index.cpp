@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -291,7 +292,17 @@ class Statement {
     Statement(sqlite3 *db, const QString &path, const char *sql) : db_(db), path_(path) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) fail_sql(path_, db_);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    // One kept by the connection's owner: reset, not finalized, when done.
+    Statement(sqlite3 *db, const QString &path, sqlite3_stmt *kept)
+        : db_(db), path_(path), stmt_(kept), owned_(false) {}
+    ~Statement() {
+        if (owned_) {
+            sqlite3_finalize(stmt_);
+        } else {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -327,6 +338,11 @@ class Statement {
         const char *data = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
         return QByteArray(data, sqlite3_column_bytes(stmt_, column));
     }
+    // Valid until the next step or reset.
+    QByteArray raw_bytes(int column) const {
+        const char *data = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
+        return QByteArray::fromRawData(data, sqlite3_column_bytes(stmt_, column));
+    }
     QString text(int column) const {
         const char *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
         return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
@@ -339,6 +355,7 @@ class Statement {
     sqlite3 *db_;
     const QString &path_;
     sqlite3_stmt *stmt_ = nullptr;
+    bool owned_ = true;
 };
 
 void exec(sqlite3 *db, const QString &path, const char *sql) {
@@ -398,12 +415,56 @@ struct TextIndex::Cache {
     fts5_tokenizer tokenizer{};
     Fts5Tokenizer *words = nullptr;
     // Each page's length in tokens, as FTS5 keeps it, for the relevance; read with the names.
-    QHash<qint64, int> lengths;
-    bool ranking = false; // zemlo_rank() is there
+    // By rowid, which is the order FTS5 gives its rows in.
+    std::vector<std::pair<qint64, int>> lengths;
+    bool ranking = false; // zemlo_rank() and zemlo_collect() are there
     int rank_phrases = 0; // of the last query ranked
+
+    // What zemlo_collect() gathers: every page matching a query of one phrase, with the number
+    // of times the phrase is on it, and the index's totals.
+    struct Found {
+        qint64 rowid;
+        int frequency;
+    };
+    std::vector<Found> collected;
+    bool collecting = false;
+    qint64 total_rows = 0, total_tokens = 0;
+
+    // The searches' statements, prepared once; finalized before the connection closes.
+    std::map<std::string_view, sqlite3_stmt *> statements;
 
     ~Cache() {
         if (words) tokenizer.xDelete(words);
+    }
+    sqlite3_stmt *prepared(sqlite3 *db, const QString &path, std::string_view sql) {
+        sqlite3_stmt *&stmt = statements[sql];
+        if (!stmt && sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                        &stmt, nullptr) != SQLITE_OK) {
+            statements.erase(sql);
+            fail_sql(path, db);
+        }
+        return stmt;
+    }
+    void finalize() {
+        for (const auto &[sql, stmt] : statements)
+            sqlite3_finalize(stmt);
+        statements.clear();
+    }
+    // The page's length; `cursor` walks the lengths along with rowids that only grow.
+    int length_of(qint64 rowid, size_t &cursor, int otherwise) const {
+        while (cursor < lengths.size() && lengths[cursor].first < rowid)
+            ++cursor;
+        if (cursor < lengths.size() && lengths[cursor].first == rowid)
+            return lengths[cursor].second;
+        // Out of order after all: looked up.
+        const auto at =
+            std::lower_bound(lengths.begin(), lengths.end(), rowid,
+                             [](const std::pair<qint64, int> &l, qint64 r) { return l.first < r; });
+        if (at != lengths.end() && at->first == rowid) {
+            cursor = size_t(at - lengths.begin());
+            return at->second;
+        }
+        return otherwise;
     }
     // The page's tokens, by FTS5's own rules, until `more` says enough.
     template <typename F> void tokenize(const QByteArray &text, F &&more) const {
@@ -431,7 +492,32 @@ namespace {
 struct RankQuery {
     double average_length = 1;
     std::vector<double> idf; // empty: one phrase, weight 1
+    size_t cursor = 0;       // in the page lengths
 };
+
+constexpr double kK1 = 1.2, kB = 0.75;
+
+// bm25 of one phrase without its weight; lower is more relevant.
+double phrase_score(int frequency, int length, double average_length) {
+    const double norm = kK1 * (1 - kB + kB * double(length) / average_length);
+    return frequency * (kK1 + 1) / (frequency + norm);
+}
+
+// The weight of a phrase on `hits` of `rows` pages, as FTS5's bm25 gives it.
+double phrase_weight(double rows, double hits) {
+    const double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
+    return idf <= 0.0 ? 1e-6 : idf;
+}
+
+int phrase_frequency(const Fts5ExtensionApi *api, Fts5Context *fts, int phrase) {
+    Fts5PhraseIter iter;
+    int column = 0, offset = 0;
+    int frequency = 0;
+    if (api->xPhraseFirst(fts, phrase, &iter, &column, &offset) != SQLITE_OK) return 0;
+    for (; column >= 0; api->xPhraseNext(fts, &iter, &column, &offset))
+        ++frequency;
+    return frequency;
+}
 
 void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result, int,
                    sqlite3_value **) {
@@ -456,8 +542,7 @@ void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_contex
                                       ++*static_cast<sqlite3_int64 *>(count);
                                       return SQLITE_OK;
                                   });
-                double idf = std::log((double(rows) - double(hits) + 0.5) / (double(hits) + 0.5));
-                made->idf.push_back(idf <= 0.0 ? 1e-6 : idf);
+                made->idf.push_back(phrase_weight(double(rows), double(hits)));
             }
         }
         query = made.get();
@@ -467,21 +552,46 @@ void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_contex
             return;
         }
     }
-    const int length = cache->lengths.value(api->xRowid(fts), int(query->average_length));
-    const double k1 = 1.2, b = 0.75;
-    const double norm = k1 * (1 - b + b * double(length) / query->average_length);
+    const int length =
+        cache->length_of(api->xRowid(fts), query->cursor, int(query->average_length));
     double score = 0;
     for (int p = 0; p < phrases; ++p) {
-        Fts5PhraseIter iter;
-        int column = 0, offset = 0;
-        int frequency = 0;
-        if (api->xPhraseFirst(fts, p, &iter, &column, &offset) != SQLITE_OK) break;
-        for (; column >= 0; api->xPhraseNext(fts, &iter, &column, &offset))
-            ++frequency;
         const double weight = query->idf.empty() ? 1.0 : query->idf[size_t(p)];
-        score += weight * (frequency * (k1 + 1) / (frequency + norm));
+        score +=
+            weight * phrase_score(phrase_frequency(api, fts, p), length, query->average_length);
     }
     sqlite3_result_double(result, -score);
+}
+
+// Called on the first page a query of one phrase matches: walks every page the phrase is on, in
+// one go, which costs far less than a call for each. Answers 0 for a query of more phrases.
+void collect_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result, int,
+                      sqlite3_value **) {
+    auto *cache = static_cast<TextIndex::Cache *>(api->xUserData(fts));
+    if (!cache->collecting || api->xPhraseCount(fts) != 1) {
+        sqlite3_result_int(result, 0);
+        return;
+    }
+    sqlite3_int64 rows = 0, tokens = 0;
+    if (api->xRowCount(fts, &rows) != SQLITE_OK ||
+        api->xColumnTotalSize(fts, -1, &tokens) != SQLITE_OK) {
+        sqlite3_result_error(result, "zemlo_collect: no totals", -1);
+        return;
+    }
+    cache->total_rows = rows;
+    cache->total_tokens = tokens;
+    cache->collected.clear();
+    const int rc = api->xQueryPhrase(
+        fts, 0, cache, [](const Fts5ExtensionApi *api, Fts5Context *page, void *user) {
+            auto *c = static_cast<TextIndex::Cache *>(user);
+            c->collected.push_back({api->xRowid(page), phrase_frequency(api, page, 0)});
+            return SQLITE_OK;
+        });
+    if (rc != SQLITE_OK) {
+        sqlite3_result_error_code(result, rc);
+        return;
+    }
+    sqlite3_result_int(result, 1);
 }
 
 // The index's tokenizer, as the page table declares it; none when the library lacks the API.
@@ -499,7 +609,8 @@ void load_tokenizer(sqlite3 *db, fts5_tokenizer &tokenizer, Fts5Tokenizer *&word
     const char *arguments[] = {"remove_diacritics", "2"};
     if (tokenizer.xCreate(context, arguments, 2, &words) != SQLITE_OK) words = nullptr;
     cache->ranking =
-        api->xCreateFunction(api, "zemlo_rank", cache, rank_function, nullptr) == SQLITE_OK;
+        api->xCreateFunction(api, "zemlo_rank", cache, rank_function, nullptr) == SQLITE_OK &&
+        api->xCreateFunction(api, "zemlo_collect", cache, collect_function, nullptr) == SQLITE_OK;
 }
 
 } // namespace
@@ -514,7 +625,9 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
     if (fresh && !QDir().mkpath(info.absolutePath()))
         fail(QStringLiteral("De map van de tekstindex \"%1\" kan niet gemaakt worden.")
                  .arg(QDir::toNativeSeparators(path)));
-    const int flags = SQLITE_OPEN_READWRITE | (fresh ? SQLITE_OPEN_CREATE : 0);
+    // A connection is only ever used by the thread that made it: no locking on each call.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (fresh ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "geen geheugen");
         sqlite3_close(db_);
@@ -568,6 +681,7 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
 }
 
 TextIndex::~TextIndex() {
+    cache_->finalize();
     sqlite3_close(db_);
 }
 
@@ -821,12 +935,13 @@ QString make_snippet(const TextIndex::Cache &cache, const QByteArray &text,
     }
     if (tokens.list.empty()) return {};
     const size_t end = std::min(tokens.size(), best_start + kSnippetTokens);
-    QByteArray out;
+    std::string out;
+    out.reserve(256);
     if (best_start > 0) out += "\xE2\x80\xA6"; // the ellipsis
     int at = tokens.list[best_start].start;
     int marked_until = -1; // token index a mark closes after
     for (size_t k = best_start; k < end; ++k) {
-        out.append(text.constData() + at, tokens.list[k].start - at);
+        out.append(text.constData() + at, size_t(tokens.list[k].start - at));
         at = tokens.list[k].start;
         if (match_length[k] > 0 && int(k) > marked_until) {
             out += char(kMarkStart);
@@ -835,19 +950,19 @@ QString make_snippet(const TextIndex::Cache &cache, const QByteArray &text,
             marked_until =
                 std::max(marked_until, int(std::min(end, k + size_t(match_length[k]))) - 1);
         }
-        out.append(text.constData() + at, tokens.list[k].end - at);
+        out.append(text.constData() + at, size_t(tokens.list[k].end - at));
         at = tokens.list[k].end;
         if (int(k) == marked_until) out += char(kMarkEnd);
     }
     if (end < tokens.size() || at < text.size()) {
         // The words after the last one shown are left out; a full stop right after it stays.
         if (end == tokens.size() && whole) {
-            out.append(text.constData() + at, text.size() - at);
+            out.append(text.constData() + at, size_t(text.size() - at));
         } else {
             out += "\xE2\x80\xA6";
         }
     }
-    return QString::fromUtf8(out);
+    return QString::fromUtf8(out.data(), qsizetype(out.size()));
 }
 
 struct Candidate {
@@ -856,80 +971,176 @@ struct Candidate {
     int position; // of the file in the order asked for; INT_MAX when not in it
 };
 
+// One snapshot for every statement of a search, and its locks taken once; the file names and
+// page lengths read again when another connection (the builder's) wrote the index.
+class ReadSnapshot {
+  public:
+    ReadSnapshot(sqlite3 *db, const QString &path, TextIndex::Cache &cache)
+        : db_(db), path_(path), cache_(cache), end_(kept("COMMIT")) {
+        Statement(db_, path_, kept("BEGIN")).run();
+        Statement data_version(db_, path_, kept("PRAGMA data_version"));
+        const qint64 version = data_version.step() ? data_version.integer(0) : -1;
+        if (version != cache_.data_version) {
+            read_names();
+            cache_.data_version = version;
+        }
+    }
+    ~ReadSnapshot() {
+        sqlite3_step(end_);
+        sqlite3_reset(end_);
+    }
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+    sqlite3_stmt *kept(std::string_view sql) { return cache_.prepared(db_, path_, sql); }
+
+  private:
+    void read_names() {
+        cache_.names.clear();
+        cache_.lengths.clear();
+        cache_.data_version = -1;
+        Statement s(db_, path_, "SELECT id, name FROM files");
+        while (s.step())
+            cache_.names.insert(s.integer(0), s.text(1));
+        if (!cache_.ranking) return;
+        // One varint a column, and there is one column.
+        Statement sizes(db_, path_, "SELECT id, sz FROM page_text_docsize ORDER BY id");
+        while (sizes.step()) {
+            const QByteArray sz = sizes.raw_bytes(1);
+            quint64 value = 0;
+            for (qsizetype i = 0; i < sz.size() && i < 9; ++i) {
+                const quint8 byte = quint8(sz[i]);
+                if (i == 8) {
+                    value = (value << 8) | byte;
+                    break;
+                }
+                value = (value << 7) | (byte & 0x7F);
+                if (!(byte & 0x80)) break;
+            }
+            cache_.lengths.emplace_back(sizes.integer(0), int(std::min<quint64>(value, INT_MAX)));
+        }
+    }
+
+    sqlite3 *db_;
+    const QString &path_;
+    TextIndex::Cache &cache_;
+    sqlite3_stmt *end_;
+};
+
+// The snippets of hits[from, to) that have none, from the pages as the index holds them now.
+void fill_snippets(sqlite3 *db, const QString &path, ReadSnapshot &read, TextIndex::Cache &cache,
+                   const QString &expression, QVector<Hit> &hits, qsizetype from, qsizetype to) {
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, hits.size());
+    if (from >= to) return;
+    QHash<QString, qint64> ids;
+    for (auto i = cache.names.cbegin(); i != cache.names.cend(); ++i)
+        ids.insert(i.value(), i.key());
+    const std::optional<std::vector<SnippetTerm>> terms = snippet_terms(cache, expression);
+    if (terms) {
+        Statement content(db, path, read.kept("SELECT c0 FROM page_text_content WHERE id = ?"));
+        for (qsizetype i = from; i < to; ++i) {
+            Hit &hit = hits[i];
+            const auto id = ids.constFind(hit.file);
+            if (!hit.snippet.isNull()) continue;
+            if (id != ids.cend()) {
+                content.integer(1, first_rowid(*id) | hit.page);
+                if (content.step()) hit.snippet = make_snippet(cache, content.raw_bytes(0), *terms);
+                content.reset();
+            }
+            if (hit.snippet.isNull()) hit.snippet = QLatin1String(""); // asked once
+        }
+        return;
+    }
+    Statement fallback(db, path,
+                       "SELECT snippet(page_text, 0, char(1), char(2), '\u2026', 24) FROM "
+                       "page_text WHERE page_text MATCH ? AND rowid BETWEEN ?2 AND ?2");
+    for (qsizetype i = from; i < to; ++i) {
+        Hit &hit = hits[i];
+        const auto id = ids.constFind(hit.file);
+        if (!hit.snippet.isNull()) continue;
+        if (id != ids.cend()) {
+            fallback.text(1, expression).integer(2, first_rowid(*id) | hit.page);
+            if (fallback.step()) hit.snippet = fallback.text(0);
+            fallback.reset();
+        }
+        if (hit.snippet.isNull()) hit.snippet = QLatin1String("");
+    }
+}
+
 } // namespace
 
 SearchResult TextIndex::search(const FtsQuery &query, const SearchOptions &options) const {
     SearchResult result;
     if (query.expression.isEmpty()) return result;
-    // One snapshot for every statement of the search, and its locks taken once.
-    struct ReadTransaction {
-        sqlite3 *db;
-        const QString &path;
-        ReadTransaction(sqlite3 *db, const QString &path) : db(db), path(path) {
-            exec(db, path, "BEGIN");
-        }
-        ~ReadTransaction() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } read(db_, path_);
+    ReadSnapshot read(db_, path_, *cache_);
+    const auto kept = [&read](std::string_view sql) { return read.kept(sql); };
 
-    const qint64 version = pragma_value(db_, path_, "PRAGMA data_version");
-    if (version != cache_->data_version) {
-        cache_->names.clear();
-        cache_->lengths.clear();
-        Statement s(db_, path_, "SELECT id, name FROM files");
-        while (s.step())
-            cache_->names.insert(s.integer(0), s.text(1));
-        if (cache_->ranking) {
-            // One varint a column, and there is one column.
-            Statement sizes(db_, path_, "SELECT id, sz FROM page_text_docsize");
-            while (sizes.step()) {
-                const QByteArray sz = sizes.bytes(1);
-                quint64 value = 0;
-                for (qsizetype i = 0; i < sz.size() && i < 9; ++i) {
-                    const quint8 byte = quint8(sz[i]);
-                    if (i == 8) {
-                        value = (value << 8) | byte;
-                        break;
-                    }
-                    value = (value << 7) | (byte & 0x7F);
-                    if (!(byte & 0x80)) break;
-                }
-                cache_->lengths.insert(sizes.integer(0), int(std::min<quint64>(value, INT_MAX)));
+    const bool by_rank = options.file_order.isEmpty();
+    std::vector<Candidate> found;
+    bool collected = false;
+    if (by_rank && cache_->ranking) {
+        // A query of one phrase: its pages and their relevance in one call.
+        Statement collect(db_, path_,
+                          kept("SELECT zemlo_collect(page_text) FROM page_text WHERE page_text "
+                               "MATCH ? LIMIT 1"));
+        collect.text(1, query.expression);
+        cache_->collecting = true;
+        cache_->collected.clear();
+        try {
+            collected = !collect.step() || collect.integer(0) == 1;
+        } catch (...) {
+            cache_->collecting = false;
+            throw;
+        }
+        cache_->collecting = false;
+        if (collected && !cache_->collected.empty()) {
+            const double rows = double(std::max<qint64>(cache_->total_rows, 1));
+            const double average = std::max(1.0, double(cache_->total_tokens) / rows);
+            const double weight = phrase_weight(rows, double(cache_->collected.size()));
+            found.reserve(cache_->collected.size());
+            size_t cursor = 0;
+            for (const Cache::Found &f : cache_->collected) {
+                const int length = cache_->length_of(f.rowid, cursor, int(average));
+                found.push_back(
+                    {f.rowid, -weight * phrase_score(f.frequency, length, average), INT_MAX});
             }
         }
-        cache_->data_version = version;
+        cache_->collected = {};
     }
-
-    // One pass over every matching page: the counts, and the order of the pages.
-    const bool by_rank = options.file_order.isEmpty();
-    Statement match(db_, path_,
-                    !by_rank ? "SELECT rowid FROM page_text WHERE page_text MATCH ? ORDER BY rowid"
-                    : cache_->ranking ? "SELECT rowid, zemlo_rank(page_text) FROM page_text "
-                                        "WHERE page_text MATCH ? ORDER BY rowid"
-                                      : "SELECT rowid, bm25(page_text) FROM page_text "
-                                        "WHERE page_text MATCH ? ORDER BY rowid");
-    match.text(1, query.expression);
-    cache_->rank_phrases = 0;
-    std::vector<Candidate> found;
+    if (!collected) {
+        // One pass over every matching page: the order of the pages, and their relevance.
+        Statement match(db_, path_,
+                        kept(!by_rank ? "SELECT rowid FROM page_text WHERE page_text MATCH ? "
+                                        "ORDER BY rowid"
+                             : cache_->ranking ? "SELECT rowid, zemlo_rank(page_text) FROM "
+                                                 "page_text WHERE page_text MATCH ? ORDER BY rowid"
+                                               : "SELECT rowid, bm25(page_text) FROM page_text "
+                                                 "WHERE page_text MATCH ? ORDER BY rowid"));
+        match.text(1, query.expression);
+        cache_->rank_phrases = 0;
+        while (match.step())
+            found.push_back({match.integer(0), by_rank ? match.real(1) : 0.0, INT_MAX});
+        if (by_rank && cache_->ranking && cache_->rank_phrases == 1 && !found.empty()) {
+            // The one phrase's weight, from the pages holding it: those found.
+            const double weight =
+                phrase_weight(double(cache_->lengths.size()), double(found.size()));
+            for (Candidate &c : found)
+                c.rank *= weight;
+        }
+    }
+    // The counts, and each file's place in the order asked for.
+    result.hit_count = int(found.size());
     qint64 last_file = -1;
     int position = INT_MAX;
-    while (match.step()) {
-        const qint64 rowid = match.integer(0);
-        const qint64 file = rowid >> kPageBits;
+    for (Candidate &c : found) {
+        const qint64 file = c.rowid >> kPageBits;
         if (file != last_file) {
             ++result.file_count;
             last_file = file;
             if (!by_rank) position = options.file_order.value(cache_->names.value(file), INT_MAX);
         }
-        found.push_back({rowid, by_rank ? match.real(1) : 0.0, position});
-    }
-    result.hit_count = int(found.size());
-    if (by_rank && cache_->ranking && cache_->rank_phrases == 1 && !found.empty()) {
-        // The one phrase's weight, from the pages holding it: those found.
-        const double rows = double(cache_->lengths.size()), hits = double(found.size());
-        double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
-        if (idf <= 0.0) idf = 1e-6;
-        for (Candidate &c : found)
-            c.rank *= idf;
+        c.position = position;
     }
 
     const auto by_relevance = [](const Candidate &a, const Candidate &b) {
@@ -946,19 +1157,16 @@ SearchResult TextIndex::search(const FtsQuery &query, const SearchOptions &optio
         return a.rowid < b.rowid;
     };
     const size_t shown = size_t(std::clamp<qint64>(options.limit, 0, qint64(found.size())));
+    const auto first = [&](const auto &before) {
+        if (shown < found.size())
+            std::nth_element(found.begin(), found.begin() + shown, found.end(), before);
+        std::sort(found.begin(), found.begin() + shown, before);
+    };
     if (by_rank)
-        std::partial_sort(found.begin(), found.begin() + shown, found.end(), by_relevance);
+        first(by_relevance);
     else
-        std::partial_sort(found.begin(), found.begin() + shown, found.end(), by_files);
+        first(by_files);
 
-    // Snippets only for the pages returned.
-    const std::optional<std::vector<SnippetTerm>> terms = snippet_terms(*cache_, query.expression);
-    Statement content(db_, path_, "SELECT c0 FROM page_text_content WHERE id = ?");
-    std::optional<Statement> fallback;
-    if (!terms && shown > 0)
-        fallback.emplace(db_, path_,
-                         "SELECT snippet(page_text, 0, char(1), char(2), '\u2026', 24) FROM "
-                         "page_text WHERE page_text MATCH ? AND rowid BETWEEN ?2 AND ?2");
     result.hits.reserve(qsizetype(shown));
     for (size_t i = 0; i < shown; ++i) {
         const Candidate &c = found[i];
@@ -966,18 +1174,18 @@ SearchResult TextIndex::search(const FtsQuery &query, const SearchOptions &optio
         hit.file = cache_->names.value(c.rowid >> kPageBits);
         hit.page = int(c.rowid & kPageMask);
         hit.rank = c.rank;
-        if (terms) {
-            content.integer(1, c.rowid);
-            if (content.step()) hit.snippet = make_snippet(*cache_, content.bytes(0), *terms);
-            content.reset();
-        } else {
-            fallback->text(1, query.expression).integer(2, c.rowid);
-            if (fallback->step()) hit.snippet = fallback->text(0);
-            fallback->reset();
-        }
         result.hits.append(hit);
     }
+    // Snippets for the first hits only: the rest get theirs as they are shown.
+    fill_snippets(db_, path_, read, *cache_, query.expression, result.hits, 0, options.snippets);
     return result;
+}
+
+void TextIndex::add_snippets(const FtsQuery &query, QVector<Hit> &hits, qsizetype from,
+                             qsizetype to) const {
+    if (query.expression.isEmpty()) return;
+    ReadSnapshot read(db_, path_, *cache_);
+    fill_snippets(db_, path_, read, *cache_, query.expression, hits, from, to);
 }
 
 } // namespace zemlo::fulltext

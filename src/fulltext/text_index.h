@@ -44,7 +44,7 @@ inline constexpr char16_t kMarkEnd = 0x0002;
 struct Hit {
     QString file;    // file name in the PDF folder
     int page = 0;    // from 1
-    QString snippet; // page text around the words, the words marked
+    QString snippet; // page text around the words, the words marked; null until made
     double rank = 0; // relevance (FTS5's bm25); lower is more relevant; 0 in a file order
 };
 
@@ -56,6 +56,9 @@ struct SearchResult {
 
 struct SearchOptions {
     int limit = 500;
+    // The first hits that get their snippets at once; the others when they are shown, through
+    // TextIndex::add_snippets.
+    int snippets = 25;
     // Empty: most relevant first. Otherwise the order of the files (position 0 first: the newest
     // issue), then page; files not in it come last, by name.
     QHash<QString, int> file_order;
@@ -117,6 +120,9 @@ class TextIndex {
     static void start_over(const QString &path);
 
     SearchResult search(const FtsQuery &query, const SearchOptions &options = {}) const;
+    // The snippets of hits[from, to) that have none yet.
+    void add_snippets(const FtsQuery &query, QVector<Hit> &hits, qsizetype from,
+                      qsizetype to) const;
 
     // What searching keeps between searches: file names, page lengths, the tokenizer.
     struct Cache;
