@@ -55,13 +55,18 @@ MarkedText marked_text(const QString &snippet) {
 
 QString fulltext_count_text(int shown, int hits, int files) {
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
-    const QString of_hits = hits == 1 ? QStringLiteral("1 treffer")
-                                      : dutch.toString(hits) + QStringLiteral(" treffers");
-    const QString in_files = files == 1 ? QStringLiteral("1 nummer")
-                                        : dutch.toString(files) + QStringLiteral(" nummers");
+    const QString of_hits =
+        hits == 1
+            ? QCoreApplication::translate("FulltextPage", "1 treffer")
+            : QCoreApplication::translate("FulltextPage", "%1 treffers").arg(dutch.toString(hits));
+    const QString in_files =
+        files == 1
+            ? QCoreApplication::translate("FulltextPage", "1 nummer")
+            : QCoreApplication::translate("FulltextPage", "%1 nummers").arg(dutch.toString(files));
     if (shown < hits)
-        return QStringLiteral("%1 van %2 in %3").arg(dutch.toString(shown), of_hits, in_files);
-    return QStringLiteral("%1 in %2").arg(of_hits, in_files);
+        return QCoreApplication::translate("FulltextPage", "%1 van %2 in %3")
+            .arg(dutch.toString(shown), of_hits, in_files);
+    return QCoreApplication::translate("FulltextPage", "%1 in %2").arg(of_hits, in_files);
 }
 
 QStringList view_search_words(const QStringList &words) {
@@ -150,13 +155,19 @@ class SnippetDelegate : public QStyledItemDelegate {
 
 QString build_note(bool cancelled, int failed) {
     if (cancelled)
-        return QStringLiteral("Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft "
-                              "in de index.");
-    if (failed == 0) return QStringLiteral("De index van de PDF-tekst is bijgewerkt.");
+        return QCoreApplication::translate(
+            "FulltextPage", "Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft "
+                            "in de index.");
+    if (failed == 0)
+        return QCoreApplication::translate("FulltextPage",
+                                           "De index van de PDF-tekst is bijgewerkt.");
     const QString unread =
-        failed == 1 ? QStringLiteral("één PDF kon") : QStringLiteral("%1 PDF's konden").arg(failed);
-    return QStringLiteral("De index van de PDF-tekst is bijgewerkt; %1 niet gelezen worden (zie "
-                          "\"Zoek in PDF's\").")
+        failed == 1 ? QCoreApplication::translate("FulltextPage", "één PDF kon")
+                    : QCoreApplication::translate("FulltextPage", "%1 PDF's konden").arg(failed);
+    return QCoreApplication::translate(
+               "FulltextPage",
+               "De index van de PDF-tekst is bijgewerkt; %1 niet gelezen worden (zie "
+               "\"Zoek in PDF's\").")
         .arg(unread);
 }
 
@@ -173,9 +184,8 @@ FulltextPage::FulltextPage(Archive &archive, QWidget *parent)
     ui->setupUi(this);
     QTableWidget *list = ui->treffers;
     list->setColumnCount(6);
-    list->setHorizontalHeaderLabels({QStringLiteral("Nummer"), QStringLiteral("Pagina"),
-                                     QStringLiteral("Tekst"), QStringLiteral("Onderwerp"),
-                                     QStringLiteral("Titel"), QStringLiteral("Auteurs")});
+    list->setHorizontalHeaderLabels(
+        {tr("Nummer"), tr("Pagina"), tr("Tekst"), tr("Onderwerp"), tr("Titel"), tr("Auteurs")});
     list->verticalHeader()->hide();
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // Three lines of a snippet; the whole of it shows on pointing at it.
@@ -197,16 +207,16 @@ FulltextPage::FulltextPage(Archive &archive, QWidget *parent)
     progress_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(progress_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Tekst van de PDF's:"), progress_));
+    row->addWidget(new QLabel(tr("Tekst van de PDF's:"), progress_));
     progress_bar_ = new QProgressBar(progress_);
     progress_bar_->setObjectName(QStringLiteral("tekstindex_balk"));
-    progress_bar_->setFormat(QStringLiteral("%v van %m"));
+    progress_bar_->setFormat(tr("%v van %m"));
     progress_bar_->setMaximumWidth(220);
     row->addWidget(progress_bar_);
     stop_ = new QToolButton(progress_);
     stop_->setObjectName(QStringLiteral("tekstindex_stop"));
-    stop_->setText(QStringLiteral("Stop"));
-    stop_->setToolTip(QStringLiteral("Stop het lezen; wat al gelezen is, blijft in de index"));
+    stop_->setText(tr("Stop"));
+    stop_->setToolTip(tr("Stop het lezen; wat al gelezen is, blijft in de index"));
     row->addWidget(stop_);
     progress_->hide();
 
@@ -276,12 +286,12 @@ bool FulltextPage::eventFilter(QObject *watched, QEvent *event) {
 
 QString FulltextPage::pdf_problem() const {
     if (!archive_.pdf.pdf_ok)
-        return QStringLiteral("De PDF's zijn in de Setup als niet beschikbaar aangeduid; zoeken in "
-                              "hun tekst kan pas wanneer ze beschikbaar zijn.");
+        return tr("De PDF's zijn in de Setup als niet beschikbaar aangeduid; zoeken in "
+                  "hun tekst kan pas wanneer ze beschikbaar zijn.");
     const QString folder = archive_.pdf.pdf_folder;
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
-        return QStringLiteral("Er is geen PDF-map ingesteld, of ze bestaat niet: kies de map met "
-                              "de PDF's op de pagina Setup.");
+        return tr("Er is geen PDF-map ingesteld, of ze bestaat niet: kies de map met "
+                  "de PDF's op de pagina Setup.");
     return {};
 }
 
@@ -316,37 +326,38 @@ void FulltextPage::show_state() {
     if (!pdfs.isEmpty()) {
         text = pdfs;
     } else if (building()) {
-        text = QStringLiteral("De tekst van de PDF's wordt gelezen (zie onderaan het venster); "
-                              "wat al gelezen is, kan al doorzocht worden.");
+        text = tr("De tekst van de PDF's wordt gelezen (zie onderaan het venster); "
+                  "wat al gelezen is, kan al doorzocht worden.");
     } else {
         try {
             TextIndex *index = open_index();
             if (!index_problem_.isEmpty()) {
-                text = index_problem_ + QStringLiteral("\nMaak de index opnieuw om weer in de "
-                                                       "PDF's te kunnen zoeken.");
-                button = QStringLiteral("Maak de index opnieuw");
+                text = index_problem_ + u'\n' +
+                       tr("Maak de index opnieuw om weer in de "
+                          "PDF's te kunnen zoeken.");
+                button = tr("Maak de index opnieuw");
             } else if (!index) {
-                text = QStringLiteral("De tekst van de PDF's is nog niet geïndexeerd. Maak de "
-                                      "index om erin te zoeken: hij wordt op de achtergrond "
-                                      "gemaakt, het programma blijft intussen bruikbaar.");
-                button = QStringLiteral("Maak de index");
+                text = tr("De tekst van de PDF's is nog niet geïndexeerd. Maak de "
+                          "index om erin te zoeken: hij wordt op de achtergrond "
+                          "gemaakt, het programma blijft intussen bruikbaar.");
+                button = tr("Maak de index");
             } else if (!index->is_built()) {
-                text = QStringLiteral("De index van de PDF-tekst is nog niet af: maak hem verder "
-                                      "om in alle PDF's te zoeken.");
-                button = QStringLiteral("Maak de index");
+                text = tr("De index van de PDF-tekst is nog niet af: maak hem verder "
+                          "om in alle PDF's te zoeken.");
+                button = tr("Maak de index");
                 failed = index->failed_files();
             } else {
                 const int files = int(index->files().size());
-                text = files == 1 ? QStringLiteral("1 PDF in de index.")
-                                  : QStringLiteral("%1 PDF's in de index.").arg(files);
-                button = QStringLiteral("Werk de index bij");
+                text =
+                    files == 1 ? tr("1 PDF in de index.") : tr("%1 PDF's in de index.").arg(files);
+                button = tr("Werk de index bij");
                 failed = index->failed_files();
             }
         } catch (const IndexError &error) {
             index_.reset();
             index_problem_ = QString::fromUtf8(error.what());
             text = index_problem_;
-            button = QStringLiteral("Maak de index opnieuw");
+            button = tr("Maak de index opnieuw");
         }
     }
     ui->melding->setText(text);
@@ -359,10 +370,9 @@ void FulltextPage::show_failed(const QVector<FailedFile> &failed) {
     ui->mislukt->clear();
     for (const FailedFile &file : failed)
         ui->mislukt->addItem(QStringLiteral("%1: %2").arg(file.name, file.reason));
-    ui->mislukt_titel->setText(
-        failed.size() == 1
-            ? QStringLiteral("Eén PDF kon niet gelezen worden:")
-            : QStringLiteral("%1 PDF's konden niet gelezen worden:").arg(failed.size()));
+    ui->mislukt_titel->setText(failed.size() == 1
+                                   ? tr("Eén PDF kon niet gelezen worden:")
+                                   : tr("%1 PDF's konden niet gelezen worden:").arg(failed.size()));
     ui->mislukt_titel->setVisible(!failed.isEmpty());
     ui->mislukt->setVisible(!failed.isEmpty());
 }
@@ -638,7 +648,7 @@ void FulltextPage::show_hits(const SearchResult &result) {
             if (at >= 0) entry = index->texts[at];
         }
         if (entry.isEmpty() && db_problem.isEmpty()) {
-            auto *outside = new QTableWidgetItem(QStringLiteral("buiten de index"));
+            auto *outside = new QTableWidgetItem(tr("buiten de index"));
             QFont font = outside->font();
             font.setItalic(true);
             outside->setFont(font);
@@ -666,7 +676,7 @@ void FulltextPage::open_hit(int row) {
         return;
     }
     if (!QFileInfo(archive_.pdf.pdf_folder + hit.file).isFile()) {
-        show_message(QStringLiteral("%1 staat niet meer in de PDF-map (%2); werk de index bij.")
+        show_message(tr("%1 staat niet meer in de PDF-map (%2); werk de index bij.")
                          .arg(hit.file, archive_.pdf.pdf_folder));
         return;
     }
@@ -683,8 +693,8 @@ void FulltextPage::hit_menu(const QPoint &pos) {
     const Row hit = rows_[at.row()];
     QMenu menu(list);
     menu.setObjectName(QStringLiteral("treffer_menu"));
-    QAction *open = menu.addAction(QStringLiteral("Open op pagina %1").arg(hit.page));
-    QAction *index = menu.addAction(QStringLiteral("Toon index van dit nummer"));
+    QAction *open = menu.addAction(tr("Open op pagina %1").arg(hit.page));
+    QAction *index = menu.addAction(tr("Toon index van dit nummer"));
     index->setEnabled(hit.issue >= 0);
     QAction *chosen = menu.exec(list->viewport()->mapToGlobal(pos));
     if (chosen == open)

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
@@ -67,8 +68,9 @@ void IndexBuilder::Private::launch(Helper &helper) {
     QObject::connect(process, &QProcess::errorOccurred, q,
                      [this, &helper, process](QProcess::ProcessError error) {
                          if (error == QProcess::FailedToStart)
-                             fail(QStringLiteral("Het leesprogramma \"%1\" kan niet gestart "
-                                                 "worden: %2")
+                             fail(QCoreApplication::translate(
+                                      "IndexBuilder", "Het leesprogramma \"%1\" kan niet gestart "
+                                                      "worden: %2")
                                       .arg(QDir::toNativeSeparators(helper_program),
                                            process_error_text(process->errorString())));
                          else if (error == QProcess::Crashed)

@@ -18,28 +18,30 @@ QString text_problem_reason(TextProblem problem, int time_limit_ms) {
     case TextProblem::None:
         return {};
     case TextProblem::Unreadable:
-        return QStringLiteral("kan niet gelezen worden");
+        return QCoreApplication::translate("TextProblem", "kan niet gelezen worden");
     case TextProblem::Damaged:
-        return QStringLiteral("beschadigd of geen PDF-bestand");
+        return QCoreApplication::translate("TextProblem", "beschadigd of geen PDF-bestand");
     case TextProblem::Encrypted:
-        return QStringLiteral("beveiligd met een wachtwoord");
+        return QCoreApplication::translate("TextProblem", "beveiligd met een wachtwoord");
     case TextProblem::NoPages:
-        return QStringLiteral("heeft geen pagina's");
+        return QCoreApplication::translate("TextProblem", "heeft geen pagina's");
     case TextProblem::NotAFile:
-        return QStringLiteral("geen gewoon bestand");
+        return QCoreApplication::translate("TextProblem", "geen gewoon bestand");
     case TextProblem::TimedOut: {
         // Whole seconds as such, a part of one with a decimal comma.
         QString seconds =
             QString::number(time_limit_ms / 1000.0, 'f', time_limit_ms % 1000 ? 1 : 0);
         seconds.replace(u'.', u',');
-        return QStringLiteral("te lang bezig (meer dan %1 s)").arg(seconds);
+        return QCoreApplication::translate("TextProblem", "te lang bezig (meer dan %1 s)")
+            .arg(seconds);
     }
     case TextProblem::Crashed:
-        return QStringLiteral("het leesprogramma stopte onverwacht");
+        return QCoreApplication::translate("TextProblem", "het leesprogramma stopte onverwacht");
     case TextProblem::BadAnswer:
-        return QStringLiteral("het leesprogramma gaf een onleesbaar antwoord");
+        return QCoreApplication::translate("TextProblem",
+                                           "het leesprogramma gaf een onleesbaar antwoord");
     }
-    return QStringLiteral("kan niet gelezen worden");
+    return QCoreApplication::translate("TextProblem", "kan niet gelezen worden");
 }
 
 PdfText read_pdf_text(const QString &path) {

@@ -1,5 +1,6 @@
 #include "fulltext/text_index.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -212,10 +213,12 @@ FtsQuery fts_query(const QString &typed) {
     }
     if (positive.isEmpty()) {
         query.words.clear();
-        query.problem = excluded.isEmpty()
-                            ? QStringLiteral("Typ een woord om naar te zoeken.")
-                            : QStringLiteral("Alleen woorden met een minteken: typ ook een "
-                                             "woord om naar te zoeken.");
+        query.problem =
+            excluded.isEmpty()
+                ? QCoreApplication::translate("TextIndex", "Typ een woord om naar te zoeken.")
+                : QCoreApplication::translate("TextIndex",
+                                              "Alleen woorden met een minteken: typ ook een "
+                                              "woord om naar te zoeken.");
         return query;
     }
     query.expression = joined(positive, " AND ");
@@ -273,15 +276,18 @@ constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
 }
 
 [[noreturn]] void fail_not_an_index(const QString &path) {
-    fail(QStringLiteral("Het bestand \"%1\" is geen tekstindex van Zemlo Index (het is beschadigd "
-                        "of van een ander programma).")
+    fail(QCoreApplication::translate(
+             "TextIndex",
+             "Het bestand \"%1\" is geen tekstindex van Zemlo Index (het is beschadigd "
+             "of van een ander programma).")
              .arg(QDir::toNativeSeparators(path)));
 }
 
 [[noreturn]] void fail_sql(const QString &path, sqlite3 *db) {
     const int code = db ? sqlite3_errcode(db) : SQLITE_ERROR;
     if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) fail_not_an_index(path);
-    fail(QStringLiteral("De tekstindex \"%1\" kan niet gelezen of geschreven worden: %2")
+    fail(QCoreApplication::translate(
+             "TextIndex", "De tekstindex \"%1\" kan niet gelezen of geschreven worden: %2")
              .arg(QDir::toNativeSeparators(path),
                   QString::fromUtf8(db ? sqlite3_errmsg(db) : "geen verbinding")));
 }
@@ -618,21 +624,24 @@ void load_tokenizer(sqlite3 *db, fts5_tokenizer &tokenizer, Fts5Tokenizer *&word
 TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique<Cache>()) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        fail(QStringLiteral("De tekstindex \"%1\" is geen bestand.")
+        fail(QCoreApplication::translate("TextIndex", "De tekstindex \"%1\" is geen bestand.")
                  .arg(QDir::toNativeSeparators(path)));
     const bool fresh = !info.exists() || info.size() == 0;
     if (!fresh && !is_sqlite_file(path)) fail_not_an_index(path);
     if (fresh && !QDir().mkpath(info.absolutePath()))
-        fail(QStringLiteral("De map van de tekstindex \"%1\" kan niet gemaakt worden.")
+        fail(QCoreApplication::translate("TextIndex",
+                                         "De map van de tekstindex \"%1\" kan niet gemaakt worden.")
                  .arg(QDir::toNativeSeparators(path)));
     // A connection is only ever used by the thread that made it: no locking on each call.
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (fresh ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "geen geheugen");
+        const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                : QCoreApplication::translate("TextIndex", "geen geheugen");
         sqlite3_close(db_);
         db_ = nullptr;
-        fail(QStringLiteral("De tekstindex \"%1\" kan niet geopend worden: %2")
+        fail(QCoreApplication::translate("TextIndex",
+                                         "De tekstindex \"%1\" kan niet geopend worden: %2")
                  .arg(QDir::toNativeSeparators(path), why));
     }
     try {
@@ -661,8 +670,10 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
         } else {
             if (application != kApplicationId) fail_not_an_index(path_);
             if (version > kSchemaVersion)
-                fail(QStringLiteral("De tekstindex \"%1\" is gemaakt door een nieuwere versie van "
-                                    "Zemlo Index.")
+                fail(QCoreApplication::translate(
+                         "TextIndex",
+                         "De tekstindex \"%1\" is gemaakt door een nieuwere versie van "
+                         "Zemlo Index.")
                          .arg(QDir::toNativeSeparators(path_)));
             if (version < 1 ||
                 pragma_value(db_, path_,
@@ -781,12 +792,13 @@ void TextIndex::remove_file(const QString &name) {
 void TextIndex::start_over(const QString &path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        fail(QStringLiteral("De tekstindex \"%1\" is geen bestand.")
+        fail(QCoreApplication::translate("TextIndex", "De tekstindex \"%1\" is geen bestand.")
                  .arg(QDir::toNativeSeparators(path)));
     for (const char *ending : {"", "-wal", "-shm", "-journal"}) {
         const QString file = path + QLatin1String(ending);
         if (QFileInfo(file).isFile() && !QFile::remove(file))
-            fail(QStringLiteral("De tekstindex \"%1\" kan niet verwijderd worden.")
+            fail(QCoreApplication::translate("TextIndex",
+                                             "De tekstindex \"%1\" kan niet verwijderd worden.")
                      .arg(QDir::toNativeSeparators(file)));
     }
     TextIndex fresh(path);
