@@ -525,6 +525,16 @@ int phrase_frequency(const Fts5ExtensionApi *api, Fts5Context *fts, int phrase) 
     return frequency;
 }
 
+// The index's pages and tokens; false, with the call's error set, when FTS5 cannot tell.
+bool index_totals(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result,
+                  sqlite3_int64 &rows, sqlite3_int64 &tokens) {
+    if (api->xRowCount(fts, &rows) == SQLITE_OK &&
+        api->xColumnTotalSize(fts, -1, &tokens) == SQLITE_OK)
+        return true;
+    sqlite3_result_error(result, "zemlo: no totals", -1);
+    return false;
+}
+
 void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result, int,
                    sqlite3_value **) {
     auto *cache = static_cast<TextIndex::Cache *>(api->xUserData(fts));
@@ -533,11 +543,7 @@ void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_contex
     if (!query) {
         auto made = std::make_unique<RankQuery>();
         sqlite3_int64 rows = 0, tokens = 0;
-        if (api->xRowCount(fts, &rows) != SQLITE_OK ||
-            api->xColumnTotalSize(fts, -1, &tokens) != SQLITE_OK) {
-            sqlite3_result_error(result, "zemlo_rank: no totals", -1);
-            return;
-        }
+        if (!index_totals(api, fts, result, rows, tokens)) return;
         cache->rank_phrases = phrases;
         made->average_length = rows > 0 ? std::max(1.0, double(tokens) / double(rows)) : 1.0;
         if (phrases > 1) {
@@ -579,11 +585,7 @@ void collect_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_con
         return;
     }
     sqlite3_int64 rows = 0, tokens = 0;
-    if (api->xRowCount(fts, &rows) != SQLITE_OK ||
-        api->xColumnTotalSize(fts, -1, &tokens) != SQLITE_OK) {
-        sqlite3_result_error(result, "zemlo_collect: no totals", -1);
-        return;
-    }
+    if (!index_totals(api, fts, result, rows, tokens)) return;
     cache->total_rows = rows;
     cache->total_tokens = tokens;
     cache->collected.clear();
