@@ -2,7 +2,27 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QList>
+#include <QPainter>
+#include <QPdfWriter>
+#include <functional>
 #include <utility>
+
+// An A5 PDF in points, written by Qt; `draw` paints each page (1-based). False when it could not
+// be written.
+inline bool written_pdf(const QString &path, int pages,
+                        const std::function<void(QPainter &, int)> &draw) {
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) writer.newPage();
+        draw(painter, page);
+    }
+    return painter.end();
+}
 
 // PDFs written byte by byte, for the cases a PDF writer never makes: an encrypted file and
 // hand-made objects.

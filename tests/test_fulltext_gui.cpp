@@ -22,6 +22,7 @@
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
 #include "pdf/pdf_names.h"
+#include "pdf_fixtures.h"
 #include "viewer/pdf_viewer.h"
 
 using namespace zemlo;
@@ -77,20 +78,12 @@ TEST(FulltextTexts, TheViewSearchesThePlainWords) {
 // --- the page in the main window --------------------------------------------------------------
 
 void write_pdf(const QString &path, const QStringList &pages) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    ASSERT_TRUE(painter.begin(&writer));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(14);
-    painter.setFont(font);
-    for (int page = 0; page < pages.size(); ++page) {
-        if (page > 0) writer.newPage();
-        painter.drawText(QRect(30, 30, 360, 500), Qt::TextWordWrap, pages[page]);
-    }
-    ASSERT_TRUE(painter.end());
+    ASSERT_TRUE(written_pdf(path, int(pages.size()), [&](QPainter &painter, int page) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.drawText(QRect(30, 30, 360, 500), Qt::TextWordWrap, pages[page - 1]);
+    }));
 }
 
 // Three issues with PDFs, a PDF of no issue and one that cannot be read. "sluitertijd" is on

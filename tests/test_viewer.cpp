@@ -224,19 +224,8 @@ TEST(ViewerLogic, LayoutLinesReadBackAndADamagedLineIsNamed) {
 
 // --- fixtures --------------------------------------------------------------------------------
 
-// An A5 PDF in points; `draw` writes the texts of each page (1-based).
 void write_pdf(const QString &path, int pages, const std::function<void(QPainter &, int)> &draw) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    ASSERT_TRUE(painter.begin(&writer));
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1) writer.newPage();
-        draw(painter, page);
-    }
-    ASSERT_TRUE(painter.end());
+    ASSERT_TRUE(written_pdf(path, pages, draw));
 }
 
 void draw_text(QPainter &painter, int pixels, QPoint at, const QString &text) {
