@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -7,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cerrno>
 #include <memory>
 
@@ -281,6 +285,35 @@ TEST(DutchTexts, QtsOwnDialogsSpeakDutch) {
         if (!action->isSeparator()) items << action->text().section('\t', 0, 0);
     EXPECT_EQ(items, QStringList({"&Ongedaan maken", "Opnie&uw", "Kni&ppen", "&Kopiëren",
                                   "P&lakken", "Verwijderen", "Alles selecteren"}));
+}
+
+// The folder dialog (the archive folder, the PDF folder) shows folders and says so in its type
+// box, rather than an empty one.
+TEST(DutchTexts, TheFolderDialogSaysItShowsFolders) {
+    ASSERT_TRUE(install_dutch_translations(*QCoreApplication::instance()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("archief"));
+    FileDialogRequest request;
+    request.caption = "Kies archiefmap";
+    request.folder = dir.path();
+    request.folders = true;
+    set_file_dialog_answer({});
+    QStringList types;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        if (auto *box = dialog->findChild<QComboBox *>("fileTypeCombo"))
+            for (int i = 0; i < box->count(); ++i)
+                types << box->itemText(i);
+        dialog->reject();
+    });
+    poll.start(20);
+    EXPECT_TRUE(open_files_dialog(nullptr, request).isEmpty());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(types, QStringList({"Mappen"}));
 }
 
 // The built program, as a user starts it from a terminal; one without a screen (over ssh, say)

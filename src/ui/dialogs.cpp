@@ -41,9 +41,12 @@ QStringList open_files_dialog(QWidget *parent, const FileDialogRequest &request)
                                           : QFileDialog::ExistingFile);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setSizeGripEnabled(true);
-    dialog.setNameFilters(request.filters);
-    if (request.selected_filter >= 0 && request.selected_filter < request.filters.size())
-        dialog.selectNameFilter(request.filters[request.selected_filter]);
+    // A folder dialog's type box already says "folders"; filters would empty it.
+    if (!request.folders) {
+        dialog.setNameFilters(request.filters);
+        if (request.selected_filter >= 0 && request.selected_filter < request.filters.size())
+            dialog.selectNameFilter(request.filters[request.selected_filter]);
+    }
     dialog.setDefaultSuffix(request.default_suffix);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles();
