@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -335,6 +335,10 @@ QString run_program(const QStringList &arguments, int &exit_code, const QString 
 TEST(CommandLine, VersionAndHelpAnswerAndEnd) {
     int code = -1;
     EXPECT_EQ(run_program({"--version"}, code), "zemlo_index " ZEMLO_VERSION "\n");
+    EXPECT_EQ(code, 0);
+    // Qt's own options may come first, as in a desktop file or a script.
+    EXPECT_EQ(run_program({"-platform", "offscreen", "--version"}, code),
+              "zemlo_index " ZEMLO_VERSION "\n");
     EXPECT_EQ(code, 0);
     const QString help = run_program({"--help"}, code);
     EXPECT_EQ(code, 0);

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QCoreApplication;
+class QTranslator;
 
 namespace zemlo {
 
@@ -27,6 +28,9 @@ bool asks_for_help_or_version(int argc, char *argv[]);
 // Qt's own Dutch texts (file dialogs, standard buttons, edit fields' menus); false when the
 // translations are not installed, and the program then speaks Qt's English there.
 bool install_dutch_translations(QCoreApplication &app);
+// The program's own texts as a translator corrected them in Linguist (built in, under /i18n);
+// install_dutch_translations installs it too.
+bool load_program_translations(QTranslator &translator);
 
 // The database the main window's start-up opens; the designed relative path unless set.
 QString archive_database();
@@ -38,7 +42,6 @@ void set_archive_database(const QString &database);
 QString find_archive_database(ArchiveLookup lookup, const QString &remembered_file);
 // The message shown when no archive is found, and its two answers.
 QString no_archive_text(const QStringList &looked_for, const QString &sqlite_message);
-inline const QStringList kNoArchiveAnswers = {QStringLiteral("Kies archiefmap…"),
-                                              QStringLiteral("Doorgaan")};
+QStringList no_archive_answers();
 
 } // namespace zemlo

@@ -133,5 +133,5 @@ void Tzemlo_index_input::write_layout_files() {
     // Told once for all of them; the program ends all the same.
     const QStringList failed = take_settings_write_errors();
     if (!failed.isEmpty())
-        report_error(QStringLiteral("De vensterindeling is niet bewaard.\n") + failed.join(u'\n'));
+        report_error(tr("De vensterindeling is niet bewaard.\n") + failed.join(u'\n'));
 }

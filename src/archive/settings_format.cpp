@@ -1,5 +1,6 @@
 #include "archive/settings_format.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,20 +17,24 @@ namespace zemlo {
 SettingsError::SettingsError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 SettingsError SettingsError::damaged(const QString &what) {
-    SettingsError error(QStringLiteral("Instellingenbestand") + what);
+    SettingsError error(QCoreApplication::translate("SettingsFormat", "Instellingenbestand") +
+                        what);
     error.damage_ = what;
     return error;
 }
 
 SettingsError SettingsError::in_file(const QString &path) const {
     if (damage_.isEmpty()) return *this;
-    return SettingsError(QStringLiteral("Instellingenbestand \"%1\"").arg(path) + damage_);
+    return SettingsError(
+        QCoreApplication::translate("SettingsFormat", "Instellingenbestand \"%1\"").arg(path) +
+        damage_);
 }
 
 QString settings_line(const QStringList &lines, int index) {
     if (index < 0 || index >= lines.size())
         throw SettingsError::damaged(
-            QStringLiteral(" is onvolledig: regel %1 ontbreekt").arg(index + 1));
+            QCoreApplication::translate("SettingsFormat", " is onvolledig: regel %1 ontbreekt")
+                .arg(index + 1));
     return lines[index];
 }
 
@@ -55,9 +60,10 @@ int settings_int(const QString &text, int index) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw SettingsError::damaged(QStringLiteral(", regel %1: \"%2\" is geen geheel getal")
-                                         .arg(index + 1)
-                                         .arg(quoted_start(text)));
+        throw SettingsError::damaged(
+            QCoreApplication::translate("SettingsFormat", ", regel %1: \"%2\" is geen geheel getal")
+                .arg(index + 1)
+                .arg(quoted_start(text)));
     return value;
 }
 
@@ -227,13 +233,17 @@ QStringList read_settings_file(const QString &path) {
     // Opening a FIFO waits for a writer and a device may never end: only a plain file is read.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        throw SettingsError::damaged(QStringLiteral(" is geen gewoon bestand")).in_file(path);
+        throw SettingsError::damaged(
+            QCoreApplication::translate("SettingsFormat", " is geen gewoon bestand"))
+            .in_file(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SettingsError(QStringLiteral("Kan %1 niet lezen: %2")
+        throw SettingsError(QCoreApplication::translate("SettingsFormat", "Kan %1 niet lezen: %2")
                                 .arg(path, file_error_text(file.error(), file.errorString())));
     if (file.isSequential()) // replaced by a device since the look above
-        throw SettingsError::damaged(QStringLiteral(" is geen gewoon bestand")).in_file(path);
+        throw SettingsError::damaged(
+            QCoreApplication::translate("SettingsFormat", " is geen gewoon bestand"))
+            .in_file(path);
     QString text = decode_settings_text(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
@@ -243,7 +253,7 @@ QStringList read_settings_file(const QString &path) {
 }
 
 static SettingsError write_error(const QString &path, const QFileDevice &file) {
-    return SettingsError(QStringLiteral("Kan %1 niet schrijven: %2")
+    return SettingsError(QCoreApplication::translate("SettingsFormat", "Kan %1 niet schrijven: %2")
                              .arg(path, file_error_text(file.error(), file.errorString())));
 }
 
@@ -292,26 +302,26 @@ namespace {
 // Qt words the system's errors as the system does: those texts say most, in Dutch.
 QString dutch_system_error(const QString &system_text) {
     static const std::pair<int, const char *> system_errors[] = {
-        {ENOSPC, "er is geen ruimte meer op de schijf"},
-        {EDQUOT, "de schijfruimte die u toekomt is op"},
-        {EFBIG, "het bestand wordt groter dan toegestaan"},
-        {EACCES, "toegang geweigerd"},
-        {EPERM, "de bewerking is niet toegestaan"},
-        {EROFS, "het bestandssysteem is alleen-lezen"},
-        {ENOENT, "het bestand of de map bestaat niet"},
-        {ENOTDIR, "een deel van het pad is geen map"},
-        {EISDIR, "het is een map"},
-        {ENAMETOOLONG, "de naam is te lang"},
-        {EIO, "invoer-/uitvoerfout van het apparaat"},
-        {EMFILE, "er zijn te veel bestanden open"},
-        {ENFILE, "er zijn te veel bestanden open"},
-        {EBUSY, "het apparaat of bestand is bezet"},
-        {ETXTBSY, "het bestand is in gebruik"},
-        {ELOOP, "te veel symbolische koppelingen"},
+        {ENOSPC, QT_TRANSLATE_NOOP("SettingsFormat", "er is geen ruimte meer op de schijf")},
+        {EDQUOT, QT_TRANSLATE_NOOP("SettingsFormat", "de schijfruimte die u toekomt is op")},
+        {EFBIG, QT_TRANSLATE_NOOP("SettingsFormat", "het bestand wordt groter dan toegestaan")},
+        {EACCES, QT_TRANSLATE_NOOP("SettingsFormat", "toegang geweigerd")},
+        {EPERM, QT_TRANSLATE_NOOP("SettingsFormat", "de bewerking is niet toegestaan")},
+        {EROFS, QT_TRANSLATE_NOOP("SettingsFormat", "het bestandssysteem is alleen-lezen")},
+        {ENOENT, QT_TRANSLATE_NOOP("SettingsFormat", "het bestand of de map bestaat niet")},
+        {ENOTDIR, QT_TRANSLATE_NOOP("SettingsFormat", "een deel van het pad is geen map")},
+        {EISDIR, QT_TRANSLATE_NOOP("SettingsFormat", "het is een map")},
+        {ENAMETOOLONG, QT_TRANSLATE_NOOP("SettingsFormat", "de naam is te lang")},
+        {EIO, QT_TRANSLATE_NOOP("SettingsFormat", "invoer-/uitvoerfout van het apparaat")},
+        {EMFILE, QT_TRANSLATE_NOOP("SettingsFormat", "er zijn te veel bestanden open")},
+        {ENFILE, QT_TRANSLATE_NOOP("SettingsFormat", "er zijn te veel bestanden open")},
+        {EBUSY, QT_TRANSLATE_NOOP("SettingsFormat", "het apparaat of bestand is bezet")},
+        {ETXTBSY, QT_TRANSLATE_NOOP("SettingsFormat", "het bestand is in gebruik")},
+        {ELOOP, QT_TRANSLATE_NOOP("SettingsFormat", "te veel symbolische koppelingen")},
     };
     for (const auto &[code, text] : system_errors)
         if (system_text.contains(qt_error_string(code), Qt::CaseInsensitive))
-            return QString::fromUtf8(text);
+            return QCoreApplication::translate("SettingsFormat", text);
     return {};
 }
 
@@ -319,7 +329,9 @@ QString dutch_system_error(const QString &system_text) {
 
 QString process_error_text(const QString &system_text) {
     const QString known = dutch_system_error(system_text);
-    return known.isEmpty() ? QStringLiteral("het programma kan niet starten") : known;
+    return known.isEmpty()
+               ? QCoreApplication::translate("SettingsFormat", "het programma kan niet starten")
+               : known;
 }
 
 QString file_error_text(QFileDevice::FileError error, const QString &system_text) {
@@ -329,35 +341,41 @@ QString file_error_text(QFileDevice::FileError error, const QString &system_text
     case QFileDevice::NoError:
         return system_text;
     case QFileDevice::ReadError:
-        return QStringLiteral("fout bij het lezen");
+        return QCoreApplication::translate("SettingsFormat", "fout bij het lezen");
     case QFileDevice::WriteError:
-        return QStringLiteral("fout bij het schrijven");
+        return QCoreApplication::translate("SettingsFormat", "fout bij het schrijven");
     case QFileDevice::FatalError:
-        return QStringLiteral("onherstelbare fout");
+        return QCoreApplication::translate("SettingsFormat", "onherstelbare fout");
     case QFileDevice::ResourceError:
-        return QStringLiteral("onvoldoende ruimte of geheugen");
+        return QCoreApplication::translate("SettingsFormat", "onvoldoende ruimte of geheugen");
     case QFileDevice::OpenError:
-        return QStringLiteral("het bestand kan niet worden geopend");
+        return QCoreApplication::translate("SettingsFormat", "het bestand kan niet worden geopend");
     case QFileDevice::AbortError:
-        return QStringLiteral("de bewerking is afgebroken");
+        return QCoreApplication::translate("SettingsFormat", "de bewerking is afgebroken");
     case QFileDevice::TimeOutError:
-        return QStringLiteral("de tijd is verstreken");
+        return QCoreApplication::translate("SettingsFormat", "de tijd is verstreken");
     case QFileDevice::RemoveError:
-        return QStringLiteral("het bestand kan niet worden verwijderd");
+        return QCoreApplication::translate("SettingsFormat",
+                                           "het bestand kan niet worden verwijderd");
     case QFileDevice::RenameError:
-        return QStringLiteral("het bestand kan niet worden hernoemd");
+        return QCoreApplication::translate("SettingsFormat",
+                                           "het bestand kan niet worden hernoemd");
     case QFileDevice::PositionError:
-        return QStringLiteral("de positie in het bestand kan niet worden gezet");
+        return QCoreApplication::translate("SettingsFormat",
+                                           "de positie in het bestand kan niet worden gezet");
     case QFileDevice::ResizeError:
-        return QStringLiteral("de grootte van het bestand kan niet worden gewijzigd");
+        return QCoreApplication::translate("SettingsFormat",
+                                           "de grootte van het bestand kan niet worden gewijzigd");
     case QFileDevice::PermissionsError:
-        return QStringLiteral("de rechten van het bestand kunnen niet worden gewijzigd");
+        return QCoreApplication::translate(
+            "SettingsFormat", "de rechten van het bestand kunnen niet worden gewijzigd");
     case QFileDevice::CopyError:
-        return QStringLiteral("het bestand kan niet worden gekopieerd");
+        return QCoreApplication::translate("SettingsFormat",
+                                           "het bestand kan niet worden gekopieerd");
     case QFileDevice::UnspecifiedError:
         break;
     }
-    return QStringLiteral("onbekende fout");
+    return QCoreApplication::translate("SettingsFormat", "onbekende fout");
 }
 
 } // namespace zemlo

@@ -38,8 +38,8 @@ CoverPage::CoverPage(Archive &archive, QWidget *parent)
         if (role == Qt::DisplayRole) return name;
         if (role == Qt::ToolTipRole)
             return name + (archive_.pdf_available.value(index)
-                               ? QStringLiteral(" \u2013 PDF beschikbaar")
-                               : QStringLiteral(" \u2013 geen PDF beschikbaar"));
+                               ? tr(" \u2013 PDF beschikbaar")
+                               : tr(" \u2013 geen PDF beschikbaar"));
         return {};
     });
     connect(zemlogrid, &CoverGrid::cellClicked, this, guarded([this] { zemlogridClick(); }));
@@ -181,7 +181,7 @@ void CoverPage::zemlogridClick() {
         archive_.DBconnect.Close();
         emit indexRequested(index);
     } else {
-        show_message(QStringLiteral("GEEN details over index beschikbaar voor: ") + name);
+        show_message(tr("GEEN details over index beschikbaar voor: ") + name);
     }
     archive_.DBconnect.Close();
 }

@@ -1,5 +1,6 @@
 #include "db/db.h"
 
+#include <QCoreApplication>
 #include <sqlite3.h>
 
 namespace zemlo {
@@ -135,8 +136,9 @@ void DbQuery::step() {
     } else {
         eof_ = true;
         if (rc == SQLITE_INTERRUPT && connection_.work_done_ > connection_.WorkBudget)
-            throw DbError(QStringLiteral("De database vraagt te veel werk voor deze opdracht; "
-                                         "ze is afgebroken (interrupted)"));
+            throw DbError(QCoreApplication::translate(
+                "Database", "De database vraagt te veel werk voor deze opdracht; "
+                            "ze is afgebroken (interrupted)"));
         throw DbError(sqlite_message(connection_.handle(), rc));
     }
 }

@@ -4,11 +4,23 @@ namespace zemlo::filter {
 
 namespace {
 
-const QString kWordLabel = QStringLiteral("onderwerp/titel/kortbesch bevat:\t");
-const QString kWordLabelEmpty = QStringLiteral("titel/kortbeschrijving bevat:");
-const QString kJoinLabel = QStringLiteral("en/of:");
-const QString kTagLabel = QStringLiteral("trefwoorden:");
-const QString kAuthorLabel = QStringLiteral("auteur(s):");
+// The summary's captions; the connectives " en " and " of " are the expression's own words and
+// stay as they are, since the expression is read back.
+QString word_label() {
+    return translated(QT_TRANSLATE_NOOP("FilterLogic", "onderwerp/titel/kortbesch bevat:")) + u'\t';
+}
+QString word_label_empty() {
+    return translated(QT_TRANSLATE_NOOP("FilterLogic", "titel/kortbeschrijving bevat:"));
+}
+QString join_label() {
+    return translated(QT_TRANSLATE_NOOP("FilterLogic", "en/of:"));
+}
+QString tag_label() {
+    return translated(QT_TRANSLATE_NOOP("FilterLogic", "trefwoorden:"));
+}
+QString author_label() {
+    return translated(QT_TRANSLATE_NOOP("FilterLogic", "auteur(s):"));
+}
 
 bool is_ctl(QChar c) {
     return c.unicode() <= u' ';
@@ -24,10 +36,10 @@ void join_group(QString &expr, QStringList &lines, const QString &group, bool ha
             prefix = QStringLiteral("( ");
             suffix = QStringLiteral(" )");
         }
-        lines << QStringLiteral("en/of:\t") + connective;
+        lines << join_label() + u'\t' + connective;
         expr = prefix + trim_ctl(expr + suffix + QStringLiteral("  ") + connective);
     } else {
-        lines << kJoinLabel;
+        lines << join_label();
     }
     if (suffix_inside_trim)
         expr = trim_ctl(expr + QStringLiteral("  ") + prefix + group + suffix);
@@ -63,7 +75,7 @@ struct Piece {
 } // namespace
 
 QStringList default_summary() {
-    return {kWordLabelEmpty, kJoinLabel, kTagLabel, kJoinLabel, kAuthorLabel};
+    return {word_label_empty(), join_label(), tag_label(), join_label(), author_label()};
 }
 
 QString trim_ctl(const QString &text) {
@@ -107,24 +119,24 @@ Summary build_summary(const QString &words, const QString &tags, const QString &
     QString &expr = s.expression;
 
     if (has_w) {
-        s.lines << kWordLabel + words;
+        s.lines << word_label() + words;
         expr = trim_ctl(expr + QStringLiteral("  ") + words);
     } else {
-        s.lines << kWordLabelEmpty;
+        s.lines << word_label_empty();
     }
 
     if (has_t) {
         join_group(expr, s.lines, tags, has_w, words_tags_en, false);
-        s.lines << QStringLiteral("trefwoorden:\t") + tags;
+        s.lines << tag_label() + u'\t' + tags;
     } else {
-        s.lines << kJoinLabel << kTagLabel;
+        s.lines << join_label() << tag_label();
     }
 
     if (has_a) {
         join_group(expr, s.lines, authors, has_w || has_t, authors_en, true);
-        s.lines << QStringLiteral("auteur(s):\t") + authors;
+        s.lines << author_label() + u'\t' + authors;
     } else {
-        s.lines << kJoinLabel << kAuthorLabel;
+        s.lines << join_label() << author_label();
     }
 
     s.show_hint = expr.contains(QStringLiteral(" en "), Qt::CaseSensitive);
@@ -171,7 +183,7 @@ WhereResult build_where_line(const QString &expression, const QString &words, co
         result = expand_tokens(trim_ctl(tags), kSplit, kTagTemplate, conditions);
     if (result < kGroupMalformed)
         result = expand_tokens(trim_ctl(authors), kSplit, kAuthorTemplate, conditions);
-    if (result == kGroupMalformed) return {{}, kMsgFilterError};
+    if (result == kGroupMalformed) return {{}, translated(kMsgFilterError)};
 
     // Cut the expression into conditions and the text between them; a token matches with
     // letter case ignored, the earliest group first.
@@ -202,7 +214,7 @@ WhereResult build_where_line(const QString &expression, const QString &words, co
     for (const QString &word : words_of(between))
         if (word.compare(QStringLiteral("en"), Qt::CaseInsensitive) != 0 &&
             word.compare(QStringLiteral("of"), Qt::CaseInsensitive) != 0)
-            return {{}, kMsgFilterError};
+            return {{}, translated(kMsgFilterError)};
 
     // The connectives are translated between the conditions only, never inside a value.
     auto between_pieces = [&pieces](auto &&apply) {
@@ -238,7 +250,7 @@ WhereResult build_where_line(const QString &expression, const QString &words, co
     bool empty = true;
     for (const Piece &p : pieces)
         empty = empty && p.text.isEmpty();
-    if (empty) return {{}, kMsgNoFilter};
+    if (empty) return {{}, translated(kMsgNoFilter)};
 
     between_pieces([](QString &t) {
         t.replace(QStringLiteral(" en "), QStringLiteral(" AND "), Qt::CaseInsensitive);
@@ -251,7 +263,7 @@ WhereResult build_where_line(const QString &expression, const QString &words, co
         if (!p.condition)
             for (const QString &word : words_of(p.text))
                 if (word != QStringLiteral("OR") && word != QStringLiteral("AND"))
-                    return {{}, kMsgFilterError};
+                    return {{}, translated(kMsgFilterError)};
         line += p.text;
     }
     return {line, {}};

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,16 +19,25 @@ inline const QString kWordTemplate =
 inline const QString kTagTemplate = QStringLiteral("zemlo_tag like '%_SPLIT__VELD__SPLIT_%'");
 inline const QString kAuthorTemplate = QStringLiteral("zemlo_auteur like '%_SPLIT__VELD__SPLIT_%'");
 
-inline const QString kMsgFilterError =
-    QStringLiteral("Fout in SQL-filter\nHermaak eventueel je filter");
-inline const QString kMsgNoFilter = QStringLiteral("Er is GEEN filter opgesteld");
-inline const QString kMsgFound = QStringLiteral("Er zijn records gevonden.");
-inline const QString kMsgNotFound = QStringLiteral(
+// The messages in Dutch, as written; shown through translated(), so Linguist can correct them.
+inline const char *const kMsgFilterError =
+    QT_TRANSLATE_NOOP("FilterLogic", "Fout in SQL-filter\nHermaak eventueel je filter");
+inline const char *const kMsgNoFilter =
+    QT_TRANSLATE_NOOP("FilterLogic", "Er is GEEN filter opgesteld");
+inline const char *const kMsgFound = QT_TRANSLATE_NOOP("FilterLogic", "Er zijn records gevonden.");
+inline const char *const kMsgNotFound = QT_TRANSLATE_NOOP(
+    "FilterLogic",
     "Er zijn GEEN records gevonden.\nStel een nieuwe filter op of sluit filter-opdracht af");
-inline const QString kMsgNotApplied =
-    QStringLiteral("Ofwel geen records en filter AFSLUITEN\nOfwel heropbouw filter");
-inline const QString kHint = QStringLiteral(
+inline const char *const kMsgNotApplied = QT_TRANSLATE_NOOP(
+    "FilterLogic", "Ofwel geen records en filter AFSLUITEN\nOfwel heropbouw filter");
+inline const char *const kHint = QT_TRANSLATE_NOOP(
+    "FilterLogic",
     "\"EN\"-voorwaarde werd gebruikt.\r\nPlaats haakjes \"()\" op de goede plaats  ");
+
+// One of the texts above as the user reads it.
+inline QString translated(const char *text) {
+    return QCoreApplication::translate("FilterLogic", text);
+}
 
 // The summary's lines when no group is present.
 QStringList default_summary();

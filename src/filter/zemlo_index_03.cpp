@@ -112,7 +112,7 @@ bool Tfilterform::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Tfilterform::FormCreate() {
-    sql_haakjes->setText(filter::kHint);
+    sql_haakjes->setText(filter::translated(filter::kHint));
     move(423, 119);
     // One tab stop at 90 dialog units, a unit being a quarter of the average character width.
     Memo_filter->setTabStopDistance(90.0 * QFontMetricsF(Memo_filter->font()).averageCharWidth() /
@@ -334,15 +334,14 @@ bool Tfilterform::test_filter(bool quiet) {
         query.Open();
         found = query.hasRows();
         if (!found)
-            message = filter::kMsgNotFound;
+            message = filter::translated(filter::kMsgNotFound);
         else if (!quiet)
-            message = filter::kMsgFound;
+            message = filter::translated(filter::kMsgFound);
         query.Close();
         query.SQL[1] = sql::kWhereAll;
     } catch (const std::exception &error) {
         found = false;
-        message =
-            QStringLiteral("Error ") + QString::fromStdString(error.what()) + u'\n' + filter_sql;
+        message = tr("Error ") + QString::fromStdString(error.what()) + u'\n' + filter_sql;
     }
     connection.Close();
     if (!message.isEmpty()) show_message(message);
@@ -355,7 +354,7 @@ void Tfilterform::test_sqlClick() {
 
 void Tfilterform::uitvoer_filterClick() {
     if (!test_filter(true)) {
-        show_message(filter::kMsgNotApplied);
+        show_message(filter::translated(filter::kMsgNotApplied));
         return;
     }
     // The index page is filled with the result before this window goes.

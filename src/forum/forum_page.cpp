@@ -23,7 +23,7 @@ void set_columns(ForumList *list, std::initializer_list<Column> columns) {
     list->setColumnCount(int(columns.size()));
     int col = 0;
     for (const Column &c : columns) {
-        list->setHorizontalHeaderItem(col, new QTableWidgetItem(QString::fromUtf8(c.title)));
+        list->setHorizontalHeaderItem(col, new QTableWidgetItem(ForumPage::tr(c.title)));
         list->setColumnWidth(col, c.width);
         ++col;
     }
@@ -42,15 +42,18 @@ ForumPage::ForumPage(Archive &archive, QWidget *parent)
     wrap_font_ = data3->font();
     connect(ui_->pagina_digital, &QTabWidget::currentChanged, this,
             guarded([this](int) { pagina_digitalChange(); }));
-    set_columns(data3,
-                {{"naam", 70}, {"pag", 40}, {"Titel", 300}, {"Naam", 200}, {"Nicknaam", 200}});
-    set_columns(data4, {{"naam", 70},
-                        {"pag", 40},
-                        {"Titel", 200},
-                        {"Shooting Day", 175},
-                        {"foto-titel", 200},
-                        {"Naam", 200},
-                        {"Nicknaam", 200}});
+    set_columns(data3, {{QT_TR_NOOP("naam"), 70},
+                        {QT_TR_NOOP("pag"), 40},
+                        {QT_TR_NOOP("Titel"), 300},
+                        {QT_TR_NOOP("Naam"), 200},
+                        {QT_TR_NOOP("Nicknaam"), 200}});
+    set_columns(data4, {{QT_TR_NOOP("naam"), 70},
+                        {QT_TR_NOOP("pag"), 40},
+                        {QT_TR_NOOP("Titel"), 200},
+                        {QT_TR_NOOP("Shooting Day"), 175},
+                        {QT_TR_NOOP("foto-titel"), 200},
+                        {QT_TR_NOOP("Naam"), 200},
+                        {QT_TR_NOOP("Nicknaam"), 200}});
     data4->buttonColor = QColor(216, 216, 216);
     for (ForumList *list : {data3, data4})
         connect(list, &ForumList::buttonClicked, this,
@@ -119,7 +122,7 @@ void ForumPage::fill_forum_list(
 
 void ForumPage::init_forum() {
     fill_forum_list(
-        data3, forum_query, ui_->lb_ok1, QStringLiteral("GEEN forum-details gevonden"),
+        data3, forum_query, ui_->lb_ok1, tr("GEEN forum-details gevonden"),
         [this](ForumList *grid, int r, const CharAdvances &advances) {
             // Cut before wrapping too: a huge text would otherwise be broken into lines whole.
             grid->setCellText(
@@ -135,7 +138,7 @@ void ForumPage::init_forum() {
 
 void ForumPage::init_day() {
     fill_forum_list(
-        data4, day_query, ui_->lb_ok, QStringLiteral("GEEN 'shooting-day'-details gevonden"),
+        data4, day_query, ui_->lb_ok, tr("GEEN 'shooting-day'-details gevonden"),
         [this](ForumList *grid, int r, const CharAdvances &advances) {
             const char *wrapped[] = {"zemlo_titel", "zemlo_sd", "zemlo_day_titel"};
             for (int col = 2; col <= 4; ++col)

@@ -1,6 +1,7 @@
 #include "grids/index_grids.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMenu>
@@ -20,10 +21,11 @@ using namespace zemlo;
 
 namespace {
 
-const QStringList kCaptions = {QStringLiteral("Cover"),  QStringLiteral("deel"),
-                               QStringLiteral("Pag."),   QStringLiteral("Onderwerp"),
-                               QStringLiteral("Titel"),  QStringLiteral("Beschrijving"),
-                               QStringLiteral("Tag(s)"), QStringLiteral("Auteur(s)")};
+const char *const kCaptions[] = {
+    QT_TRANSLATE_NOOP("IndexGrids", "Cover"),  QT_TRANSLATE_NOOP("IndexGrids", "deel"),
+    QT_TRANSLATE_NOOP("IndexGrids", "Pag."),   QT_TRANSLATE_NOOP("IndexGrids", "Onderwerp"),
+    QT_TRANSLATE_NOOP("IndexGrids", "Titel"),  QT_TRANSLATE_NOOP("IndexGrids", "Beschrijving"),
+    QT_TRANSLATE_NOOP("IndexGrids", "Tag(s)"), QT_TRANSLATE_NOOP("IndexGrids", "Auteur(s)")};
 
 // Column widths until the window-layout file gives its own.
 const int kDesignedWidths[] = {80, 55, 45, 120, 160, 250, 80, 90};
@@ -83,13 +85,15 @@ void IndexGrids::entry_menu(IndexGrid *grid, const QPoint &pos) {
     QMenu menu(grid);
     menu.setObjectName(QStringLiteral("entry_menu"));
     const QString page = page_of_range(pages);
-    QAction *open =
-        menu.addAction(page == QStringLiteral("0") ? QStringLiteral("Open")
-                                                   : QStringLiteral("Open op pagina %1").arg(page));
-    QAction *index = menu.addAction(QStringLiteral("Toon index van dit nummer"));
+    QAction *open = menu.addAction(
+        page == QStringLiteral("0")
+            ? QCoreApplication::translate("IndexGrids", "Open")
+            : QCoreApplication::translate("IndexGrids", "Open op pagina %1").arg(page));
+    QAction *index =
+        menu.addAction(QCoreApplication::translate("IndexGrids", "Toon index van dit nummer"));
     const int issue = int(archive_.issue_names.indexOf(issue_name));
     index->setEnabled(issue >= 0 && show_issue_index != nullptr);
-    QAction *copy = menu.addAction(QStringLiteral("Kopieer verwijzing"));
+    QAction *copy = menu.addAction(QCoreApplication::translate("IndexGrids", "Kopieer verwijzing"));
     QAction *chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
     if (chosen == open)
         dataMouseDblClickCell(grid, col, row);
@@ -102,8 +106,8 @@ void IndexGrids::entry_menu(IndexGrid *grid, const QPoint &pos) {
 
 void IndexGrids::write_captions(IndexGrid *grid) {
     const IndexGrid::UpdateLock lock(grid);
-    for (int col = 0; col < kCaptions.size(); ++col) {
-        grid->setCell(col, 0, kCaptions[col]);
+    for (int col = 0; col < int(std::size(kCaptions)); ++col) {
+        grid->setCell(col, 0, QCoreApplication::translate("IndexGrids", kCaptions[col]));
         grid->setCell(col, 1, QStringLiteral("-"));
     }
 }

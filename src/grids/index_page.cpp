@@ -68,11 +68,10 @@ void IndexPage::make_search_bar() {
                                                      : QStringLiteral("zoekbalk1"));
     auto *row = new QHBoxLayout(search_bar_);
     row->setContentsMargins(8, 0, 4, 0);
-    auto *label = new QLabel(QStringLiteral("Zoek:"), search_bar_);
+    auto *label = new QLabel(tr("Zoek:"), search_bar_);
     zoek_ = new QLineEdit(search_bar_);
     zoek_->setObjectName(kind_ == Kind::Search ? QStringLiteral("zoek") : QStringLiteral("zoek1"));
-    zoek_->setPlaceholderText(
-        QStringLiteral("titel, onderwerp, beschrijving, trefwoord of auteur"));
+    zoek_->setPlaceholderText(tr("titel, onderwerp, beschrijving, trefwoord of auteur"));
     zoek_->setClearButtonEnabled(true);
     zoek_->setMinimumWidth(340);
     label->setBuddy(zoek_);
@@ -185,17 +184,16 @@ QString IndexPage::count_text() const {
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
     const int shown = qMax(0, data_->rowCount() - 2);
     const auto articles = [&](int n) {
-        return dutch.toString(n) +
-               (n == 1 ? QStringLiteral(" artikel") : QStringLiteral(" artikels"));
+        return dutch.toString(n) + (n == 1 ? tr(" artikel") : tr(" artikels"));
     };
     QString text;
     if (all_)
-        text = QStringLiteral("%1 van %2 voor \"%3\"")
+        text = tr("%1 van %2 voor \"%3\"")
                    .arg(dutch.toString(shown), articles(qMax(0, all_->rows - 2)),
                         zoek_->text().trimmed());
     else
         text = articles(shown);
-    if (filter_active_) text += QStringLiteral(", filter actief");
+    if (filter_active_) text += tr(", filter actief");
     return text;
 }
 
@@ -226,7 +224,7 @@ void IndexPage::fill() {
         rdknop_desc->setText(order_caption(first, last));
     } else {
         bt_refresh_->hide();
-        lijst_update->addItem(QStringLiteral("      ALLES"));
+        lijst_update->addItem(QStringLiteral("      ") + tr("ALLES"));
         for (int i = 0; i < archive_.issue_names.size(); ++i)
             lijst_update->addItem(
                 issue_list_item(archive_.issue_names[i], archive_.pdf_available.value(i)));

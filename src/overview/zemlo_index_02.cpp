@@ -20,8 +20,14 @@ using namespace zemlo;
 
 namespace {
 const int kDesignedWidths[] = {130, 60, 45, 120, 250, 450, 100, 100};
-const char *const kCaptions[] = {"Cover", "deel",         "Pag.",   "Onderwerp",
-                                 "Titel", "Beschrijving", "Tag(s)", "Auteur(s)"};
+const char *const kCaptions[] = {QT_TRANSLATE_NOOP("TIndex_overzicht", "Cover"),
+                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "deel"),
+                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Pag."),
+                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Onderwerp"),
+                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Titel"),
+                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Beschrijving"),
+                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Tag(s)"),
+                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Auteur(s)")};
 } // namespace
 
 int zemlo::overview_min_width(int column, int width) {
@@ -153,7 +159,7 @@ void TIndex_overzicht::FormActivate() {
         data->setRowCount(2);
         data->clearCellSpans();
         for (int col = 0; col < 8; ++col) {
-            data->setCell(col, 0, QString::fromUtf8(kCaptions[col]));
+            data->setCell(col, 0, tr(kCaptions[col]));
             data->setCell(col, 1, QStringLiteral("-"));
         }
         if (!archive_.cover_pictures.isEmpty())
@@ -168,7 +174,7 @@ void TIndex_overzicht::FormActivate() {
         query.Open();
         if (!query.hasRows()) {
             query.Close();
-            show_message(QStringLiteral("GEEN details over index beschikbaar voor: ") +
+            show_message(tr("GEEN details over index beschikbaar voor: ") +
                          archive_.issue_names.value(issue_));
             hide();
             return;

@@ -1,5 +1,6 @@
 #include "pdf/pdf_open.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <limits>
 #include <stdexcept>
@@ -22,7 +23,8 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
 #ifdef Q_OS_WIN
     if (is_batch_reader(executable))
         throw std::runtime_error(
-            QStringLiteral("De PDF-lezer \"%1\" is een batchbestand (.bat of .cmd) en wordt niet "
+            QCoreApplication::translate(
+                "PdfOpen", "De PDF-lezer \"%1\" is een batchbestand (.bat of .cmd) en wordt niet "
                            "gestart; kies het programma van de PDF-lezer zelf")
                 .arg(executable)
                 .toStdString());
@@ -36,7 +38,8 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
     process.setArguments(reader_arguments(words, pdf_path));
 #endif
     if (!process.startDetached())
-        throw std::runtime_error(QStringLiteral("De PDF-lezer \"%1\" kon niet gestart worden: %2")
+        throw std::runtime_error(QCoreApplication::translate(
+                                     "PdfOpen", "De PDF-lezer \"%1\" kon niet gestart worden: %2")
                                      .arg(executable, process_error_text(process.errorString()))
                                      .toStdString());
 }
@@ -48,9 +51,11 @@ PdfOpened open_path(const Archive &archive, const QString &path, const QString &
                     const QString &page, const QString &digits) {
     const PdfSettings &pdf = archive.pdf;
     if (archive.note_open) {
-        archive.note_open(digits == QStringLiteral("0")
-                              ? QStringLiteral("%1 wordt geopend").arg(title)
-                              : QStringLiteral("%1 wordt geopend op pagina %2").arg(title, digits));
+        archive.note_open(
+            digits == QStringLiteral("0")
+                ? QCoreApplication::translate("PdfOpen", "%1 wordt geopend").arg(title)
+                : QCoreApplication::translate("PdfOpen", "%1 wordt geopend op pagina %2")
+                      .arg(title, digits));
     }
     if (pdf.builtin_view && archive.open_in_view) {
         bool fits = false;

@@ -61,9 +61,9 @@ SetupPage::SetupPage(Archive &archive, QWidget *parent)
 
 void SetupPage::waarplaats() {
     FileDialogRequest ZoekDialoog;
-    ZoekDialoog.caption = QStringLiteral("Kies een bestand in de map van de Zemlo-pdf's");
-    ZoekDialoog.filters = {QStringLiteral("Zemlo-pdf (Zemlo*.pdf)"),
-                           QStringLiteral("Alle bestanden (%1)").arg(all_files_pattern())};
+    ZoekDialoog.caption = tr("Kies een bestand in de map van de Zemlo-pdf's");
+    ZoekDialoog.filters = {tr("Zemlo-pdf (%1)").arg(QStringLiteral("Zemlo*.pdf")),
+                           tr("Alle bestanden (%1)").arg(all_files_pattern())};
     ZoekDialoog.selected_filter = 0;
     ZoekDialoog.default_suffix = QStringLiteral("pdf");
     const QString picked = open_file_dialog(this, ZoekDialoog);
@@ -75,15 +75,15 @@ void SetupPage::waarplaats() {
 
 void SetupPage::lezerDblClick() {
     FileDialogRequest zoeklezer;
-    zoeklezer.caption = QStringLiteral("Zoek jouw PDF-lezer");
+    zoeklezer.caption = tr("Zoek jouw PDF-lezer");
 #ifdef Q_OS_WIN
-    zoeklezer.filters = {QStringLiteral("Windows-executable (*.exe)"),
-                         QStringLiteral("Mac-executable (*.app)"),
-                         QStringLiteral("Alle bestanden (%1)").arg(all_files_pattern())};
+    zoeklezer.filters = {tr("Windows-executable (%1)").arg(QStringLiteral("*.exe")),
+                         tr("Mac-executable (%1)").arg(QStringLiteral("*.app")),
+                         tr("Alle bestanden (%1)").arg(all_files_pattern())};
     zoeklezer.selected_filter = 2;
 #else
     // Programs here carry no extension that a filter could pick them by.
-    zoeklezer.filters = {QStringLiteral("Alle bestanden (%1)").arg(all_files_pattern())};
+    zoeklezer.filters = {tr("Alle bestanden (%1)").arg(all_files_pattern())};
     zoeklezer.selected_filter = 0;
 #endif
     const QString picked = open_file_dialog(this, zoeklezer);
@@ -181,7 +181,7 @@ void SetupPage::bewaarsetupClick() {
     values.pdf_available = pdf_ok->isChecked();
     values.builtin_view = pdf_ingebouwd->isChecked();
     write_settings_file(archive_.settings_file(kSetupFileEnding), setup_file_lines(values));
-    show_message(QStringLiteral("Setup is bewaard"));
+    show_message(tr("Setup is bewaard"));
 }
 
 void SetupPage::aanpasClick() {
@@ -196,12 +196,12 @@ void SetupPage::aanpasClick() {
     }
 
     FileDialogRequest dir_dialog;
-    dir_dialog.caption = QStringLiteral("Kies de Zemlo-pdf's om te kopiëren en te hernoemen");
+    dir_dialog.caption = tr("Kies de Zemlo-pdf's om te kopiëren en te hernoemen");
 #ifdef Q_OS_WIN
     dir_dialog.folder = QStringLiteral("f:/zemlotmp");
 #endif
-    dir_dialog.filters = {QStringLiteral("Zemlo-pdf (Zemlo*.pdf)"),
-                          QStringLiteral("Alle bestanden (%1)").arg(all_files_pattern())};
+    dir_dialog.filters = {tr("Zemlo-pdf (%1)").arg(QStringLiteral("Zemlo*.pdf")),
+                          tr("Alle bestanden (%1)").arg(all_files_pattern())};
     dir_dialog.default_suffix = QStringLiteral("pdf");
     dir_dialog.multiple = true;
     const QStringList files = open_files_dialog(this, dir_dialog);
@@ -229,11 +229,10 @@ void SetupPage::aanpasClick() {
         keep_responsive();
     }
     show_message(QString::number(files.size()) +
-                 QStringLiteral(" Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n") +
-                 target_folder);
+                 tr(" Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n") + target_folder);
     // The count above is of the selected files; a copy that failed must not pass for done.
     if (!failed.isEmpty())
-        show_message(QStringLiteral("Niet gekopieerd (fout bij het kopiëren naar %1):\n\n%2")
+        show_message(tr("Niet gekopieerd (fout bij het kopiëren naar %1):\n\n%2")
                          .arg(target_folder, failed.join(u'\n')));
     verloop->hide();
 }

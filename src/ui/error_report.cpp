@@ -7,9 +7,9 @@
 namespace zemlo {
 
 // Not the application's display name: Qt would add that to every window title.
-namespace {
-const QString kMessageTitle = QStringLiteral("Zemlo Index");
-} // namespace
+static QString message_title() {
+    return QCoreApplication::translate("ErrorReport", "Zemlo Index");
+}
 
 static std::function<void(const QString &)> &error_sink() {
     static std::function<void(const QString &)> sink;
@@ -49,11 +49,15 @@ void report_error(const QString &message) {
         error_sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fout"), text);
-    box.setInformativeText(QStringLiteral("Kies Doorgaan om verder te werken, of Stoppen om het "
-                                          "programma te beëindigen."));
-    QPushButton *go_on = box.addButton(QStringLiteral("Doorgaan"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Stoppen"), QMessageBox::DestructiveRole);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("ErrorReport", "Fout"),
+                    text);
+    box.setInformativeText(QCoreApplication::translate(
+        "ErrorReport",
+        "Kies Doorgaan om verder te werken, of Stoppen om het programma te beëindigen."));
+    QPushButton *go_on = box.addButton(QCoreApplication::translate("ErrorReport", "Doorgaan"),
+                                       QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("ErrorReport", "Stoppen"),
+                  QMessageBox::DestructiveRole);
     box.setDefaultButton(go_on);
     box.exec();
     if (box.clickedButton() != go_on) std::exit(1);
@@ -68,12 +72,12 @@ void show_message(const QString &text) {
         message_sink()(text);
         return;
     }
-    QMessageBox::information(QApplication::activeWindow(), kMessageTitle, text);
+    QMessageBox::information(QApplication::activeWindow(), message_title(), text);
 }
 
 int ask_choice(const QString &text, const QStringList &answers) {
     if (choice_answer()) return choice_answer()(text, answers);
-    QMessageBox box(QMessageBox::Question, kMessageTitle, text);
+    QMessageBox box(QMessageBox::Question, message_title(), text);
     QList<QAbstractButton *> buttons;
     for (const QString &answer : answers)
         buttons << box.addButton(answer, QMessageBox::AcceptRole);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -38,7 +39,7 @@ template <class F> auto guarded(F handler) {
         } catch (const std::exception &error) {
             report_error(error);
         } catch (...) {
-            report_error(QStringLiteral("Onbekende fout"));
+            report_error(QCoreApplication::translate("ErrorReport", "Onbekende fout"));
         }
     };
 }

@@ -1,5 +1,6 @@
 #include "viewer/viewer_logic.h"
 
+#include <QCoreApplication>
 #include <QtMath>
 
 #include "archive/settings_format.h"
@@ -72,15 +73,20 @@ int clamp_page(int page, int page_count) {
 }
 
 QString viewer_title(const QString &name, int page, int page_count) {
-    return QStringLiteral("%1 - pagina %2 van %3").arg(name).arg(page).arg(page_count);
+    return QCoreApplication::translate("ViewerLogic", "%1 - pagina %2 van %3")
+        .arg(name)
+        .arg(page)
+        .arg(page_count);
 }
 
 QString search_status_text(int hit_count, int current) {
-    if (hit_count <= 0) return QStringLiteral("Niet gevonden");
-    if (hit_count == 1) return QStringLiteral("1 treffer");
-    QString text = QStringLiteral("%1 treffers").arg(hit_count);
+    if (hit_count <= 0) return QCoreApplication::translate("ViewerLogic", "Niet gevonden");
+    if (hit_count == 1) return QCoreApplication::translate("ViewerLogic", "1 treffer");
+    QString text = QCoreApplication::translate("ViewerLogic", "%1 treffers").arg(hit_count);
     if (current >= 0 && current < hit_count)
-        text += QStringLiteral(" (%1 van %2)").arg(current + 1).arg(hit_count);
+        text += QCoreApplication::translate("ViewerLogic", " (%1 van %2)")
+                    .arg(current + 1)
+                    .arg(hit_count);
     return text;
 }
 
@@ -123,20 +129,24 @@ PdfProblem pdf_problem(QPdfDocument::Error error, QPdfDocument::Status status, i
 }
 
 QString pdf_problem_message(PdfProblem problem, const QString &path) {
-    const QString file = QStringLiteral("Het PDF-bestand \"%1\" ").arg(path);
+    const QString file =
+        QCoreApplication::translate("ViewerLogic", "Het PDF-bestand \"%1\" ").arg(path);
     switch (problem) {
     case PdfProblem::None:
         return {};
     case PdfProblem::Missing:
-        return file + QStringLiteral("bestaat niet.");
+        return file + QCoreApplication::translate("ViewerLogic", "bestaat niet.");
     case PdfProblem::Unreadable:
-        return file + QStringLiteral("kan niet gelezen worden.");
+        return file + QCoreApplication::translate("ViewerLogic", "kan niet gelezen worden.");
     case PdfProblem::Damaged:
-        return file + QStringLiteral("is beschadigd of geen PDF-bestand.");
+        return file +
+               QCoreApplication::translate("ViewerLogic", "is beschadigd of geen PDF-bestand.");
     case PdfProblem::Encrypted:
-        return file + QStringLiteral("is beveiligd met een wachtwoord en kan niet getoond worden.");
+        return file +
+               QCoreApplication::translate(
+                   "ViewerLogic", "is beveiligd met een wachtwoord en kan niet getoond worden.");
     case PdfProblem::NoPages:
-        return file + QStringLiteral("heeft geen pagina's.");
+        return file + QCoreApplication::translate("ViewerLogic", "heeft geen pagina's.");
     }
     return {};
 }
@@ -154,11 +164,12 @@ namespace {
 int line_within(const QStringList &lines, int index, int least, int most) {
     const int value = settings_int_line(lines, index);
     if (value < least || value > most)
-        throw SettingsError::damaged(QStringLiteral(", regel %1: %2 ligt niet tussen %3 en %4")
-                                         .arg(index + 1)
-                                         .arg(value)
-                                         .arg(least)
-                                         .arg(most));
+        throw SettingsError::damaged(
+            QCoreApplication::translate("ViewerLogic", ", regel %1: %2 ligt niet tussen %3 en %4")
+                .arg(index + 1)
+                .arg(value)
+                .arg(least)
+                .arg(most));
     return value;
 }
 

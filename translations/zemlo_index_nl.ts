@@ -1,0 +1,1330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl" sourcelanguage="nl">
+<context>
+    <name>ArchiveLookup</name>
+    <message>
+        <source>Geen Zemlo-archief gevonden. Gezocht naar:</source>
+        <translation>Geen Zemlo-archief gevonden. Gezocht naar:</translation>
+    </message>
+    <message>
+        <source>Kies de archiefmap (de map met zemlo_db), of ga door zonder archief.</source>
+        <translation>Kies de archiefmap (de map met zemlo_db), of ga door zonder archief.</translation>
+    </message>
+    <message>
+        <source>Kies archiefmap…</source>
+        <translation>Kies archiefmap…</translation>
+    </message>
+    <message>
+        <source>Doorgaan</source>
+        <translation>Doorgaan</translation>
+    </message>
+    <message>
+        <source>Kies de archiefmap (de map met zemlo_db)</source>
+        <translation>Kies de archiefmap (de map met zemlo_db)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Bladert door de index van de PDF-nummers van het fototijdschrift Zemlo.</source>
+        <translation>Bladert door de index van de PDF-nummers van het fototijdschrift Zemlo.</translation>
+    </message>
+    <message>
+        <source>Toont deze hulp bij de opdrachtregel en stopt.</source>
+        <translation>Toont deze hulp bij de opdrachtregel en stopt.</translation>
+    </message>
+    <message>
+        <source>Toont de versie van het programma en stopt.</source>
+        <translation>Toont de versie van het programma en stopt.</translation>
+    </message>
+    <message>
+        <source>archiefmap</source>
+        <translation>archiefmap</translation>
+    </message>
+    <message>
+        <source>De map met zemlo_db/zemlo_db.db, wanneer het programma niet in die map gestart wordt.</source>
+        <translation>De map met zemlo_db/zemlo_db.db, wanneer het programma niet in die map gestart wordt.</translation>
+    </message>
+    <message>
+        <source>[archiefmap]</source>
+        <translation>[archiefmap]</translation>
+    </message>
+</context>
+<context>
+    <name>CoverPage</name>
+    <message>
+        <source> – PDF beschikbaar</source>
+        <translation> – PDF beschikbaar</translation>
+    </message>
+    <message>
+        <source> – geen PDF beschikbaar</source>
+        <translation> – geen PDF beschikbaar</translation>
+    </message>
+    <message>
+        <source>GEEN details over index beschikbaar voor: </source>
+        <translation>GEEN details over index beschikbaar voor: </translation>
+    </message>
+</context>
+<context>
+    <name>Database</name>
+    <message>
+        <source>De database vraagt te veel werk voor deze opdracht; ze is afgebroken (interrupted)</source>
+        <translation>De database vraagt te veel werk voor deze opdracht; ze is afgebroken (interrupted)</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>Zemlo Index</source>
+        <translation>Zemlo Index</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Kies Doorgaan om verder te werken, of Stoppen om het programma te beëindigen.</source>
+        <translation>Kies Doorgaan om verder te werken, of Stoppen om het programma te beëindigen.</translation>
+    </message>
+    <message>
+        <source>Doorgaan</source>
+        <translation>Doorgaan</translation>
+    </message>
+    <message>
+        <source>Stoppen</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Onbekende fout</translation>
+    </message>
+</context>
+<context>
+    <name>FilterLogic</name>
+    <message>
+        <source>onderwerp/titel/kortbesch bevat:</source>
+        <translation>onderwerp/titel/kortbesch bevat:</translation>
+    </message>
+    <message>
+        <source>titel/kortbeschrijving bevat:</source>
+        <translation>titel/kortbeschrijving bevat:</translation>
+    </message>
+    <message>
+        <source>en/of:</source>
+        <translation>en/of:</translation>
+    </message>
+    <message>
+        <source>trefwoorden:</source>
+        <translation>trefwoorden:</translation>
+    </message>
+    <message>
+        <source>auteur(s):</source>
+        <translation>auteur(s):</translation>
+    </message>
+    <message>
+        <source>Fout in SQL-filter
+Hermaak eventueel je filter</source>
+        <translation>Fout in SQL-filter
+Hermaak eventueel je filter</translation>
+    </message>
+    <message>
+        <source>Er is GEEN filter opgesteld</source>
+        <translation>Er is GEEN filter opgesteld</translation>
+    </message>
+    <message>
+        <source>Er zijn records gevonden.</source>
+        <translation>Er zijn records gevonden.</translation>
+    </message>
+    <message>
+        <source>Er zijn GEEN records gevonden.
+Stel een nieuwe filter op of sluit filter-opdracht af</source>
+        <translation>Er zijn GEEN records gevonden.
+Stel een nieuwe filter op of sluit filter-opdracht af</translation>
+    </message>
+    <message>
+        <source>Ofwel geen records en filter AFSLUITEN
+Ofwel heropbouw filter</source>
+        <translation>Ofwel geen records en filter AFSLUITEN
+Ofwel heropbouw filter</translation>
+    </message>
+    <message>
+        <source>&quot;EN&quot;-voorwaarde werd gebruikt.<byte value="xd"/>
+Plaats haakjes &quot;()&quot; op de goede plaats  </source>
+        <translation>&quot;EN&quot;-voorwaarde werd gebruikt.<byte value="xd"/>
+Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
+    </message>
+</context>
+<context>
+    <name>ForumPage</name>
+    <message>
+        <source>naam</source>
+        <translation>naam</translation>
+    </message>
+    <message>
+        <source>pag</source>
+        <translation>pag</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Naam</source>
+        <translation>Naam</translation>
+    </message>
+    <message>
+        <source>Nicknaam</source>
+        <translation>Nicknaam</translation>
+    </message>
+    <message>
+        <source>Shooting Day</source>
+        <translation>Shooting Day</translation>
+    </message>
+    <message>
+        <source>foto-titel</source>
+        <translation>foto-titel</translation>
+    </message>
+    <message>
+        <source>GEEN forum-details gevonden</source>
+        <translation>GEEN forum-details gevonden</translation>
+    </message>
+    <message>
+        <source>GEEN &apos;shooting-day&apos;-details gevonden</source>
+        <translation>GEEN &apos;shooting-day&apos;-details gevonden</translation>
+    </message>
+</context>
+<context>
+    <name>FulltextPage</name>
+    <message>
+        <source>1 treffer</source>
+        <translation>1 treffer</translation>
+    </message>
+    <message>
+        <source>%1 treffers</source>
+        <translation>%1 treffers</translation>
+    </message>
+    <message>
+        <source>1 nummer</source>
+        <translation>1 nummer</translation>
+    </message>
+    <message>
+        <source>%1 nummers</source>
+        <translation>%1 nummers</translation>
+    </message>
+    <message>
+        <source>%1 van %2 in %3</source>
+        <translation>%1 van %2 in %3</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft in de index.</source>
+        <translation>Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft in de index.</translation>
+    </message>
+    <message>
+        <source>De index van de PDF-tekst is bijgewerkt.</source>
+        <translation>De index van de PDF-tekst is bijgewerkt.</translation>
+    </message>
+    <message>
+        <source>één PDF kon</source>
+        <translation>één PDF kon</translation>
+    </message>
+    <message>
+        <source>%1 PDF&apos;s konden</source>
+        <translation>%1 PDF&apos;s konden</translation>
+    </message>
+    <message>
+        <source>De index van de PDF-tekst is bijgewerkt; %1 niet gelezen worden (zie &quot;Zoek in PDF&apos;s&quot;).</source>
+        <translation>De index van de PDF-tekst is bijgewerkt; %1 niet gelezen worden (zie &quot;Zoek in PDF&apos;s&quot;).</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Pagina</source>
+        <translation>Pagina</translation>
+    </message>
+    <message>
+        <source>Tekst</source>
+        <translation>Tekst</translation>
+    </message>
+    <message>
+        <source>Onderwerp</source>
+        <translation>Onderwerp</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Auteurs</source>
+        <translation>Auteurs</translation>
+    </message>
+    <message>
+        <source>Tekst van de PDF&apos;s:</source>
+        <translation>Tekst van de PDF&apos;s:</translation>
+    </message>
+    <message>
+        <source>%v van %m</source>
+        <translation>%v van %m</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stop het lezen; wat al gelezen is, blijft in de index</source>
+        <translation>Stop het lezen; wat al gelezen is, blijft in de index</translation>
+    </message>
+    <message>
+        <source>De PDF&apos;s zijn in de Setup als niet beschikbaar aangeduid; zoeken in hun tekst kan pas wanneer ze beschikbaar zijn.</source>
+        <translation>De PDF&apos;s zijn in de Setup als niet beschikbaar aangeduid; zoeken in hun tekst kan pas wanneer ze beschikbaar zijn.</translation>
+    </message>
+    <message>
+        <source>Er is geen PDF-map ingesteld, of ze bestaat niet: kies de map met de PDF&apos;s op de pagina Setup.</source>
+        <translation>Er is geen PDF-map ingesteld, of ze bestaat niet: kies de map met de PDF&apos;s op de pagina Setup.</translation>
+    </message>
+    <message>
+        <source>De tekst van de PDF&apos;s wordt gelezen (zie onderaan het venster); wat al gelezen is, kan al doorzocht worden.</source>
+        <translation>De tekst van de PDF&apos;s wordt gelezen (zie onderaan het venster); wat al gelezen is, kan al doorzocht worden.</translation>
+    </message>
+    <message>
+        <source>Maak de index opnieuw om weer in de PDF&apos;s te kunnen zoeken.</source>
+        <translation>Maak de index opnieuw om weer in de PDF&apos;s te kunnen zoeken.</translation>
+    </message>
+    <message>
+        <source>Maak de index opnieuw</source>
+        <translation>Maak de index opnieuw</translation>
+    </message>
+    <message>
+        <source>De tekst van de PDF&apos;s is nog niet geïndexeerd. Maak de index om erin te zoeken: hij wordt op de achtergrond gemaakt, het programma blijft intussen bruikbaar.</source>
+        <translation>De tekst van de PDF&apos;s is nog niet geïndexeerd. Maak de index om erin te zoeken: hij wordt op de achtergrond gemaakt, het programma blijft intussen bruikbaar.</translation>
+    </message>
+    <message>
+        <source>Maak de index</source>
+        <translation>Maak de index</translation>
+    </message>
+    <message>
+        <source>De index van de PDF-tekst is nog niet af: maak hem verder om in alle PDF&apos;s te zoeken.</source>
+        <translation>De index van de PDF-tekst is nog niet af: maak hem verder om in alle PDF&apos;s te zoeken.</translation>
+    </message>
+    <message>
+        <source>1 PDF in de index.</source>
+        <translation>1 PDF in de index.</translation>
+    </message>
+    <message>
+        <source>%1 PDF&apos;s in de index.</source>
+        <translation>%1 PDF&apos;s in de index.</translation>
+    </message>
+    <message>
+        <source>Werk de index bij</source>
+        <translation>Werk de index bij</translation>
+    </message>
+    <message>
+        <source>Eén PDF kon niet gelezen worden:</source>
+        <translation>Eén PDF kon niet gelezen worden:</translation>
+    </message>
+    <message>
+        <source>%1 PDF&apos;s konden niet gelezen worden:</source>
+        <translation>%1 PDF&apos;s konden niet gelezen worden:</translation>
+    </message>
+    <message>
+        <source>buiten de index</source>
+        <translation>buiten de index</translation>
+    </message>
+    <message>
+        <source>%1 staat niet meer in de PDF-map (%2); werk de index bij.</source>
+        <translation>%1 staat niet meer in de PDF-map (%2); werk de index bij.</translation>
+    </message>
+    <message>
+        <source>Open op pagina %1</source>
+        <translation>Open op pagina %1</translation>
+    </message>
+    <message>
+        <source>Toon index van dit nummer</source>
+        <translation>Toon index van dit nummer</translation>
+    </message>
+</context>
+<context>
+    <name>IndexBuilder</name>
+    <message>
+        <source>Het leesprogramma &quot;%1&quot; kan niet gestart worden: %2</source>
+        <translation>Het leesprogramma &quot;%1&quot; kan niet gestart worden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>IndexGrids</name>
+    <message>
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>deel</source>
+        <translation>deel</translation>
+    </message>
+    <message>
+        <source>Pag.</source>
+        <translation>Pag.</translation>
+    </message>
+    <message>
+        <source>Onderwerp</source>
+        <translation>Onderwerp</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Beschrijving</source>
+        <translation>Beschrijving</translation>
+    </message>
+    <message>
+        <source>Tag(s)</source>
+        <translation>Tag(s)</translation>
+    </message>
+    <message>
+        <source>Auteur(s)</source>
+        <translation>Auteur(s)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Open op pagina %1</source>
+        <translation>Open op pagina %1</translation>
+    </message>
+    <message>
+        <source>Toon index van dit nummer</source>
+        <translation>Toon index van dit nummer</translation>
+    </message>
+    <message>
+        <source>Kopieer verwijzing</source>
+        <translation>Kopieer verwijzing</translation>
+    </message>
+</context>
+<context>
+    <name>IndexPage</name>
+    <message>
+        <source>Zoek:</source>
+        <translation>Zoek:</translation>
+    </message>
+    <message>
+        <source>titel, onderwerp, beschrijving, trefwoord of auteur</source>
+        <translation>titel, onderwerp, beschrijving, trefwoord of auteur</translation>
+    </message>
+    <message>
+        <source> artikel</source>
+        <translation> artikel</translation>
+    </message>
+    <message>
+        <source> artikels</source>
+        <translation> artikels</translation>
+    </message>
+    <message>
+        <source>%1 van %2 voor &quot;%3&quot;</source>
+        <translation>%1 van %2 voor &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>, filter actief</source>
+        <translation>, filter actief</translation>
+    </message>
+    <message>
+        <source>ALLES</source>
+        <translation>ALLES</translation>
+    </message>
+</context>
+<context>
+    <name>PdfOpen</name>
+    <message>
+        <source>De PDF-lezer &quot;%1&quot; is een batchbestand (.bat of .cmd) en wordt niet gestart; kies het programma van de PDF-lezer zelf</source>
+        <translation>De PDF-lezer &quot;%1&quot; is een batchbestand (.bat of .cmd) en wordt niet gestart; kies het programma van de PDF-lezer zelf</translation>
+    </message>
+    <message>
+        <source>De PDF-lezer &quot;%1&quot; kon niet gestart worden: %2</source>
+        <translation>De PDF-lezer &quot;%1&quot; kon niet gestart worden: %2</translation>
+    </message>
+    <message>
+        <source>%1 wordt geopend</source>
+        <translation>%1 wordt geopend</translation>
+    </message>
+    <message>
+        <source>%1 wordt geopend op pagina %2</source>
+        <translation>%1 wordt geopend op pagina %2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFormat</name>
+    <message>
+        <source>Instellingenbestand</source>
+        <translation>Instellingenbestand</translation>
+    </message>
+    <message>
+        <source>Instellingenbestand &quot;%1&quot;</source>
+        <translation>Instellingenbestand &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source> is onvolledig: regel %1 ontbreekt</source>
+        <translation> is onvolledig: regel %1 ontbreekt</translation>
+    </message>
+    <message>
+        <source>, regel %1: &quot;%2&quot; is geen geheel getal</source>
+        <translation>, regel %1: &quot;%2&quot; is geen geheel getal</translation>
+    </message>
+    <message>
+        <source> is geen gewoon bestand</source>
+        <translation> is geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>Kan %1 niet lezen: %2</source>
+        <translation>Kan %1 niet lezen: %2</translation>
+    </message>
+    <message>
+        <source>Kan %1 niet schrijven: %2</source>
+        <translation>Kan %1 niet schrijven: %2</translation>
+    </message>
+    <message>
+        <source>er is geen ruimte meer op de schijf</source>
+        <translation>er is geen ruimte meer op de schijf</translation>
+    </message>
+    <message>
+        <source>de schijfruimte die u toekomt is op</source>
+        <translation>de schijfruimte die u toekomt is op</translation>
+    </message>
+    <message>
+        <source>het bestand wordt groter dan toegestaan</source>
+        <translation>het bestand wordt groter dan toegestaan</translation>
+    </message>
+    <message>
+        <source>toegang geweigerd</source>
+        <translation>toegang geweigerd</translation>
+    </message>
+    <message>
+        <source>de bewerking is niet toegestaan</source>
+        <translation>de bewerking is niet toegestaan</translation>
+    </message>
+    <message>
+        <source>het bestandssysteem is alleen-lezen</source>
+        <translation>het bestandssysteem is alleen-lezen</translation>
+    </message>
+    <message>
+        <source>het bestand of de map bestaat niet</source>
+        <translation>het bestand of de map bestaat niet</translation>
+    </message>
+    <message>
+        <source>een deel van het pad is geen map</source>
+        <translation>een deel van het pad is geen map</translation>
+    </message>
+    <message>
+        <source>het is een map</source>
+        <translation>het is een map</translation>
+    </message>
+    <message>
+        <source>de naam is te lang</source>
+        <translation>de naam is te lang</translation>
+    </message>
+    <message>
+        <source>invoer-/uitvoerfout van het apparaat</source>
+        <translation>invoer-/uitvoerfout van het apparaat</translation>
+    </message>
+    <message>
+        <source>er zijn te veel bestanden open</source>
+        <translation>er zijn te veel bestanden open</translation>
+    </message>
+    <message>
+        <source>het apparaat of bestand is bezet</source>
+        <translation>het apparaat of bestand is bezet</translation>
+    </message>
+    <message>
+        <source>het bestand is in gebruik</source>
+        <translation>het bestand is in gebruik</translation>
+    </message>
+    <message>
+        <source>te veel symbolische koppelingen</source>
+        <translation>te veel symbolische koppelingen</translation>
+    </message>
+    <message>
+        <source>het programma kan niet starten</source>
+        <translation>het programma kan niet starten</translation>
+    </message>
+    <message>
+        <source>fout bij het lezen</source>
+        <translation>fout bij het lezen</translation>
+    </message>
+    <message>
+        <source>fout bij het schrijven</source>
+        <translation>fout bij het schrijven</translation>
+    </message>
+    <message>
+        <source>onherstelbare fout</source>
+        <translation>onherstelbare fout</translation>
+    </message>
+    <message>
+        <source>onvoldoende ruimte of geheugen</source>
+        <translation>onvoldoende ruimte of geheugen</translation>
+    </message>
+    <message>
+        <source>het bestand kan niet worden geopend</source>
+        <translation>het bestand kan niet worden geopend</translation>
+    </message>
+    <message>
+        <source>de bewerking is afgebroken</source>
+        <translation>de bewerking is afgebroken</translation>
+    </message>
+    <message>
+        <source>de tijd is verstreken</source>
+        <translation>de tijd is verstreken</translation>
+    </message>
+    <message>
+        <source>het bestand kan niet worden verwijderd</source>
+        <translation>het bestand kan niet worden verwijderd</translation>
+    </message>
+    <message>
+        <source>het bestand kan niet worden hernoemd</source>
+        <translation>het bestand kan niet worden hernoemd</translation>
+    </message>
+    <message>
+        <source>de positie in het bestand kan niet worden gezet</source>
+        <translation>de positie in het bestand kan niet worden gezet</translation>
+    </message>
+    <message>
+        <source>de grootte van het bestand kan niet worden gewijzigd</source>
+        <translation>de grootte van het bestand kan niet worden gewijzigd</translation>
+    </message>
+    <message>
+        <source>de rechten van het bestand kunnen niet worden gewijzigd</source>
+        <translation>de rechten van het bestand kunnen niet worden gewijzigd</translation>
+    </message>
+    <message>
+        <source>het bestand kan niet worden gekopieerd</source>
+        <translation>het bestand kan niet worden gekopieerd</translation>
+    </message>
+    <message>
+        <source>onbekende fout</source>
+        <translation>onbekende fout</translation>
+    </message>
+</context>
+<context>
+    <name>SetupPage</name>
+    <message>
+        <source>Kies een bestand in de map van de Zemlo-pdf&apos;s</source>
+        <translation>Kies een bestand in de map van de Zemlo-pdf&apos;s</translation>
+    </message>
+    <message>
+        <source>Zemlo-pdf (%1)</source>
+        <translation>Zemlo-pdf (%1)</translation>
+    </message>
+    <message>
+        <source>Alle bestanden (%1)</source>
+        <translation>Alle bestanden (%1)</translation>
+    </message>
+    <message>
+        <source>Zoek jouw PDF-lezer</source>
+        <translation>Zoek jouw PDF-lezer</translation>
+    </message>
+    <message>
+        <source>Windows-executable (%1)</source>
+        <translation>Windows-executable (%1)</translation>
+    </message>
+    <message>
+        <source>Mac-executable (%1)</source>
+        <translation>Mac-executable (%1)</translation>
+    </message>
+    <message>
+        <source>Setup is bewaard</source>
+        <translation>Setup is bewaard</translation>
+    </message>
+    <message>
+        <source>Kies de Zemlo-pdf&apos;s om te kopiëren en te hernoemen</source>
+        <translation>Kies de Zemlo-pdf&apos;s om te kopiëren en te hernoemen</translation>
+    </message>
+    <message>
+        <source> Zemlo-pdf&apos;s werden gekopieerd en hernoemd
+
+naar
+
+</source>
+        <translation> Zemlo-pdf&apos;s werden gekopieerd en hernoemd
+
+naar
+
+</translation>
+    </message>
+    <message>
+        <source>Niet gekopieerd (fout bij het kopiëren naar %1):
+
+%2</source>
+        <translation>Niet gekopieerd (fout bij het kopiëren naar %1):
+
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>TIndex_overzicht</name>
+    <message>
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>deel</source>
+        <translation>deel</translation>
+    </message>
+    <message>
+        <source>Pag.</source>
+        <translation>Pag.</translation>
+    </message>
+    <message>
+        <source>Onderwerp</source>
+        <translation>Onderwerp</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Beschrijving</source>
+        <translation>Beschrijving</translation>
+    </message>
+    <message>
+        <source>Tag(s)</source>
+        <translation>Tag(s)</translation>
+    </message>
+    <message>
+        <source>Auteur(s)</source>
+        <translation>Auteur(s)</translation>
+    </message>
+    <message>
+        <source>GEEN details over index beschikbaar voor: </source>
+        <translation>GEEN details over index beschikbaar voor: </translation>
+    </message>
+</context>
+<context>
+    <name>TextIndex</name>
+    <message>
+        <source>Typ een woord om naar te zoeken.</source>
+        <translation>Typ een woord om naar te zoeken.</translation>
+    </message>
+    <message>
+        <source>Alleen woorden met een minteken: typ ook een woord om naar te zoeken.</source>
+        <translation>Alleen woorden met een minteken: typ ook een woord om naar te zoeken.</translation>
+    </message>
+    <message>
+        <source>Het bestand &quot;%1&quot; is geen tekstindex van Zemlo Index (het is beschadigd of van een ander programma).</source>
+        <translation>Het bestand &quot;%1&quot; is geen tekstindex van Zemlo Index (het is beschadigd of van een ander programma).</translation>
+    </message>
+    <message>
+        <source>De tekstindex &quot;%1&quot; kan niet gelezen of geschreven worden: %2</source>
+        <translation>De tekstindex &quot;%1&quot; kan niet gelezen of geschreven worden: %2</translation>
+    </message>
+    <message>
+        <source>De tekstindex &quot;%1&quot; is geen bestand.</source>
+        <translation>De tekstindex &quot;%1&quot; is geen bestand.</translation>
+    </message>
+    <message>
+        <source>De map van de tekstindex &quot;%1&quot; kan niet gemaakt worden.</source>
+        <translation>De map van de tekstindex &quot;%1&quot; kan niet gemaakt worden.</translation>
+    </message>
+    <message>
+        <source>geen geheugen</source>
+        <translation>geen geheugen</translation>
+    </message>
+    <message>
+        <source>De tekstindex &quot;%1&quot; kan niet geopend worden: %2</source>
+        <translation>De tekstindex &quot;%1&quot; kan niet geopend worden: %2</translation>
+    </message>
+    <message>
+        <source>De tekstindex &quot;%1&quot; is gemaakt door een nieuwere versie van Zemlo Index.</source>
+        <translation>De tekstindex &quot;%1&quot; is gemaakt door een nieuwere versie van Zemlo Index.</translation>
+    </message>
+    <message>
+        <source>De tekstindex &quot;%1&quot; kan niet verwijderd worden.</source>
+        <translation>De tekstindex &quot;%1&quot; kan niet verwijderd worden.</translation>
+    </message>
+</context>
+<context>
+    <name>TextProblem</name>
+    <message>
+        <source>kan niet gelezen worden</source>
+        <translation>kan niet gelezen worden</translation>
+    </message>
+    <message>
+        <source>beschadigd of geen PDF-bestand</source>
+        <translation>beschadigd of geen PDF-bestand</translation>
+    </message>
+    <message>
+        <source>beveiligd met een wachtwoord</source>
+        <translation>beveiligd met een wachtwoord</translation>
+    </message>
+    <message>
+        <source>heeft geen pagina&apos;s</source>
+        <translation>heeft geen pagina&apos;s</translation>
+    </message>
+    <message>
+        <source>geen gewoon bestand</source>
+        <translation>geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>te lang bezig (meer dan %1 s)</source>
+        <translation>te lang bezig (meer dan %1 s)</translation>
+    </message>
+    <message>
+        <source>het leesprogramma stopte onverwacht</source>
+        <translation>het leesprogramma stopte onverwacht</translation>
+    </message>
+    <message>
+        <source>het leesprogramma gaf een onleesbaar antwoord</source>
+        <translation>het leesprogramma gaf een onleesbaar antwoord</translation>
+    </message>
+</context>
+<context>
+    <name>Tfilterform</name>
+    <message>
+        <source>Error </source>
+        <translation>Error </translation>
+    </message>
+</context>
+<context>
+    <name>Tzemlo_index_input</name>
+    <message>
+        <source>De vensterindeling is niet bewaard.
+</source>
+        <translation>De vensterindeling is niet bewaard.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerLogic</name>
+    <message>
+        <source>%1 - pagina %2 van %3</source>
+        <translation>%1 - pagina %2 van %3</translation>
+    </message>
+    <message>
+        <source>Niet gevonden</source>
+        <translation>Niet gevonden</translation>
+    </message>
+    <message>
+        <source>1 treffer</source>
+        <translation>1 treffer</translation>
+    </message>
+    <message>
+        <source>%1 treffers</source>
+        <translation>%1 treffers</translation>
+    </message>
+    <message>
+        <source> (%1 van %2)</source>
+        <translation> (%1 van %2)</translation>
+    </message>
+    <message>
+        <source>Het PDF-bestand &quot;%1&quot; </source>
+        <translation>Het PDF-bestand &quot;%1&quot; </translation>
+    </message>
+    <message>
+        <source>bestaat niet.</source>
+        <translation>bestaat niet.</translation>
+    </message>
+    <message>
+        <source>kan niet gelezen worden.</source>
+        <translation>kan niet gelezen worden.</translation>
+    </message>
+    <message>
+        <source>is beschadigd of geen PDF-bestand.</source>
+        <translation>is beschadigd of geen PDF-bestand.</translation>
+    </message>
+    <message>
+        <source>is beveiligd met een wachtwoord en kan niet getoond worden.</source>
+        <translation>is beveiligd met een wachtwoord en kan niet getoond worden.</translation>
+    </message>
+    <message>
+        <source>heeft geen pagina&apos;s.</source>
+        <translation>heeft geen pagina&apos;s.</translation>
+    </message>
+    <message>
+        <source>, regel %1: %2 ligt niet tussen %3 en %4</source>
+        <translation>, regel %1: %2 ligt niet tussen %3 en %4</translation>
+    </message>
+</context>
+<context>
+    <name>cover_page</name>
+    <message>
+        <source>Index van:
+    -    Zemlo Special 1...3
+    -    Zemlo  1...#</source>
+        <translation>Index van:
+    -    Zemlo Special 1...3
+    -    Zemlo  1...#</translation>
+    </message>
+    <message>
+        <source>Popup bij aanklikken cover</source>
+        <translation>Popup bij aanklikken cover</translation>
+    </message>
+    <message>
+        <source>Open document</source>
+        <translation>Open document</translation>
+    </message>
+    <message>
+        <source>Toon index </source>
+        <translation>Toon index </translation>
+    </message>
+    <message>
+        <source>Covers</source>
+        <translation>Covers</translation>
+    </message>
+</context>
+<context>
+    <name>filter_page</name>
+    <message>
+        <source>Maak filter</source>
+        <translation>Maak filter</translation>
+    </message>
+    <message>
+        <source>Wis filter</source>
+        <translation>Wis filter</translation>
+    </message>
+    <message>
+        <source>Volgorde:</source>
+        <translation>Volgorde:</translation>
+    </message>
+    <message>
+        <source>  aflopend</source>
+        <translation>  aflopend</translation>
+    </message>
+    <message>
+        <source>  oplopend</source>
+        <translation>  oplopend</translation>
+    </message>
+    <message>
+        <source>Herteken indexgrid</source>
+        <translation>Herteken indexgrid</translation>
+    </message>
+    <message>
+        <source>Fontgrootte:</source>
+        <translation>Fontgrootte:</translation>
+    </message>
+    <message>
+        <source>Index van alle artikels</source>
+        <translation>Index van alle artikels</translation>
+    </message>
+</context>
+<context>
+    <name>forum_page</name>
+    <message>
+        <source>TramVelde Forum</source>
+        <translation>TramVelde Forum</translation>
+    </message>
+    <message>
+        <source>Forumleden vernoemd in een &apos;interview&apos;, &apos;forum&apos;, ...</source>
+        <translation>Forumleden vernoemd in een &apos;interview&apos;, &apos;forum&apos;, ...</translation>
+    </message>
+    <message>
+        <source>*-gemerkt. Zemlo-pdf is niet beschikbaar</source>
+        <translation>*-gemerkt. Zemlo-pdf is niet beschikbaar</translation>
+    </message>
+    <message>
+        <source>Shooting day</source>
+        <translation>Shooting day</translation>
+    </message>
+    <message>
+        <source>Forumleden die deelnamen aan een Shooting Day</source>
+        <translation>Forumleden die deelnamen aan een Shooting Day</translation>
+    </message>
+</context>
+<context>
+    <name>fulltext_page</name>
+    <message>
+        <source>&amp;Zoek in de PDF&apos;s:</source>
+        <translation>&amp;Zoek in de PDF&apos;s:</translation>
+    </message>
+    <message>
+        <source>woorden, &quot;een zin&quot;, foto* of -zonder (Enter zoekt)</source>
+        <translation>woorden, &quot;een zin&quot;, foto* of -zonder (Enter zoekt)</translation>
+    </message>
+    <message>
+        <source>Zoek</source>
+        <translation>Zoek</translation>
+    </message>
+    <message>
+        <source>Meest relevant eerst</source>
+        <translation>Meest relevant eerst</translation>
+    </message>
+    <message>
+        <source>Nieuwste nummer eerst</source>
+        <translation>Nieuwste nummer eerst</translation>
+    </message>
+    <message>
+        <source>Maak de index</source>
+        <translation>Maak de index</translation>
+    </message>
+</context>
+<context>
+    <name>index_page</name>
+    <message>
+        <source>Fontgrootte</source>
+        <translation>Fontgrootte</translation>
+    </message>
+    <message>
+        <source>Fontgrootte:</source>
+        <translation>Fontgrootte:</translation>
+    </message>
+    <message>
+        <source>Herteken indexgrid</source>
+        <translation>Herteken indexgrid</translation>
+    </message>
+    <message>
+        <source>*</source>
+        <translation>*</translation>
+    </message>
+    <message>
+        <source>Zemlo niet gevonden</source>
+        <translation>Zemlo niet gevonden</translation>
+    </message>
+    <message>
+        <source>Nummers</source>
+        <translation>Nummers</translation>
+    </message>
+    <message>
+        <source>Index van het gekozen nummer</source>
+        <translation>Index van het gekozen nummer</translation>
+    </message>
+</context>
+<context>
+    <name>pdf_viewer</name>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Paginabreedte</source>
+        <translation>Paginabreedte</translation>
+    </message>
+    <message>
+        <source>↔</source>
+        <translation>↔</translation>
+    </message>
+    <message>
+        <source>Hele pagina</source>
+        <translation>Hele pagina</translation>
+    </message>
+    <message>
+        <source>▯</source>
+        <translation>▯</translation>
+    </message>
+    <message>
+        <source>Inzoomen</source>
+        <translation>Inzoomen</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Uitzoomen</source>
+        <translation>Uitzoomen</translation>
+    </message>
+    <message>
+        <source>−</source>
+        <translation>−</translation>
+    </message>
+    <message>
+        <source>Zoeken (Ctrl+F)</source>
+        <translation>Zoeken (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Vorige</source>
+        <translation>Vorige</translation>
+    </message>
+    <message>
+        <source>Volgende</source>
+        <translation>Volgende</translation>
+    </message>
+</context>
+<context>
+    <name>setup_page</name>
+    <message>
+        <source>Zemlo&apos;s consulteerbaar (beschikbaar) ?</source>
+        <translation>Zemlo&apos;s consulteerbaar (beschikbaar) ?</translation>
+    </message>
+    <message>
+        <source>  -  PDF(&apos;s) zijn beschikbaar</source>
+        <translation>  -  PDF(&apos;s) zijn beschikbaar</translation>
+    </message>
+    <message>
+        <source>  -  PDF(&apos;s) zijn  NIET  beschikbaar</source>
+        <translation>  -  PDF(&apos;s) zijn  NIET  beschikbaar</translation>
+    </message>
+    <message>
+        <source>PDF openen met</source>
+        <translation>PDF openen met</translation>
+    </message>
+    <message>
+        <source>Ingebouwde PDF-weergave</source>
+        <translation>Ingebouwde PDF-weergave</translation>
+    </message>
+    <message>
+        <source>Externe PDF-lezer</source>
+        <translation>Externe PDF-lezer</translation>
+    </message>
+    <message>
+        <source>Opslagplaats van Zemlo-pdf</source>
+        <translation>Opslagplaats van Zemlo-pdf</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>PDF-lezer:
+ - Map
+ - Programma</source>
+        <translation>PDF-lezer:
+ - Map
+ - Programma</translation>
+    </message>
+    <message>
+        <source>PDF-lezer</source>
+        <translation>PDF-lezer</translation>
+    </message>
+    <message>
+        <source>Dubbelklik om explorer te openen
+Zoek jouw pdf-reader-programma op en open het.
+Dit is nodig indien je de PDF kunnen ophalen op de betrokken pagina</source>
+        <translation>Dubbelklik om explorer te openen
+Zoek jouw pdf-reader-programma op en open het.
+Dit is nodig indien je de PDF kunnen ophalen op de betrokken pagina</translation>
+    </message>
+    <message>
+        <source>commandline parameter
+
+  -  Zonder pagina vermelding
+
+
+  -  Met pagina vermelding
+       #### is referentie paginanr</source>
+        <translation>commandline parameter
+
+  -  Zonder pagina vermelding
+
+
+  -  Met pagina vermelding
+       #### is referentie paginanr</translation>
+    </message>
+    <message>
+        <source>Opdracht zonder pagina</source>
+        <translation>Opdracht zonder pagina</translation>
+    </message>
+    <message>
+        <source>Opdracht met pagina</source>
+        <translation>Opdracht met pagina</translation>
+    </message>
+    <message>
+        <source>bv: Acrobatreader
+
+  -  Zonder pagina:
+
+  -  Met pagina  </source>
+        <translation>bv: Acrobatreader
+
+  -  Zonder pagina:
+
+  -  Met pagina  </translation>
+    </message>
+    <message>
+        <source>bv: (Portable) Sumatrareader
+
+  -  Zonder pagina:
+
+  -  Met pagina  </source>
+        <translation>bv: (Portable) Sumatrareader
+
+  -  Zonder pagina:
+
+  -  Met pagina  </translation>
+    </message>
+    <message>
+        <source>bv: Okular, Evince, zathura
+
+  -  Zonder pagina:
+
+  -  Met pagina  </source>
+        <translation>bv: Okular, Evince, zathura
+
+  -  Zonder pagina:
+
+  -  Met pagina  </translation>
+    </message>
+    <message>
+        <source>Okular, Evince en zathura</source>
+        <translation>Okular, Evince en zathura</translation>
+    </message>
+    <message>
+        <source>Okular</source>
+        <translation>Okular</translation>
+    </message>
+    <message>
+        <source>Evince: -i is de pagina in het bestand (-p zou het gedrukte paginalabel zijn)</source>
+        <translation>Evince: -i is de pagina in het bestand (-p zou het gedrukte paginalabel zijn)</translation>
+    </message>
+    <message>
+        <source>Evince</source>
+        <translation>Evince</translation>
+    </message>
+    <message>
+        <source>zathura</source>
+        <translation>zathura</translation>
+    </message>
+    <message>
+        <source>Bewaar Setup</source>
+        <translation>Bewaar Setup</translation>
+    </message>
+    <message>
+        <source>Test PDF-reader</source>
+        <translation>Test PDF-reader</translation>
+    </message>
+    <message>
+        <source>Test PDF-reader op pagina 10</source>
+        <translation>Test PDF-reader op pagina 10</translation>
+    </message>
+    <message>
+        <source>Kopieer en hernoem Zemlo-PDF&apos;s</source>
+        <translation>Kopieer en hernoem Zemlo-PDF&apos;s</translation>
+    </message>
+    <message>
+        <source>Verloop van het kopiëren</source>
+        <translation>Verloop van het kopiëren</translation>
+    </message>
+</context>
+<context>
+    <name>zemlo_index_01</name>
+    <message>
+        <source>Zemlo Index Build 0025</source>
+        <translation>Zemlo Index Build 0025</translation>
+    </message>
+    <message>
+        <source>Cover_view</source>
+        <translation>Cover_view</translation>
+    </message>
+    <message>
+        <source>Zemlo-index (filter)</source>
+        <translation>Zemlo-index (filter)</translation>
+    </message>
+    <message>
+        <source>Zemlo_index</source>
+        <translation>Zemlo_index</translation>
+    </message>
+    <message>
+        <source>Zoek in PDF&apos;s</source>
+        <translation>Zoek in PDF&apos;s</translation>
+    </message>
+    <message>
+        <source>Tramvelde</source>
+        <translation>Tramvelde</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Setup</translation>
+    </message>
+</context>
+<context>
+    <name>zemlo_index_02</name>
+    <message>
+        <source>Index overzicht</source>
+        <translation>Index overzicht</translation>
+    </message>
+    <message>
+        <source>Fontgrootte:</source>
+        <translation>Fontgrootte:</translation>
+    </message>
+    <message>
+        <source>Sluit index-overzicht</source>
+        <translation>Sluit index-overzicht</translation>
+    </message>
+</context>
+<context>
+    <name>zemlo_index_03</name>
+    <message>
+        <source>Zemlo-index Filter</source>
+        <translation>Zemlo-index Filter</translation>
+    </message>
+    <message>
+        <source>Pas  filter  toe</source>
+        <translation>Pas  filter  toe</translation>
+    </message>
+    <message>
+        <source>Wis filter</source>
+        <translation>Wis filter</translation>
+    </message>
+    <message>
+        <source>Sluit  filter</source>
+        <translation>Sluit  filter</translation>
+    </message>
+    <message>
+        <source>Test filter (enkel schrijfwijze)</source>
+        <translation>Test filter (enkel schrijfwijze)</translation>
+    </message>
+    <message>
+        <source>Trefwoorden</source>
+        <translation>Trefwoorden</translation>
+    </message>
+    <message>
+        <source> OF</source>
+        <translation> OF</translation>
+    </message>
+    <message>
+        <source> EN</source>
+        <translation> EN</translation>
+    </message>
+    <message>
+        <source>Auteurs</source>
+        <translation>Auteurs</translation>
+    </message>
+    <message>
+        <source>Titel en/of kortbeschrijving bevatten:</source>
+        <translation>Titel en/of kortbeschrijving bevatten:</translation>
+    </message>
+    <message>
+        <source>(Geen spatie, haakjes aub)</source>
+        <translation>(Geen spatie, haakjes aub)</translation>
+    </message>
+    <message>
+        <source>voeg woord(deel) toe</source>
+        <translation>voeg woord(deel) toe</translation>
+    </message>
+    <message>
+        <source>wis woord-filter</source>
+        <translation>wis woord-filter</translation>
+    </message>
+    <message>
+        <source>     OF</source>
+        <translation>     OF</translation>
+    </message>
+    <message>
+        <source>     EN</source>
+        <translation>     EN</translation>
+    </message>
+    <message>
+        <source>wis tag-filter</source>
+        <translation>wis tag-filter</translation>
+    </message>
+    <message>
+        <source>wis auteur-filter</source>
+        <translation>wis auteur-filter</translation>
+    </message>
+    <message>
+        <source>Samenvatting:</source>
+        <translation>Samenvatting:</translation>
+    </message>
+    <message>
+        <source>SQL-Opbouw:   </source>
+        <translation>SQL-Opbouw:   </translation>
+    </message>
+    <message>
+        <source>&quot;EN&quot;-voorwaarde werd gebruikt.
+Plaats haakjes &quot;()&quot; op de goede plaats  </source>
+        <translation>&quot;EN&quot;-voorwaarde werd gebruikt.
+Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
+    </message>
+</context>
+</TS>
