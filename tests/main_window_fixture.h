@@ -60,6 +60,17 @@ class MainWindowTest : public testing::Test {
         return *window;
     }
 
+    // The archive's database: its tables, and issues "Zemlo 1" to "Zemlo <count>" (ids "001",
+    // ...) with a cover each, the last the newest; `sql` runs after them.
+    void writeArchive(int count, const QString &sql = {}) {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        db.exec(fixture::kSchema);
+        for (int i = 1; i <= count; ++i)
+            db.addCover(QString::asprintf("%03d", i), QStringLiteral("Zemlo %1").arg(i),
+                        fixture::jpeg());
+        if (!sql.isEmpty()) db.exec(sql);
+    }
+
     // Issues oldest first; the last one is the newest.
     void makeIssues(const QStringList &names, bool with_entries = false) {
         fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));

@@ -43,12 +43,7 @@ class FilterWindowTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
-        db.exec(fixture::kSchema);
-        db.addCover("001", "Zemlo 1", fixture::jpeg());
-        db.addCover("002", "Zemlo 2", fixture::jpeg());
-        db.addCover("003", "Zemlo 3", fixture::jpeg());
-        db.exec(kEntries);
+        writeArchive(3, kEntries);
     }
     void TearDown() override {
         filter = nullptr;

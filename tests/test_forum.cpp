@@ -37,19 +37,16 @@ class ForumTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
-        db.exec(fixture::kSchema);
-        db.addCover("001", "Zemlo 1", fixture::jpeg());
-        db.addCover("002", "Zemlo 2", fixture::jpeg());
-        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
-                "zemlo_titel) VALUES "
-                "('002','Zemlo 2',1,12,15,'Twee' || char(10) || 'regels'),"
-                "('001','Zemlo 1',2,5,0,'Vijf'),"
-                "('001','Zemlo 1',3,23,25,'Drieentwintig'),"
-                "('001','Zemlo 1',4,7,NULL,'Zeven');"
-                "INSERT INTO zemlo_forum VALUES (1,'An','a'),(1,'Bo','b'),(2,'Cor','c'),"
-                "(3,'Dirk','d'),(4,'Eva','e'),(99,'Xander','x');"
-                "INSERT INTO zemlo_day VALUES (2,'Dag 1','Zon','Piet','p');");
+        writeArchive(
+            2, "INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+               "zemlo_titel) VALUES "
+               "('002','Zemlo 2',1,12,15,'Twee' || char(10) || 'regels'),"
+               "('001','Zemlo 1',2,5,0,'Vijf'),"
+               "('001','Zemlo 1',3,23,25,'Drieentwintig'),"
+               "('001','Zemlo 1',4,7,NULL,'Zeven');"
+               "INSERT INTO zemlo_forum VALUES (1,'An','a'),(1,'Bo','b'),(2,'Cor','c'),"
+               "(3,'Dirk','d'),(4,'Eva','e'),(99,'Xander','x');"
+               "INSERT INTO zemlo_day VALUES (2,'Dag 1','Zon','Piet','p');");
         fake::write_file(dir.filePath("Zemlo001.pdf"), "%PDF");
     }
 

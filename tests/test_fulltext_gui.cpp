@@ -99,18 +99,14 @@ class FulltextPageTest : public MainWindowTest {
 
     void makeArchive() {
         QDir(dir.filePath("zemlo_db")).removeRecursively();
-        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
-        db.exec(fixture::kSchema);
-        const QStringList names = {"Zemlo 1", "Zemlo 2", "Zemlo 3"};
-        for (int i = 0; i < names.size(); ++i)
-            db.addCover(QString::asprintf("%03d", i + 1), names[i], fixture::jpeg());
-        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
-                "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
-                "('001', 'Zemlo 1', 1, 2, 3, 'Portret', 'Licht bij het venster', '', '', '&An&'),"
-                "('002', 'Zemlo 2', 1, 1, 2, 'Techniek', 'Korte sluitertijden', '', '', "
-                "'&An Smit&Bo de Wit&'),"
-                "('002', 'Zemlo 2', 2, 3, 0, 'Reis', 'Noorwegen', '', '', '&Cees&'),"
-                "('003', 'Zemlo 3', 1, 1, 0, 'Nieuws', 'Kort', '', '', '')");
+        writeArchive(
+            3, "INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+               "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
+               "('001', 'Zemlo 1', 1, 2, 3, 'Portret', 'Licht bij het venster', '', '', '&An&'),"
+               "('002', 'Zemlo 2', 1, 1, 2, 'Techniek', 'Korte sluitertijden', '', '', "
+               "'&An Smit&Bo de Wit&'),"
+               "('002', 'Zemlo 2', 2, 3, 0, 'Reis', 'Noorwegen', '', '', '&Cees&'),"
+               "('003', 'Zemlo 3', 1, 1, 0, 'Nieuws', 'Kort', '', '', '')");
         write_pdf(pdfs() + "Zemlo001.pdf", {"voorplat", "portret bij licht van het venster",
                                             "portret in de studio", "achterplat"});
         write_pdf(pdfs() + "Zemlo002.pdf",

@@ -1052,17 +1052,16 @@ class ReWrapTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
-        db.exec(fixture::kSchema);
-        db.addCover("001", "Zemlo 1", fixture::jpeg());
+        QString entries;
         for (int p = 0; p < kWrapTextCount; ++p)
-            db.exec(QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
-                                   "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel, zemlo_desc, "
-                                   "zemlo_tag, zemlo_auteur) VALUES ('001', 'Zemlo 1', %1, %1, 0, "
-                                   "%2, %3, %4, '&Licht&', '&Anna&')")
-                        .arg(p + 1)
-                        .arg(sql_text(original(3, p)), sql_text(original(4, p)),
-                             sql_text(original(5, p))));
+            entries += QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
+                                      "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel, zemlo_desc, "
+                                      "zemlo_tag, zemlo_auteur) VALUES ('001', 'Zemlo 1', %1, "
+                                      "%1, 0, %2, %3, %4, '&Licht&', '&Anna&');")
+                           .arg(p + 1)
+                           .arg(sql_text(original(3, p)), sql_text(original(4, p)),
+                                sql_text(original(5, p)));
+        writeArchive(1, entries);
     }
     static QString original(int col, int entry) {
         constexpr int kOffsets[] = {0, 2, 5};

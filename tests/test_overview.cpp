@@ -13,19 +13,15 @@ class OverviewTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
-        db.exec(fixture::kSchema);
-        for (int i = 1; i <= 3; ++i)
-            db.addCover(QString::asprintf("%03d", i), QString("Zemlo %1").arg(i),
-                        fixture::jpeg(110, 150, Qt::red));
-        db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
-                "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
-                "('003','Zemlo 3',1,12,15,'Onderwerp','Titel','" +
-                QString("Een beschrijving met woorden genoeg om te breken ").repeated(12) +
-                "','&Portret&Licht&','&An&'),"
-                "('003','Zemlo 3',2,3,0,'b','t','d','&Zon&','&Bo&'),"
-                "('003','Zemlo 3',3,20,NULL,'c','t','d','',''),"
-                "('002','Zemlo 2',4,7,0,'x','y','z','','');");
+        writeArchive(
+            3, "INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
+               "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
+               "('003','Zemlo 3',1,12,15,'Onderwerp','Titel','" +
+                   QString("Een beschrijving met woorden genoeg om te breken ").repeated(12) +
+                   "','&Portret&Licht&','&An&'),"
+                   "('003','Zemlo 3',2,3,0,'b','t','d','&Zon&','&Bo&'),"
+                   "('003','Zemlo 3',3,20,NULL,'c','t','d','',''),"
+                   "('002','Zemlo 2',4,7,0,'x','y','z','','');");
     }
 
     void startAll() {

@@ -44,21 +44,19 @@ class SearchBoxTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
-        db.exec(fixture::kSchema);
-        db.addCover("001", "Zemlo 1", fixture::jpeg());
-        db.addCover("002", "Zemlo 2", fixture::jpeg());
+        QString entries;
         int nr = 1;
         for (const Entry &e : kEntries)
-            db.exec(
+            entries +=
                 QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
                                "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel, zemlo_desc, "
                                "zemlo_tag, zemlo_auteur) VALUES ('%1', '%2', %3, %4, 0, '%5', "
-                               "'%6', '%7', '%8', '%9')")
+                               "'%6', '%7', '%8', '%9');")
                     .arg(e.id, e.issue)
                     .arg(nr++)
                     .arg(e.first_page)
-                    .arg(e.sub, QString(e.title).replace("'", "''"), e.desc, e.tags, e.authors));
+                    .arg(e.sub, QString(e.title).replace("'", "''"), e.desc, e.tags, e.authors);
+        writeArchive(2, entries);
     }
 
     IndexPage *page() { return window->search_page(); }
