@@ -629,6 +629,32 @@ TEST_F(Fulltext, StoringAgainReplacesAndRemovingForgets) {
     EXPECT_EQ(pages_of(other.search(fts_query("later"))), std::set<PageKey>({{"c.pdf", 4}}));
 }
 
+// A search that fails on the way leaves the index as usable as it was: the next one, once the
+// cause is gone, finds what is there.
+TEST_F(Fulltext, AFailedSearchLeavesTheIndexUsable) {
+    TextIndex index(index_path());
+    index.store_pages({"a.pdf", 1, 1}, {{1, "licht"}});
+    ASSERT_EQ(index.search(fts_query("licht")).hit_count, 1);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(index_path()).constData(), &other), SQLITE_OK);
+    const auto exec = [other](const char *sql) {
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    // The list of files gone: it is read again, as another connection wrote the index.
+    exec("ALTER TABLE files RENAME TO files_away");
+    EXPECT_THROW(index.search(fts_query("licht")), IndexError);
+    exec("ALTER TABLE files_away RENAME TO files");
+    sqlite3_close(other);
+    try {
+        const SearchResult r = index.search(fts_query("licht"));
+        EXPECT_EQ(r.hit_count, 1);
+        ASSERT_EQ(r.hits.size(), 1);
+        EXPECT_EQ(r.hits[0].file, "a.pdf");
+    } catch (const IndexError &error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
 TEST_F(Fulltext, AFileThatIsNotAnIndexIsReportedAndKept) {
     struct Case {
         const char *what;

@@ -992,23 +992,29 @@ class ReadSnapshot {
     ReadSnapshot(sqlite3 *db, const QString &path, TextIndex::Cache &cache)
         : db_(db), path_(path), cache_(cache), end_(kept("COMMIT")) {
         Statement(db_, path_, kept("BEGIN")).run();
-        Statement data_version(db_, path_, kept("PRAGMA data_version"));
-        const qint64 version = data_version.step() ? data_version.integer(0) : -1;
-        if (version != cache_.data_version) {
-            read_names();
-            cache_.data_version = version;
+        try {
+            Statement data_version(db_, path_, kept("PRAGMA data_version"));
+            const qint64 version = data_version.step() ? data_version.integer(0) : -1;
+            if (version != cache_.data_version) {
+                read_names();
+                cache_.data_version = version;
+            }
+        } catch (...) {
+            end(); // the next search begins its own
+            throw;
         }
     }
-    ~ReadSnapshot() {
-        sqlite3_step(end_);
-        sqlite3_reset(end_);
-    }
+    ~ReadSnapshot() { end(); }
     ReadSnapshot(const ReadSnapshot &) = delete;
     ReadSnapshot &operator=(const ReadSnapshot &) = delete;
 
     sqlite3_stmt *kept(std::string_view sql) { return cache_.prepared(db_, path_, sql); }
 
   private:
+    void end() {
+        sqlite3_step(end_);
+        sqlite3_reset(end_);
+    }
     void read_names() {
         cache_.names.clear();
         cache_.lengths.clear();
