@@ -666,38 +666,6 @@ naar
 <context>
     <name>TIndex_overzicht</name>
     <message>
-        <source>Cover</source>
-        <translation>Cover</translation>
-    </message>
-    <message>
-        <source>deel</source>
-        <translation>deel</translation>
-    </message>
-    <message>
-        <source>Pag.</source>
-        <translation>Pag.</translation>
-    </message>
-    <message>
-        <source>Onderwerp</source>
-        <translation>Onderwerp</translation>
-    </message>
-    <message>
-        <source>Titel</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Beschrijving</source>
-        <translation>Beschrijving</translation>
-    </message>
-    <message>
-        <source>Tag(s)</source>
-        <translation>Tag(s)</translation>
-    </message>
-    <message>
-        <source>Auteur(s)</source>
-        <translation>Auteur(s)</translation>
-    </message>
-    <message>
         <source>GEEN details over index beschikbaar voor: </source>
         <translation>GEEN details over index beschikbaar voor: </translation>
     </message>

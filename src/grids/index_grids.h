@@ -24,7 +24,8 @@ class IndexGrids {
     void attach(IndexGrid *grid);
     // The index pages' column widths until a layout file gives its own.
     static void set_designed_widths(IndexGrid *grid);
-    void write_captions(IndexGrid *grid);
+    // The caption row and the empty first row of an index grid (the overview's too).
+    static void write_captions(IndexGrid *grid);
 
     // Fills `grid` from an open-able query of index entries, issue blocks with covers in cover
     // mode (Tag 0). Uses and closes the archive's connection.

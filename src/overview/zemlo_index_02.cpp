@@ -20,14 +20,6 @@ using namespace zemlo;
 
 namespace {
 const int kDesignedWidths[] = {130, 60, 45, 120, 250, 450, 100, 100};
-const char *const kCaptions[] = {QT_TRANSLATE_NOOP("TIndex_overzicht", "Cover"),
-                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "deel"),
-                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Pag."),
-                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Onderwerp"),
-                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Titel"),
-                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Beschrijving"),
-                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Tag(s)"),
-                                 QT_TRANSLATE_NOOP("TIndex_overzicht", "Auteur(s)")};
 } // namespace
 
 int zemlo::overview_min_width(int column, int width) {
@@ -158,10 +150,7 @@ void TIndex_overzicht::FormActivate() {
         const IndexGrid::UpdateLock lock(data);
         data->setRowCount(2);
         data->clearCellSpans();
-        for (int col = 0; col < 8; ++col) {
-            data->setCell(col, 0, tr(kCaptions[col]));
-            data->setCell(col, 1, QStringLiteral("-"));
-        }
+        IndexGrids::write_captions(data);
         if (!archive_.cover_pictures.isEmpty())
             data->setColWidth(0, archive_.cover_pictures.first().width() + kCoverColumnExtra);
 
