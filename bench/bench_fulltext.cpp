@@ -12,19 +12,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QTemporaryDir>
 #include <QThread>
 #include <climits>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include "bench_demo.h"
 #include "bench_support.h"
 #include "demo_data.h"
 #include "fulltext/page_text.h"
@@ -40,23 +38,6 @@ namespace {
 constexpr int kIssues = 240;
 constexpr int kBuildRuns = 3;
 constexpr int kQueryRuns = 9;
-
-int write_demo_folder(const QString &folder) {
-    const pid_t pid = fork(); // the writer's memory stays out of the measuring process
-    if (pid == 0) {
-        int argc = 1;
-        char name[] = "bench_fulltext";
-        char *argv[] = {name, nullptr};
-        QGuiApplication app(argc, argv);
-        demo::DemoOptions options;
-        options.issues = kIssues;
-        const demo::DemoResult result = demo::write_demo(folder, options);
-        _exit(int(result.page_texts.size()) > 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
 
 void remove_index(const QString &path) {
     for (const char *ending : {"", "-wal", "-shm"})
@@ -121,7 +102,9 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("demo"));
-    if (write_demo_folder(root) != 0) {
+    demo::DemoOptions options;
+    options.issues = kIssues;
+    if (!bench::write_demo_apart(root, options)) {
         std::fprintf(stderr, "the demo could not be written\n");
         return 1;
     }
@@ -131,6 +114,10 @@ int main(int argc, char **argv) {
     const QString helper =
         QCoreApplication::applicationDirPath() + QStringLiteral("/zemlo_pdf_text");
     const QVector<FileStamp> files = pdf_files_in(folder);
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "the demo wrote no PDFs\n");
+        return 1;
+    }
 
     // Build and floor alternately; the first floor also warms the file cache for both.
     qint64 characters = bare_extraction(files, folder);

@@ -17,6 +17,7 @@
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "bench_demo.h"
 #include "bench_support.h"
 #include "db/sql_lines.h"
 #include "demo_data.h"
@@ -214,16 +215,6 @@ Result measure(const QString &folder) {
     return result;
 }
 
-void write_demo_folder(const QString &folder, int entries) {
-    in_child([&] {
-        demo::DemoOptions options;
-        options.entries = entries;
-        options.pdfs = false;
-        demo::write_demo(folder, options);
-        return 0.0;
-    });
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -231,8 +222,12 @@ int main(int argc, char **argv) {
     const QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("10k"));
     const QString large = dir.filePath(QStringLiteral("100k"));
-    write_demo_folder(small, 10'000);
-    write_demo_folder(large, 100'000);
+    for (const auto &[folder, entries] : {std::pair{small, 10'000}, std::pair{large, 100'000}}) {
+        demo::DemoOptions options;
+        options.entries = entries;
+        options.pdfs = false;
+        bench::write_demo_apart(folder, options);
+    }
 
     // The peak memory of a program that filled the large grid and nothing else.
     const double rss_mb = in_child([&] {

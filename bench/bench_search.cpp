@@ -11,12 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "bench_demo.h"
 #include "bench_support.h"
 #include "demo_data.h"
 #include "grids/index_grid.h"
@@ -31,23 +30,6 @@ using bench::seconds;
 namespace {
 
 constexpr int kRuns = 7;
-
-void write_demo_folder(const QString &folder, int entries) {
-    const pid_t pid = fork(); // the writer's memory stays out of the measuring process
-    if (pid == 0) {
-        int argc = 1;
-        char name[] = "bench_search";
-        char *argv[] = {name, nullptr};
-        QApplication app(argc, argv);
-        demo::DemoOptions options;
-        options.entries = entries;
-        options.pdfs = false;
-        demo::write_demo(folder, options);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
 
 // The texts a search looks through, per entry its five fields, folded once.
 struct Folded {
@@ -90,7 +72,10 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("100k"));
-    write_demo_folder(folder, 100'000);
+    demo::DemoOptions options;
+    options.entries = 100'000;
+    options.pdfs = false;
+    bench::write_demo_apart(folder, options);
 
     QApplication app(argc, argv);
     QDir::setCurrent(folder);
