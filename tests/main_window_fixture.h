@@ -1,9 +1,13 @@
 #pragma once
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/executable.h"
@@ -31,6 +35,28 @@ inline void double_click(QWidget *widget, const QPoint &pos) {
 }
 
 // Each test runs in its own program folder (bin/ with par/) that is also the working directory.
+// Right-clicks `at` in `viewport`; in the menu that opens, lists what it offers (" (uit)" after
+// an item that is off) and chooses item `choice` with the keyboard, or leaves with Escape (< 0).
+inline QStringList chooseFromContextMenu(QWidget *viewport, QPoint at, int choice) {
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction *action : menu->actions())
+            offered << action->text() + (action->isEnabled() ? "" : " (uit)");
+        if (choice < 0) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        for (int i = 0; i <= choice; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &click);
+    return offered;
+}
+
 class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override {

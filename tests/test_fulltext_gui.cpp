@@ -136,8 +136,17 @@ class FulltextPageTest : public MainWindowTest {
         ASSERT_EQ(ui.pagina->tabText(ui.pagina->currentIndex()), "Zoek in PDF's");
     }
 
-    void waitForBuild() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !page()->building(); }, 120000));
+    // Waits for the build to end; answers the most files it had to read, as its bar showed.
+    int waitForBuild() {
+        auto *bar = control<QProgressBar>("tekstindex_balk");
+        int most = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                most = qMax(most, bar->maximum());
+                return !page()->building();
+            },
+            120000));
+        return most;
     }
 
     void buildWithButton() {
@@ -191,15 +200,7 @@ TEST_F(FulltextPageTest, BuildsThroughTheButtonAndFindsPagesWithTheirEntries) {
     QTest::mouseClick(buildButton(), Qt::LeftButton);
     EXPECT_TRUE(page()->building());
     EXPECT_TRUE(progress->isVisible()) << "the status bar shows the build";
-    int most = 0;
-    auto *bar = control<QProgressBar>("tekstindex_balk");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            most = qMax(most, bar->maximum());
-            return !page()->building();
-        },
-        120000));
-    EXPECT_EQ(most, 5) << "files to read";
+    EXPECT_EQ(waitForBuild(), 5) << "files to read";
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(buildButton()->text(), "Werk de index bij");
     EXPECT_EQ(window->statusBar()->currentMessage(),
@@ -376,27 +377,6 @@ TEST_F(FulltextPageTest, AnArchiveIndexThatCannotBeReadCostsOnlyTheEntries) {
     EXPECT_FALSE(archive().DBconnect.Connected());
 }
 
-// The menu of a right click on a hit: what it offers, and the choice made with the keyboard.
-QStringList chooseFromHitMenu(QTableWidget *list, QPoint at, int choice) {
-    QStringList offered;
-    QTimer::singleShot(0, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction *action : menu->actions())
-            offered << action->text() + (action->isEnabled() ? "" : " (uit)");
-        if (choice < 0) {
-            QTest::keyClick(menu, Qt::Key_Escape);
-            return;
-        }
-        for (int i = 0; i <= choice; ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(list->viewport(), &click);
-    return offered;
-}
-
 TEST_F(FulltextPageTest, RightClickOpensOrShowsTheIssuesIndex) {
     makeArchive();
     start();
@@ -405,16 +385,16 @@ TEST_F(FulltextPageTest, RightClickOpensOrShowsTheIssuesIndex) {
     search("sluitertijd");
     ASSERT_EQ(hitList()->rowCount(), 6);
 
-    EXPECT_EQ(chooseFromHitMenu(hitList(), cellCenter(5, 2), -1),
+    EXPECT_EQ(chooseFromContextMenu(hitList()->viewport(), cellCenter(5, 2), -1),
               QStringList({"Open op pagina 1", "Toon index van dit nummer (uit)"}))
         << "a file of no issue has no index";
 
-    chooseFromHitMenu(hitList(), cellCenter(4, 2), 0);
+    chooseFromContextMenu(hitList()->viewport(), cellCenter(4, 2), 0);
     ASSERT_NE(window->pdf_viewer(), nullptr);
     EXPECT_EQ(window->pdf_viewer()->document_path(), pdfs() + "Zemlo002.pdf");
     EXPECT_EQ(window->pdf_viewer()->current_page(), 4);
 
-    EXPECT_EQ(chooseFromHitMenu(hitList(), cellCenter(1, 2), 1),
+    EXPECT_EQ(chooseFromContextMenu(hitList()->viewport(), cellCenter(1, 2), 1),
               QStringList({"Open op pagina 1", "Toon index van dit nummer"}));
     TIndex_overzicht *overview = window->overview();
     EXPECT_TRUE(overview->isVisible());
@@ -583,14 +563,7 @@ TEST_F(FulltextPageTest, StopEndsTheBuildAndKeepsWhatWasRead) {
     EXPECT_GT(hitList()->rowCount(), 0);
 
     QTest::mouseClick(buildButton(), Qt::LeftButton);
-    int most = 0;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            most = qMax(most, bar->maximum());
-            return !page()->building();
-        },
-        120000));
-    EXPECT_LT(most, 35) << "the files read before are not read again";
+    EXPECT_LT(waitForBuild(), 35) << "the files read before are not read again";
     EXPECT_EQ(buildButton()->text(), "Werk de index bij");
     search("sluitertijd");
     EXPECT_EQ(hitList()->rowCount(), 6);

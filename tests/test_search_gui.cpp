@@ -248,22 +248,8 @@ TEST_F(SearchBoxTest, CtrlFFindsTheBoxOfThePageShownAndDownGoesToTheFirstResult)
     EXPECT_FALSE(corner->isVisible()) << "no search box beside the covers";
 }
 
-// The menu of a right click on an entry: what it offers, and the choice made with the keyboard.
 QStringList chooseFromEntryMenu(IndexGrid *grid, int row, int choice) {
-    QStringList offered;
-    QTimer::singleShot(0, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction *action : menu->actions())
-            offered << action->text() + (action->isEnabled() ? "" : " (uit)");
-        for (int i = 0; i <= choice; ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    const QPoint at = grid->cellRect(4, row).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(grid->viewport(), &click);
-    return offered;
+    return chooseFromContextMenu(grid->viewport(), grid->cellRect(4, row).center(), choice);
 }
 
 TEST_F(SearchBoxTest, RightClickOpensShowsTheIssuesIndexOrCopiesAReference) {
