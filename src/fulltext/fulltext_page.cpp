@@ -224,7 +224,7 @@ FulltextPage::FulltextPage(Archive &archive, QWidget *parent)
     connect(ui->zoek_knop, &QPushButton::clicked, this, guarded([this] { search_now(); }));
     // Another order of what is shown is another search.
     connect(ui->volgorde_nieuw, &QRadioButton::toggled, this, guarded([this] {
-                if (!rows_.isEmpty() || !count_.isEmpty()) search_now();
+                if (!hits_.isEmpty() || !count_.isEmpty()) search_now();
             }));
     connect(ui->maak_index, &QPushButton::clicked, this, guarded([this] { maak_indexClick(); }));
     connect(stop_, &QToolButton::clicked, this, guarded([this] { cancel_build(); }));
@@ -482,7 +482,7 @@ QHash<QString, int> FulltextPage::issue_of_file() const {
 void FulltextPage::search_now() {
     const FtsQuery query = fts_query(ui->zoek_pdf->text());
     ui->treffers->setRowCount(0);
-    rows_.clear();
+    row_issue_.clear();
     hits_.clear();
     query_ = {};
     words_.clear();
@@ -523,7 +523,7 @@ void FulltextPage::search_now() {
     words_ = query.words;
     query_ = query;
     const WaitCursor wait;
-    show_hits(result);
+    show_hits(result, issues);
 }
 
 void FulltextPage::set_snippet_cell(int row) {
@@ -599,8 +599,7 @@ void FulltextPage::read_issue_indexes(const QStringList &issue_names) {
     query.Close();
 }
 
-void FulltextPage::show_hits(const SearchResult &result) {
-    const QHash<QString, int> issues = issue_of_file();
+void FulltextPage::show_hits(const SearchResult &result, const QHash<QString, int> &issues) {
     QStringList needed;
     QSet<int> seen;
     for (const Hit &hit : result.hits) {
@@ -632,9 +631,9 @@ void FulltextPage::show_hits(const SearchResult &result) {
     list->setRowCount(int(result.hits.size()));
     for (int r = 0; r < result.hits.size(); ++r) {
         const Hit &hit = result.hits[r];
-        const Row row{hit.file, hit.page, issues.value(hit.file, -1)};
-        rows_ << row;
-        const QString name = row.issue >= 0 ? archive_.issue_names[row.issue] : hit.file;
+        const int issue = issues.value(hit.file, -1);
+        row_issue_ << issue;
+        const QString name = issue >= 0 ? archive_.issue_names[issue] : hit.file;
         list->setItem(r, kIssueColumn, text_item(name));
         auto *page = new QTableWidgetItem(QString::number(hit.page));
         page->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -643,7 +642,7 @@ void FulltextPage::show_hits(const SearchResult &result) {
 
         QStringList entry;
         const auto index = issue_index_.constFind(name);
-        if (row.issue >= 0 && index != issue_index_.cend()) {
+        if (issue >= 0 && index != issue_index_.cend()) {
             const int at = entry_for_page(index->ranges, hit.page);
             if (at >= 0) entry = index->texts[at];
         }
@@ -668,8 +667,9 @@ void FulltextPage::show_hits(const SearchResult &result) {
 }
 
 void FulltextPage::open_hit(int row) {
-    if (row < 0 || row >= rows_.size()) return;
-    const Row hit = rows_[row];
+    if (row < 0 || row >= hits_.size()) return;
+    const Hit hit = hits_[row];
+    const int issue = row_issue_[row];
     const QString pdfs = pdf_problem();
     if (!pdfs.isEmpty()) {
         show_message(pdfs);
@@ -680,7 +680,7 @@ void FulltextPage::open_hit(int row) {
                          .arg(hit.file, archive_.pdf.pdf_folder));
         return;
     }
-    const QString title = hit.issue >= 0 ? archive_.issue_names.value(hit.issue) : hit.file;
+    const QString title = issue >= 0 ? archive_.issue_names.value(issue) : hit.file;
     if (open_pdf_file(archive_, hit.file, title, hit.page) == PdfOpened::InView)
         emit searchShownInView(view_search_words(words_));
 }
@@ -688,17 +688,18 @@ void FulltextPage::open_hit(int row) {
 void FulltextPage::hit_menu(const QPoint &pos) {
     QTableWidget *list = ui->treffers;
     const QModelIndex at = list->indexAt(pos);
-    if (!at.isValid() || at.row() >= rows_.size()) return;
+    if (!at.isValid() || at.row() >= hits_.size()) return;
     list->selectRow(at.row());
-    const Row hit = rows_[at.row()];
+    const Hit hit = hits_[at.row()];
+    const int issue = row_issue_[at.row()];
     QMenu menu(list);
     menu.setObjectName(QStringLiteral("treffer_menu"));
     QAction *open = menu.addAction(tr("Open op pagina %1").arg(hit.page));
     QAction *index = menu.addAction(tr("Toon index van dit nummer"));
-    index->setEnabled(hit.issue >= 0);
+    index->setEnabled(issue >= 0);
     QAction *chosen = menu.exec(list->viewport()->mapToGlobal(pos));
     if (chosen == open)
         open_hit(at.row());
     else if (chosen == index)
-        emit indexRequested(hit.issue);
+        emit indexRequested(issue);
 }

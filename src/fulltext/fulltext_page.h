@@ -90,12 +90,6 @@ class FulltextPage : public QWidget {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    // What a row of the hit list holds beside its texts.
-    struct Row {
-        QString file;
-        int page = 0;
-        int issue = -1; // in the Issue list; -1: a file of no issue
-    };
     // An issue's index entries: their page ranges and what the list shows of each.
     struct IssueIndex {
         QVector<std::optional<zemlo::PageRange>> ranges;
@@ -112,7 +106,8 @@ class FulltextPage : public QWidget {
     void build_progressed(int done, int total);
     void build_ended(bool cancelled, const QVector<zemlo::fulltext::FailedFile> &failed);
     void build_failed(const QString &message);
-    void show_hits(const zemlo::fulltext::SearchResult &result);
+    // `issues`: the issue of each file, as issue_of_file() gives it.
+    void show_hits(const zemlo::fulltext::SearchResult &result, const QHash<QString, int> &issues);
     // The snippets of the rows in sight and a screen below, made as they come into sight.
     void show_snippets();
     void set_snippet_cell(int row);
@@ -130,7 +125,7 @@ class FulltextPage : public QWidget {
     QToolButton *stop_ = nullptr;
     bool build_asked_ = false;
     int files_to_read_ = 0;
-    QVector<Row> rows_;
+    QVector<int> row_issue_; // per row, its issue in the Issue list; -1: a file of no issue
     zemlo::fulltext::FtsQuery query_;    // of the search shown
     QVector<zemlo::fulltext::Hit> hits_; // of the search shown, a row each
     QStringList words_;                  // of the search shown
