@@ -418,13 +418,13 @@ qint64 first_rowid(qint64 file_id) {
 struct TextIndex::Cache {
     qint64 data_version = -1;
     QHash<qint64, QString> names;
+    QHash<QString, qint64> ids; // the same, by name
     fts5_tokenizer tokenizer{};
     Fts5Tokenizer *words = nullptr;
     // Each page's length in tokens, as FTS5 keeps it, for the relevance; read with the names.
     // By rowid, which is the order FTS5 gives its rows in.
     std::vector<std::pair<qint64, int>> lengths;
     bool ranking = false; // zemlo_rank() and zemlo_collect() are there
-    int rank_phrases = 0; // of the last query ranked
 
     // What zemlo_collect() gathers: every page matching a query of one phrase, with the number
     // of times the phrase is on it, and the index's totals.
@@ -491,13 +491,13 @@ struct TextIndex::Cache {
 
 namespace {
 
-// FTS5's bm25 (k1 1.2, b 0.75), the same figures, but with each page's length from memory
-// instead of a look-up per page. With one phrase its weight (idf) is the same for every page, so
-// the caller multiplies it in once it knows how many pages match; with more, the pages holding
-// each phrase are counted at the first row, as FTS5's own bm25 does.
+// FTS5's bm25 (k1 1.2, b 0.75) of a query of several phrases, the same figures, but with each
+// page's length from memory instead of a look-up per page. The pages holding each phrase are
+// counted at the first row, as FTS5's own bm25 does. (A query of one phrase is ranked by
+// zemlo_collect.)
 struct RankQuery {
     double average_length = 1;
-    std::vector<double> idf; // empty: one phrase, weight 1
+    std::vector<double> idf; // per phrase
     size_t cursor = 0;       // in the page lengths
 };
 
@@ -544,18 +544,15 @@ void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_contex
         auto made = std::make_unique<RankQuery>();
         sqlite3_int64 rows = 0, tokens = 0;
         if (!index_totals(api, fts, result, rows, tokens)) return;
-        cache->rank_phrases = phrases;
         made->average_length = rows > 0 ? std::max(1.0, double(tokens) / double(rows)) : 1.0;
-        if (phrases > 1) {
-            for (int p = 0; p < phrases; ++p) {
-                sqlite3_int64 hits = 0;
-                api->xQueryPhrase(fts, p, &hits,
-                                  [](const Fts5ExtensionApi *, Fts5Context *, void *count) {
-                                      ++*static_cast<sqlite3_int64 *>(count);
-                                      return SQLITE_OK;
-                                  });
-                made->idf.push_back(phrase_weight(double(rows), double(hits)));
-            }
+        for (int p = 0; p < phrases; ++p) {
+            sqlite3_int64 hits = 0;
+            api->xQueryPhrase(fts, p, &hits,
+                              [](const Fts5ExtensionApi *, Fts5Context *, void *count) {
+                                  ++*static_cast<sqlite3_int64 *>(count);
+                                  return SQLITE_OK;
+                              });
+            made->idf.push_back(phrase_weight(double(rows), double(hits)));
         }
         query = made.get();
         if (api->xSetAuxdata(fts, made.release(),
@@ -568,7 +565,7 @@ void rank_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_contex
         cache->length_of(api->xRowid(fts), query->cursor, int(query->average_length));
     double score = 0;
     for (int p = 0; p < phrases; ++p) {
-        const double weight = query->idf.empty() ? 1.0 : query->idf[size_t(p)];
+        const double weight = query->idf[size_t(p)];
         score +=
             weight * phrase_score(phrase_frequency(api, fts, p), length, query->average_length);
     }
@@ -1017,11 +1014,14 @@ class ReadSnapshot {
     }
     void read_names() {
         cache_.names.clear();
+        cache_.ids.clear();
         cache_.lengths.clear();
         cache_.data_version = -1;
         Statement s(db_, path_, "SELECT id, name FROM files");
-        while (s.step())
+        while (s.step()) {
             cache_.names.insert(s.integer(0), s.text(1));
+            cache_.ids.insert(s.text(1), s.integer(0));
+        }
         if (!cache_.ranking) return;
         // One varint a column, and there is one column.
         Statement sizes(db_, path_, "SELECT id, sz FROM page_text_docsize ORDER BY id");
@@ -1053,9 +1053,7 @@ void fill_snippets(sqlite3 *db, const QString &path, ReadSnapshot &read, TextInd
     from = std::max<qsizetype>(from, 0);
     to = std::min(to, hits.size());
     if (from >= to) return;
-    QHash<QString, qint64> ids;
-    for (auto i = cache.names.cbegin(); i != cache.names.cend(); ++i)
-        ids.insert(i.value(), i.key());
+    const QHash<QString, qint64> &ids = cache.ids;
     const std::optional<std::vector<SnippetTerm>> terms = snippet_terms(cache, expression);
     if (terms) {
         Statement content(db, path, read.kept("SELECT c0 FROM page_text_content WHERE id = ?"));
@@ -1138,16 +1136,8 @@ SearchResult TextIndex::search(const FtsQuery &query, const SearchOptions &optio
                                                : "SELECT rowid, bm25(page_text) FROM page_text "
                                                  "WHERE page_text MATCH ? ORDER BY rowid"));
         match.text(1, query.expression);
-        cache_->rank_phrases = 0;
         while (match.step())
             found.push_back({match.integer(0), by_rank ? match.real(1) : 0.0, INT_MAX});
-        if (by_rank && cache_->ranking && cache_->rank_phrases == 1 && !found.empty()) {
-            // The one phrase's weight, from the pages holding it: those found.
-            const double weight =
-                phrase_weight(double(cache_->lengths.size()), double(found.size()));
-            for (Candidate &c : found)
-                c.rank *= weight;
-        }
     }
     // The counts, and each file's place in the order asked for.
     result.hit_count = int(found.size());
