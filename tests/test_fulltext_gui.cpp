@@ -163,6 +163,16 @@ class FulltextPageTest : public MainWindowTest {
         QTest::keyClick(field(), Qt::Key_Return);
     }
 
+    // The archive's index built and searched for "sluitertijd", newest issue first: six hits.
+    void searchBuiltIndexNewestFirst() {
+        makeArchive();
+        start();
+        buildWithButton();
+        control<QRadioButton>("volgorde_nieuw")->click();
+        search("sluitertijd");
+        ASSERT_EQ(hitList()->rowCount(), 6);
+    }
+
     // Each row as "issue|page|subject|title|authors".
     QStringList hits() {
         QStringList result;
@@ -269,12 +279,7 @@ TEST_F(FulltextPageTest, BuildsThroughTheButtonAndFindsPagesWithTheirEntries) {
 // Enter, a double click and the menu open a hit at its page: in the built-in view with its
 // search showing the words, or in the reader with the page.
 TEST_F(FulltextPageTest, OpensAHitAtItsPageInTheViewOrTheReader) {
-    makeArchive();
-    start();
-    buildWithButton();
-    control<QRadioButton>("volgorde_nieuw")->click();
-    search("sluitertijd");
-    ASSERT_EQ(hitList()->rowCount(), 6);
+    ASSERT_NO_FATAL_FAILURE(searchBuiltIndexNewestFirst());
 
     double_click(hitList()->viewport(), cellCenter(3, 2));
     PdfViewer *viewer = window->pdf_viewer();
@@ -378,12 +383,7 @@ TEST_F(FulltextPageTest, AnArchiveIndexThatCannotBeReadCostsOnlyTheEntries) {
 }
 
 TEST_F(FulltextPageTest, RightClickOpensOrShowsTheIssuesIndex) {
-    makeArchive();
-    start();
-    buildWithButton();
-    control<QRadioButton>("volgorde_nieuw")->click();
-    search("sluitertijd");
-    ASSERT_EQ(hitList()->rowCount(), 6);
+    ASSERT_NO_FATAL_FAILURE(searchBuiltIndexNewestFirst());
 
     EXPECT_EQ(chooseFromContextMenu(hitList()->viewport(), cellCenter(5, 2), -1),
               QStringList({"Open op pagina 1", "Toon index van dit nummer (uit)"}))
