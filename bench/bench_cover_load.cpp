@@ -11,12 +11,13 @@
 #include <sqlite3.h>
 #include <vector>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "archive/paths.h"
 #include "bench_support.h"
 #include "covers/cover_page.h"
+#include "db/sql_lines.h"
 #include "demo_data.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 
 using bench::median;
 using bench::seconds;
@@ -57,20 +58,22 @@ double measure(const QString &folder, int issues, const char *name) {
     QDir::setCurrent(folder);
     double ratio = 0;
     {
-        Tzemlo_index_input window; // runs the start-up once, loading the list
+        // Runs the start-up once, loading the list.
+        Tzemlo_index_input window(zemlo::program_paths(folder + QStringLiteral("/bin/zemlo_index")),
+                                  zemlo::sql::kDatabaseName);
         int bare_count = 0;
         // Alternate the two so that load from elsewhere on the machine hits both alike.
         std::vector<double> bare_times, program_times;
         for (int run = 0; run < 25; ++run) {
             bare_times.push_back(seconds(
                 [&] { bare_count = bare_load(folder + QStringLiteral("/zemlo_db/zemlo_db.db")); }));
-            program_times.push_back(seconds([&] { window.cover_page()->init_coverlist(); }));
+            program_times.push_back(seconds([&] { window.archive().init_coverlist(); }));
         }
         const double bare = median(bare_times);
         const double program = median(program_times);
         ratio = program / bare;
         std::printf("%s: %d covers, init_coverlist %.2f ms, floor %.2f ms (%d decoded)\n", name,
-                    window.archive().cover_count, program * 1e3, bare * 1e3, bare_count);
+                    window.archive().cover_count(), program * 1e3, bare * 1e3, bare_count);
     }
     QDir::setCurrent(old);
     return ratio;

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "archive/paths.h"
 #include "bench_demo.h"
 #include "bench_support.h"
 #include "db/sql_lines.h"
@@ -24,7 +24,7 @@
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
 #include "grids/index_page.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 
 using namespace zemlo;
 using bench::median;
@@ -133,11 +133,10 @@ struct Result {
     qint64 chars = 0; // in the wrapped texts
 };
 
-// Working folder, executable path and silent reports, set before the window starts up.
+// Working folder and silent reports, set before the window starts up.
 struct Setting {
     explicit Setting(const QString &folder) {
         QDir::setCurrent(folder);
-        set_executable_path(folder + QStringLiteral("/bin/zemlo_index"));
         set_error_sink(
             [](const QString &m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
         set_message_sink([](const QString &) {});
@@ -146,7 +145,9 @@ struct Setting {
 
 // The main window on a demo folder, showing the filter page; the timed fill is the handler's.
 struct Program {
-    explicit Program(const QString &folder) : setting(folder) {
+    explicit Program(const QString &folder)
+        : setting(folder),
+          window(program_paths(folder + QStringLiteral("/bin/zemlo_index")), sql::kDatabaseName) {
         window.resize(1019, 689);
         window.show();
         {

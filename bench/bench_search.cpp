@@ -13,15 +13,16 @@
 #include <functional>
 #include <vector>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "archive/paths.h"
 #include "bench_demo.h"
 #include "bench_support.h"
+#include "db/sql_lines.h"
 #include "demo_data.h"
 #include "grids/index_grid.h"
 #include "grids/index_page.h"
 #include "grids/search_logic.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 
 using namespace zemlo;
 using bench::median;
@@ -79,10 +80,10 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     QDir::setCurrent(folder);
-    set_executable_path(folder + QStringLiteral("/bin/zemlo_index"));
     set_error_sink([](const QString &m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
     set_message_sink([](const QString &) {});
-    Tzemlo_index_input window;
+    Tzemlo_index_input window(program_paths(folder + QStringLiteral("/bin/zemlo_index")),
+                              sql::kDatabaseName);
     window.resize(1019, 689);
     window.show();
     window.findChild<QTabWidget *>(QStringLiteral("pagina"))

@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/paths.h"
 #include "bench_support.h"
 #include "demo_data.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 #include "viewer/pdf_viewer.h"
 
 using bench::median;
@@ -125,8 +126,8 @@ int main(int argc, char *argv[]) {
         write_magazine_pdf(paths.last(), name);
     }
 
-    zemlo::Archive archive(dir.filePath(QStringLiteral("bin/zemlo_index")));
-    archive.DBconnect.DatabaseName = demo.database_path;
+    zemlo::Archive archive(zemlo::derive_paths(dir.filePath(QStringLiteral("bin/zemlo_index"))),
+                           demo.database_path);
     PdfViewer viewer(archive);
     PdfPageView *view = viewer.page_view();
 

@@ -1,7 +1,7 @@
 // Any bytes as a stored cover: a picture no larger than a cover, or none; never a crash.
 #include <QGuiApplication>
 
-#include "covers/cover_blob.h"
+#include "archive/cover_blob.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {

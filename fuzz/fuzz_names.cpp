@@ -1,8 +1,8 @@
 // Issue names and file names as PDF file names: always a plain ".pdf" file name, never a path
 // (a ".." inside a name without a separator is a name like any other).
+#include "archive/pdf_names.h"
 #include "fuzz_input.h"
 #include "pdf/copy_names.h"
-#include "pdf/pdf_names.h"
 
 namespace {
 

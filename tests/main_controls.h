@@ -14,7 +14,7 @@
 #include "covers/cover_gallery.h"
 #include "forum/forum_list.h"
 #include "grids/index_grid.h"
-#include "ui/form_support.h"
+#include "platform/form_support.h"
 
 // A window's control by its name; a failure when there is none.
 template <class T> void find_control(QWidget *window, T *&control, const char *name) {

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
+#include "archive/paths.h"
 #include "covers/cover_page.h"
 #include "db/sql_lines.h"
 #include "fixture_db.h"
@@ -21,7 +21,7 @@
 #include "main_controls.h"
 #include "pdf/pdf_open.h"
 #include "pdf/setup_page.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 
 using namespace zemlo;
 
@@ -64,7 +64,6 @@ class MainWindowTest : public testing::Test {
         old_cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QDir(dir.path()).mkpath("bin/par");
-        set_executable_path(dir.filePath("bin/zemlo_index"));
         set_error_sink([this](const QString &m) { errors << m; });
         set_message_sink([this](const QString &m) { messages << m; });
     }
@@ -72,14 +71,39 @@ class MainWindowTest : public testing::Test {
         window.reset();
         set_error_sink({});
         set_message_sink({});
-        set_executable_path({});
         QDir::setCurrent(old_cwd);
     }
 
     Archive &archive() { return window->archive(); }
+    // The PDF settings as a choice on the page Setup sets them.
+    void setReader(const QString &path) { archive().settings().set_reader(path, path); }
+    void setPdfFolder(const QString &folder) { archive().settings().set_folder(folder, folder); }
+    QStringList issueNames() {
+        QStringList names;
+        for (const Issue &issue : archive().issues())
+            names << issue.name;
+        return names;
+    }
+    QVector<bool> pdfAvailability() {
+        QVector<bool> available;
+        for (const Issue &issue : archive().issues())
+            available << issue.pdf_available;
+        return available;
+    }
+    // Says which issues have their PDF, whatever the folder holds.
+    void setPdfAvailability(const QVector<bool> &available) {
+        QVector<Issue> issues = archive().issues();
+        for (int i = 0; i < issues.size() && i < available.size(); ++i)
+            issues[i].pdf_available = available[i];
+        archive().set_issues(issues);
+    }
+
+    // The program's folders as a program in bin/ of the test's folder has them.
+    ProgramPaths programPaths() const { return program_paths(dir.filePath("bin/zemlo_index")); }
 
     Tzemlo_index_input &start() {
-        window = std::make_unique<Tzemlo_index_input>();
+        window = std::make_unique<Tzemlo_index_input>(programPaths(), sql::kDatabaseName);
+        window->opener().set_entry_sink(entry_sink);
         ui.find(window.get());
         window->show();
         QCoreApplication::processEvents();
@@ -126,6 +150,14 @@ class MainWindowTest : public testing::Test {
     QPoint cellCenter(int col, int row) {
         return ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(row, col)).center();
     }
+
+    // Entries chosen in a grid come here instead of opening their PDFs, from the next start on
+    // and in the window that runs now.
+    void sinkEntries(std::function<void(const QString &issue_name, const QString &page)> sink) {
+        entry_sink = std::move(sink);
+        if (window) window->opener().set_entry_sink(entry_sink);
+    }
+    std::function<void(const QString &, const QString &)> entry_sink;
 
     QTemporaryDir dir;
     QString old_cwd;

@@ -65,10 +65,10 @@ TEST_F(MainWindowTest, GridCellsSayTheirTextAndCoversTheirIssueAndPdf) {
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     QAbstractItemModel *covers = ui.zemlogrid->model();
     int with_pdf = 0, without_pdf = 0;
-    for (int i = 0; i < archive().cover_count; ++i) {
+    for (int i = 0; i < archive().cover_count(); ++i) {
         const int cols = ui.zemlogrid->colCount();
         const QModelIndex cell = covers->index(i / cols, i % cols);
-        const QString name = archive().issue_names[i];
+        const QString name = archive().issue_name(i);
         ASSERT_EQ(covers->data(cell, Qt::DisplayRole).toString(), name);
         const QString tip = covers->data(cell, Qt::ToolTipRole).toString();
         const bool has_pdf = demo.issues_with_pdf.contains(name);
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, GridCellsSayTheirTextAndCoversTheirIssueAndPdf) {
     EXPECT_GT(without_pdf, 0);
     // Cells after the last cover say nothing.
     const int cols = ui.zemlogrid->colCount();
-    const int last = archive().cover_count;
+    const int last = archive().cover_count();
     if (last % cols != 0) {
         EXPECT_FALSE(covers->data(covers->index(last / cols, last % cols)).isValid());
     }

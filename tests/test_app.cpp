@@ -9,7 +9,6 @@
 #include <climits>
 #include <memory>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "covers/cover_gallery.h"
 #include "demo_data.h"
@@ -17,7 +16,7 @@
 #include "gui_main.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 
 using namespace zemlo;
 
@@ -37,22 +36,20 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     for (int i = 0; i < captions.size(); ++i)
         EXPECT_EQ(ui.pagina->tabText(i), captions[i]);
 
-    EXPECT_EQ(archive().cover_count, demo.issue_count);
-    EXPECT_EQ(archive().issue_names.size(), archive().cover_count);
-    EXPECT_EQ(archive().cover_pictures.size(), archive().cover_count);
-    EXPECT_EQ(archive().issue_names.first(), "Zemlo 120");
+    EXPECT_EQ(archive().cover_count(), demo.issue_count);
+    EXPECT_EQ(archive().issue_name(0), "Zemlo 120");
     EXPECT_TRUE(ui.index_info->text().endsWith("1...120")) << ui.index_info->text().toStdString();
     int decoded = 0;
-    for (const QImage &picture : archive().cover_pictures)
-        decoded += picture.isNull() ? 0 : 1;
-    EXPECT_EQ(decoded, archive().cover_count)
+    for (const Issue &issue : archive().issues())
+        decoded += issue.cover.isNull() ? 0 : 1;
+    EXPECT_EQ(decoded, archive().cover_count())
         << "every demo cover (bare, with header, PNG) decodes";
-    EXPECT_FALSE(archive().author_list.isEmpty());
-    EXPECT_FALSE(archive().tag_list.isEmpty());
+    EXPECT_FALSE(archive().author_list().isEmpty());
+    EXPECT_FALSE(archive().tag_list().isEmpty());
 
     const int columns = ui.zemlogrid->width() / 130;
     EXPECT_EQ(ui.zemlogrid->colCount(), columns);
-    EXPECT_EQ(ui.zemlogrid->rowCount(), (archive().cover_count + columns) / columns);
+    EXPECT_EQ(ui.zemlogrid->rowCount(), (archive().cover_count() + columns) / columns);
 
     // the gallery reflows with the window
     w.resize(1400, 700);
@@ -82,20 +79,6 @@ TEST_F(MainWindowTest, IndexCaptionKeepsHashUpToEightCovers) {
         const QString last_line = ui.index_info->text().section('\n', 2);
         EXPECT_EQ(last_line, count == 8 ? "    -    Zemlo  1...#" : "    -    Zemlo  1...9");
     }
-}
-
-// Covers are kept within a memory budget; past it an issue is listed with its name alone.
-TEST_F(MainWindowTest, CoversStayWithinTheirMemoryBudget) {
-    makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}); // 110 x 150 covers, 66,000 bytes decoded
-    start();
-    window->cover_page()->CoverMemoryBudget = 140000;
-    window->cover_page()->init_coverlist();
-    ASSERT_EQ(archive().cover_count, 3);
-    EXPECT_EQ(archive().issue_names, QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
-    EXPECT_FALSE(archive().cover_pictures[0].isNull());
-    EXPECT_FALSE(archive().cover_pictures[1].isNull());
-    EXPECT_TRUE(archive().cover_pictures[2].isNull()) << "past the budget";
-    EXPECT_TRUE(errors.isEmpty());
 }
 
 // The archive can change under the running program: each next operation reports what is wrong and
@@ -205,9 +188,8 @@ TEST_F(MainWindowTest, PdfFoundUnderEitherNameButNotAsFolder) {
     touch("Zemlo013.pdf");
     QDir(dir.path()).mkdir("Zemlo015.pdf");
     start();
-    EXPECT_EQ(archive().issue_names,
-              QStringList({"Zemlo", "Zemlo 15", "Zemlo 14", "Zemlo 13", "Zemlo 12"}));
-    EXPECT_EQ(archive().pdf_available, QVector<bool>({false, false, false, true, true}));
+    EXPECT_EQ(issueNames(), QStringList({"Zemlo", "Zemlo 15", "Zemlo 14", "Zemlo 13", "Zemlo 12"}));
+    EXPECT_EQ(pdfAvailability(), QVector<bool>({false, false, false, true, true}));
 
     ui.pagina->setCurrentWidget(ui.tab_index);
     QStringList items;
@@ -227,8 +209,9 @@ TEST_F(MainWindowTest, AuthorAndKeywordListsInDutchOrder) {
                 "('Ijsvogel'), ('Ezel'), ('Ûil');");
     }
     start();
-    EXPECT_EQ(archive().author_list, QStringList({"Anna", "Éric Peeters", "Erik", "Ölmez", "Zon"}));
-    EXPECT_EQ(archive().tag_list,
+    EXPECT_EQ(archive().author_list(),
+              QStringList({"Anna", "Éric Peeters", "Erik", "Ölmez", "Zon"}));
+    EXPECT_EQ(archive().tag_list(),
               QStringList({"ETUDE", "Ètude", "Ezel", "Ijsvogel", "Ûil", "Zee"}));
 }
 

@@ -324,19 +324,18 @@ TEST(ProgramPaths, DerivedFromTheExecutable) {
 }
 
 TEST(Archive, IssueListLookUpsAndSettingsFiles) {
-    Archive archive("/opt/zi/zemlo_index");
+    Archive archive(derive_paths("/opt/zi/zemlo_index"), "zemlo_db/zemlo_db.db");
     EXPECT_EQ(archive.settings_file(kSetupFileEnding),
               "/opt/zi/par/zemlo_indexzemlo_parameters.def");
-    archive.issue_names = {"Zemlo 2", "Zemlo 1", "Zemlo 2"};
-    archive.pdf_available = {true, true, false};
-    archive.cover_count = 3;
+    archive.set_issues({{"Zemlo 2", {}, true}, {"Zemlo 1", {}, true}, {"Zemlo 2", {}, false}});
     // exact names; the last entry of a name decides
     EXPECT_FALSE(archive.issue_pdf_available("Zemlo 2"));
     EXPECT_TRUE(archive.issue_pdf_available("Zemlo 1"));
     EXPECT_FALSE(archive.issue_pdf_available("zemlo 1"));
     EXPECT_FALSE(archive.issue_pdf_available("Zemlo 9"));
+    EXPECT_EQ(archive.issue_index("Zemlo 2"), 0) << "the first of a name";
     archive.clear_issues();
-    EXPECT_EQ(archive.cover_count, 0);
+    EXPECT_EQ(archive.cover_count(), 0);
     EXPECT_FALSE(archive.issue_pdf_available("Zemlo 1"));
 }
 

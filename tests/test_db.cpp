@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "db/db.h"
+#include "db/index_entry.h"
 #include "db/sql_lines.h"
 #include "qt_print.h"
 
@@ -281,6 +282,136 @@ TEST(DbFiles, AWalDatabaseIsReadWithoutBeingWritten) {
     EXPECT_EQ(tags, QStringList({"Licht", "Portret"}));
     EXPECT_EQ(contents(path), main_before) << "no checkpoint into the database file";
     EXPECT_EQ(contents(path + "-wal"), wal_before) << "the WAL file is kept as it was";
+}
+
+// Every page reads an entry through one reader, its columns by name.
+TEST_F(DbFixture, EntriesAreReadByTheirColumnsNames) {
+    DbQuery query(connection);
+    query.SQL = sql::index_lines();
+    query.Open();
+    const EntryReader reader(query);
+    ASSERT_FALSE(query.Eof());
+    EXPECT_EQ(reader.entry(), (IndexEntry{"001", "Zemlo 1", "3", 5, "a", "t1", "d", "&x&", "&y&"}));
+    query.Next();
+    EXPECT_EQ(reader.entry(), (IndexEntry{"002", "Zemlo's 2", "7", 0, "b", "t2", "", "", ""}))
+        << "a null reads as empty text and 0";
+    EXPECT_EQ(reader.text(EntryField::Title), "t2");
+    query.Close();
+
+    // a result without one of the columns names it
+    query.SQL[0] = "SELECT zemlo_id, zemlo_naam FROM zemlo_inhoud";
+    query.Open();
+    try {
+        const EntryReader lacking(query);
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf("zemlo_van"), -1) << error.what();
+    }
+}
+
+TEST_F(DbFixture, AnIssuesEntriesComeByFirstPageAndSeveralIssuesInOneRead) {
+    exec("INSERT INTO zemlo_inhoud VALUES (4,'002','Zemlo''s 2',4,1,2,'v','voor',NULL,'','');");
+    QStringList titles;
+    for (const IndexEntry &entry : read_issue_entries(connection, "Zemlo's 2"))
+        titles << entry.title;
+    EXPECT_EQ(titles, QStringList({"voor", "t2", "t3"}));
+    EXPECT_FALSE(connection.Connected()) << "opened for the read alone";
+
+    const auto by_issue = read_entries_of_issues(connection, {"Zemlo 1", "Zemlo 9", "Zemlo's 2"});
+    EXPECT_EQ(by_issue.size(), 3);
+    EXPECT_EQ(by_issue.value("Zemlo 1").size(), 1);
+    EXPECT_TRUE(by_issue.contains("Zemlo 9")) << "asked for, with no entries";
+    EXPECT_TRUE(by_issue.value("Zemlo 9").isEmpty());
+    EXPECT_EQ(by_issue.value("Zemlo's 2").size(), 3);
+    EXPECT_TRUE(read_entries_of_issues(connection, {}).isEmpty());
+}
+
+TEST(PageRanges, PageTextsAndThePageAnEntryOpensAt) {
+    EXPECT_EQ(page_range_text("12", 0), "12");
+    EXPECT_EQ(page_range_text("12", -3), "12");
+    EXPECT_EQ(page_range_text("12", 15), "12-15");
+    EXPECT_EQ(page_range_text("7", 1234567890123), "7-1234567890123");
+    EXPECT_EQ(page_of_range("12-15"), "12");
+    EXPECT_EQ(page_of_range("7"), "7");
+    EXPECT_EQ(page_of_range("-"), "");
+    EXPECT_EQ(entry_pages(IndexEntry{"1", "Zemlo 1", "12", 15, {}, {}, {}, {}, {}}),
+              (PageRange{12, 15}));
+    EXPECT_EQ(entry_pages(IndexEntry{"1", "Zemlo 1", "x", 0, {}, {}, {}, {}, {}}), std::nullopt);
+}
+
+TEST(PageRanges, AreReadFromTheirText) {
+    struct Case {
+        const char *text;
+        std::optional<PageRange> range;
+    };
+    const Case cases[] = {
+        {"56", PageRange{56, 56}},
+        {"56-58", PageRange{56, 58}},
+        {"56 - 58", PageRange{56, 58}},
+        {" 7 ", PageRange{7, 7}},
+        {"56\u201358", PageRange{56, 58}}, // an en dash
+        {"56-", PageRange{56, 56}},
+        {"58-56", PageRange{58, 58}}, // the entry starts on its first page whatever follows
+        {"12-0", PageRange{12, 12}},
+        {"1-1", PageRange{1, 1}},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"-5", std::nullopt},
+        {"0", std::nullopt},
+        {"0-3", std::nullopt},
+        {"+5", std::nullopt},
+        {"5a", std::nullopt},
+        {"5 6", std::nullopt},
+        {"56-58-60", std::nullopt},
+        {"56-x", std::nullopt},
+        {"56--58", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"3-99999999999", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<PageRange> got = parse_page_range(QString::fromUtf8(c.text));
+        EXPECT_EQ(got.has_value(), c.range.has_value()) << c.text;
+        if (got && c.range) {
+            EXPECT_EQ(got->first, c.range->first) << c.text;
+            EXPECT_EQ(got->last, c.range->last) << c.text;
+        }
+    }
+}
+
+TEST(PageRanges, AnEntrysRangeTextReadsBackAsItsPages) {
+    struct Case {
+        const char *first;
+        qint64 last;
+        const char *text;
+        PageRange range;
+    };
+    for (const Case &c : {Case{"12", 0, "12", {12, 12}}, Case{"12", -4, "12", {12, 12}},
+                          Case{"12", 15, "12-15", {12, 15}}, Case{"7", 7, "7-7", {7, 7}}}) {
+        const QString text = page_range_text(c.first, c.last);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(parse_page_range(text), c.range) << c.text;
+    }
+}
+
+TEST(PageRanges, APageBelongsToTheEntryStartingLastThatHoldsIt) {
+    const QVector<std::optional<PageRange>> ranges = {
+        PageRange{1, 1},   // 0 cover
+        PageRange{3, 10},  // 1 long story
+        PageRange{5, 6},   // 2 inside the story
+        PageRange{5, 5},   // 3 starts with 2: listed later wins
+        std::nullopt,      // 4 no pages
+        PageRange{20, 30}, // 5
+        PageRange{14, 40}, // 6 listed later but starting earlier than 5
+    };
+    struct Case {
+        int page, entry;
+    };
+    for (const Case &c : {Case{1, 0}, Case{2, -1}, Case{3, 1}, Case{4, 1}, Case{5, 3}, Case{6, 2},
+                          Case{7, 1}, Case{10, 1}, Case{11, -1}, Case{15, 6}, Case{20, 5},
+                          Case{31, 6}, Case{41, -1}, Case{0, -1}})
+        EXPECT_EQ(entry_for_page(ranges, c.page), c.entry) << "page " << c.page;
+    EXPECT_EQ(entry_for_page({}, 1), -1);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QTest>
 #include <memory>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
@@ -14,7 +13,7 @@
 #include "grids/index_grid.h"
 #include "gui_main.h"
 #include "main_window_fixture.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 
 using namespace zemlo;
 
@@ -53,7 +52,7 @@ class FilterWindowTest : public MainWindowTest {
 
     // The program's start: the main window, then the filter window; the search page shown.
     void start() {
-        main = std::make_unique<Tzemlo_index_input>();
+        main = std::make_unique<Tzemlo_index_input>(programPaths(), sql::kDatabaseName);
         ui.find(main.get());
         filter = main->filter_window();
         fui.find(filter);
@@ -115,8 +114,8 @@ class FilterWindowTest : public MainWindowTest {
 TEST_F(FilterWindowTest, OpensAsModalDialogAndEveryWayOutEnablesTheMainWindow) {
     start();
     EXPECT_EQ(filter->windowTitle(), "Zemlo-index Filter");
-    EXPECT_EQ(fui.ListBox1->count(), archive().tag_list.size());
-    EXPECT_EQ(fui.ListBox2->count(), archive().author_list.size());
+    EXPECT_EQ(fui.ListBox1->count(), archive().tag_list().size());
+    EXPECT_EQ(fui.ListBox2->count(), archive().author_list().size());
     EXPECT_EQ(summary(), filter::default_summary());
 
     struct Way {

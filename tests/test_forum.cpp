@@ -91,9 +91,9 @@ TEST_F(ForumTest, LegendOnlyWhenAMarkWasGiven) {
 TEST_F(ForumTest, ButtonOpensThePageUnlessMarked) {
     showForum();
     ui.pdf_extern->click();
-    archive().pdf.pdf_reader_path = fake::make_reader(QDir(dir.path()));
+    setReader(fake::make_reader(QDir(dir.path())));
     ui.pdf_met_pagina->setText("-p #");
-    archive().pdf.pdf_folder = dir.path() + "/";
+    setPdfFolder(dir.path() + "/");
     const auto click = [&](int row) {
         const QRect rect = ui.data3->visualItemRect(ui.data3->item(row - 1, 0));
         QTest::mouseClick(ui.data3->viewport(), Qt::LeftButton, {}, rect.center());

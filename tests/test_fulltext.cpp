@@ -18,10 +18,10 @@
 #include <memory>
 #include <set>
 
+#include "archive/pdf_names.h"
 #include "demo_data.h"
 #include "fulltext/page_text.h"
 #include "fulltext/text_index.h"
-#include "pdf/pdf_names.h"
 #include "pdf_fixtures.h"
 #include "qt_print.h"
 

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "archive/pdf_names.h"
 #include "archive/settings_format.h"
 #include "demo_data.h"
 #include "fake_reader.h"
@@ -21,7 +22,6 @@
 #include "grids/index_grid.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
-#include "pdf/pdf_names.h"
 #include "pdf_fixtures.h"
 #include "viewer/pdf_viewer.h"
 
@@ -143,7 +143,7 @@ class FulltextPageTest : public MainWindowTest {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 most = qMax(most, bar->maximum());
-                return !page()->building();
+                return !window->text_search().building();
             },
             120000));
         return most;
@@ -198,17 +198,17 @@ class FulltextPageTest : public MainWindowTest {
 TEST_F(FulltextPageTest, BuildsThroughTheButtonAndFindsPagesWithTheirEntries) {
     makeArchive();
     start();
-    EXPECT_FALSE(page()->building()) << "no index yet: nothing to update at start-up";
+    EXPECT_FALSE(window->text_search().building()) << "no index yet: nothing to update at start-up";
     showPage();
     EXPECT_TRUE(notice().contains("nog niet geïndexeerd")) << notice().toStdString();
     EXPECT_EQ(buildButton()->text(), "Maak de index");
-    EXPECT_FALSE(QFile::exists(page()->index_path())) << "looking makes no index";
+    EXPECT_FALSE(QFile::exists(window->text_search().index_path())) << "looking makes no index";
 
     QWidget *progress = control<QWidget>("tekstindex_voortgang");
     EXPECT_TRUE(window->statusBar()->isAncestorOf(progress));
     EXPECT_FALSE(progress->isVisible());
     QTest::mouseClick(buildButton(), Qt::LeftButton);
-    EXPECT_TRUE(page()->building());
+    EXPECT_TRUE(window->text_search().building());
     EXPECT_TRUE(progress->isVisible()) << "the status bar shows the build";
     EXPECT_EQ(waitForBuild(), 5) << "files to read";
     EXPECT_FALSE(progress->isVisible());
@@ -324,7 +324,7 @@ TEST_F(FulltextPageTest, OpensAHitAtItsPageInTheViewOrTheReader) {
 
     // The reader, as the setup says, at the page.
     ui.pdf_extern->click();
-    archive().pdf.pdf_reader_path = fake::make_reader(QDir(dir.path()));
+    setReader(fake::make_reader(QDir(dir.path())));
     ui.pdf_met_pagina->setText("-page #");
     search("fjord*");
     ASSERT_EQ(hitList()->rowCount(), 1);
@@ -343,7 +343,7 @@ TEST_F(FulltextPageTest, AHitOutsideThePdfFolderIsNeverOpened) {
     start();
     buildWithButton();
     {
-        fulltext::TextIndex index(page()->index_path());
+        fulltext::TextIndex index(window->text_search().index_path());
         index.store_pages({"../pdf/Zemlo002.pdf", 10, 1}, {{1, "ontsnapping naar buiten"}});
     }
     search("ontsnapping");
@@ -529,7 +529,7 @@ TEST_F(FulltextPageTest, SaysWhenThereAreNoPdfs) {
         search("sluitertijd");
         EXPECT_EQ(hitList()->rowCount(), 0) << c.what;
         EXPECT_TRUE(errors.isEmpty()) << c.what;
-        EXPECT_FALSE(QFile::exists(page()->index_path())) << c.what;
+        EXPECT_FALSE(QFile::exists(window->text_search().index_path())) << c.what;
     }
 }
 
@@ -579,7 +579,7 @@ TEST_F(FulltextPageTest, AnIndexThatCannotBeOpenedIsToldAndMadeAgain) {
                      QByteArray("dit is geen index, maar een ander bestand\n").repeated(200));
     start();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_FALSE(page()->building());
+    EXPECT_FALSE(window->text_search().building());
     const QString told = window->statusBar()->currentMessage();
     EXPECT_TRUE(told.contains("zemlo_index_pdftekst.db")) << told.toStdString();
     showPage();
@@ -612,7 +612,7 @@ TEST_F(FulltextPageTest, AtStartABuiltIndexCatchesUpWithTheFolder) {
     write_pdf(pdfs() + "Zemlo003.pdf", {"nieuws", "een zeldzaamwoord op blad twee"});
     QFile::remove(pdfs() + "Extra.pdf");
     start();
-    EXPECT_TRUE(page()->building()) << "an update starts with the program";
+    EXPECT_TRUE(window->text_search().building()) << "an update starts with the program";
     EXPECT_TRUE(control<QWidget>("tekstindex_voortgang")->isVisible());
     waitForBuild();
     showPage();
@@ -649,7 +649,7 @@ TEST_F(FulltextDemoTest, FindsTheDemoPdfsWordsWithTheirEntries) {
     auto *build = window->findChild<QPushButton *>("maak_index");
     ASSERT_NE(build, nullptr);
     QTest::mouseClick(build, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([page] { return !page->building(); }, 300000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->text_search().building(); }, 300000));
     EXPECT_FALSE(window->findChild<QListWidget *>("mislukt")->isVisible()) << "every PDF read";
     QTableWidget *list = page->hit_list();
     const auto cell = [list](int row, int col) {
@@ -703,7 +703,7 @@ TEST_F(FulltextDemoTest, FindsTheDemoPdfsWordsWithTheirEntries) {
 
     // Page 2 of every PDF of two pages or more, and nowhere else.
     QStringList expected;
-    for (const QString &issue : window->archive().issue_names)
+    for (const QString &issue : issueNames())
         if (demo.page_texts.value(pdf_file_name(issue)).size() >= demo::kBrokenWordPage)
             expected << issue + "|" + QString::number(demo::kBrokenWordPage);
     ASSERT_GE(expected.size(), 2);

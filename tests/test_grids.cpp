@@ -11,7 +11,6 @@
 #include <memory>
 #include <random>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "db/sql_lines.h"
 #include "filter/zemlo_index_03.h"
@@ -20,8 +19,8 @@
 #include "grids/index_grid.h"
 #include "gui_main.h"
 #include "main_window_fixture.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 
 using namespace zemlo;
 
@@ -329,14 +328,6 @@ TEST(CellTexts, ListsPagesAndIssueListItems) {
         EXPECT_EQ(lines, text_line_count(shown)) << stored.toStdString();
     }
 
-    EXPECT_EQ(page_range_text("12", 0), "12");
-    EXPECT_EQ(page_range_text("12", -3), "12");
-    EXPECT_EQ(page_range_text("12", 15), "12-15");
-    EXPECT_EQ(page_range_text("7", 1234567890123), "7-1234567890123");
-    EXPECT_EQ(page_of_range("12-15"), "12");
-    EXPECT_EQ(page_of_range("7"), "7");
-    EXPECT_EQ(page_of_range("-"), "");
-
     EXPECT_EQ(issue_list_item("Zemlo 5", true), "      Zemlo 5");
     EXPECT_EQ(issue_list_item("Zemlo 5", false), "  *  Zemlo 5");
     EXPECT_EQ(issue_of_list_item("  *  Zemlo 5"), "Zemlo 5");
@@ -469,12 +460,12 @@ class GridTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        set_entry_open_sink(
+        sinkEntries(
             [this](const QString &name, const QString &page) { opened << name + u'|' + page; });
         makeDatabase();
     }
     void TearDown() override {
-        set_entry_open_sink({});
+        sinkEntries({});
         MainWindowTest::TearDown();
     }
 
@@ -758,8 +749,8 @@ TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
     start();
     ui.pagina->setCurrentWidget(ui.tab_filter);
     IndexGrid *grid = ui.data;
-    ASSERT_EQ(archive().issue_names, QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
-    archive().pdf_available = {true, false, true};
+    ASSERT_EQ(issueNames(), QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
+    setPdfAvailability({true, false, true});
     const auto cursor = [&] { return grid->viewport()->cursor().shape(); };
 
     moveTo(grid, 3, 4);
@@ -775,7 +766,7 @@ TEST_F(GridTest, PointerShowsAHandOverEntriesWhosePdfOpens) {
     EXPECT_EQ(cursor(), Qt::PointingHandCursor);
 
     // within one issue the decision is not taken again
-    archive().pdf_available = {true, false, false};
+    setPdfAvailability({true, false, false});
     moveTo(grid, 3, 9);
     EXPECT_EQ(cursor(), Qt::PointingHandCursor);
     moveTo(grid, 3, 7);
@@ -825,7 +816,7 @@ TEST_F(GridTest, OrderButtonsReorderAndKeepAFilter) {
 
 TEST_F(GridTest, IssueListFillsTheSecondGridAndSteersTheFirst) {
     Tzemlo_index_input &w = start();
-    archive().pdf_available = {true, false, true};
+    setPdfAvailability({true, false, true});
     ui.pagina->setCurrentWidget(ui.tab_index);
     QStringList items;
     for (int i = 0; i < ui.lijst_update->count(); ++i)

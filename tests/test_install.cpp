@@ -14,13 +14,14 @@
 #include <cerrno>
 #include <memory>
 
-#include "app/executable.h"
+#include "app/archive_lookup.h"
+#include "app/translations.h"
 #include "archive/paths.h"
 #include "archive/settings_format.h"
 #include "file_size_limit.h"
 #include "gui_main.h"
-#include "ui/dialogs.h"
-#include "ui/error_report.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
 
 using namespace zemlo;
 
@@ -177,7 +178,6 @@ class SettingsPlace : public Folders {
     }
     void TearDown() override {
         qputenv("XDG_CONFIG_HOME", old_config);
-        set_executable_path({});
         set_error_sink({});
     }
     QString config() { return dir.filePath("config/zemlo_test/"); }
@@ -197,8 +197,8 @@ TEST_F(SettingsPlace, BesideTheExecutableWhenParIsThereElseTheUsersFolder) {
         {dir.filePath("installed/zemlo_index"), config()},
     };
     for (const Case &c : cases) {
-        set_executable_path(c.executable);
-        EXPECT_EQ(settings_folder(), c.folder) << c.executable.toStdString();
+        EXPECT_EQ(program_paths(c.executable).settings_folder, c.folder)
+            << c.executable.toStdString();
         EXPECT_EQ(settings_folder_for(derive_paths(c.executable), user_config_folder()), c.folder);
     }
 }

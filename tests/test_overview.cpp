@@ -205,8 +205,7 @@ TEST_F(OverviewTest, DesignedLayoutFillsTheTableWhenThereIsNoFile) {
 TEST_F(OverviewTest, DoubleClickOpensTheEntrysFirstPage) {
     startAll();
     QStringList opened;
-    set_entry_open_sink(
-        [&](const QString &name, const QString &page) { opened << name + "@" + page; });
+    sinkEntries([&](const QString &name, const QString &page) { opened << name + "@" + page; });
     clickCover(0);
     overview->FormActivate();
     IndexGrid *grid = oui.data;
@@ -216,7 +215,7 @@ TEST_F(OverviewTest, DoubleClickOpensTheEntrysFirstPage) {
             row == 0 ? static_cast<QWidget *>(grid->horizontalHeader()) : grid->viewport();
         double_click(target, rect.center());
     }
-    set_entry_open_sink({});
+    sinkEntries({});
     EXPECT_EQ(opened, QStringList({"Zemlo 3@12"}));
 }
 

@@ -10,10 +10,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "archive/pdf_names.h"
 #include "archive/setup_paths.h"
 #include "file_size_limit.h"
 #include "pdf/copy_names.h"
-#include "pdf/pdf_names.h"
 #include "pdf/reader_command.h"
 #include "qt_print.h"
 

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/executable.h"
 #include "app/zemlo_index_01.h"
 #include "fake_reader.h"
 #include "file_size_limit.h"
@@ -18,8 +17,8 @@
 #include "grids/index_grid.h"
 #include "gui_main.h"
 #include "main_window_fixture.h"
-#include "ui/dialogs.h"
-#include "ui/error_report.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
 #include "viewer/pdf_viewer.h"
 
 using namespace zemlo;
@@ -73,10 +72,8 @@ class PdfWindowTest : public MainWindowTest {
 
     Tzemlo_index_input &start() {
         MainWindowTest::start();
-        // There is no setup file: the test says where the PDFs are, and the Issue list is loaded
-        // again to find them there.
-        archive().pdf.pdf_folder = pdfs();
-        window->cover_page()->init_coverlist();
+        // There is no setup file: the test says where the PDFs are, and the Issue list follows.
+        setPdfFolder(pdfs());
         ui.pdf_extern->click(); // these tests are about the external reader
         return *window;
     }
@@ -97,7 +94,7 @@ TEST_F(PdfWindowTest, ReaderGetsTheTemplateWordsThenThePath) {
     makeIssues({"Zemlo 7", "Zemlo 12", "Zemlo 1234"},
                {"Zemlo007.pdf", "Zemlo012.pdf", "Zemlo234.pdf"});
     start();
-    archive().pdf.pdf_reader_path = fakeReader();
+    setReader(fakeReader());
     ui.pagina->setCurrentWidget(ui.tab_setup);
 
     struct Case {
@@ -143,14 +140,14 @@ TEST_F(PdfWindowTest, ReaderGetsTheTemplateWordsThenThePath) {
     for (const Case &c : cases) {
         QTest::mouseDClick(c.without_preset, Qt::LeftButton);
         QTest::mouseDClick(c.with_preset, Qt::LeftButton);
-        get_pdf(archive(), c.issue, c.page);
+        window->opener().get_pdf(c.issue, c.page);
         EXPECT_EQ(readerCalls(1), QList<QStringList>({QStringList(c.arguments) << pdfs() + c.file}))
             << c.what;
     }
 
     // an edit of the template counts at the very next launch, saved or not; no shell reads it
     ui.pdf_met_pagina->setText("  $(touch gevaar2);`id` --pagina=#  ");
-    get_pdf(archive(), "Zemlo 12", "4");
+    window->opener().get_pdf("Zemlo 12", "4");
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"$(touch", "gevaar2);`id`", "--pagina=4",
                                                    pdfs() + "Zemlo012.pdf"}}));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gevaar")));
@@ -170,7 +167,7 @@ TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
                 "('003', 'Zemlo 13', 1, 20, 21, 'Reis', 'Zweden', 'lang', '&land&', '&Bo&')");
     }
     start();
-    archive().pdf.pdf_reader_path = fakeReader();
+    setReader(fakeReader());
     ui.pdf_zonder_pagina->setText("--zonder");
     ui.pdf_met_pagina->setText("-page ####");
     ui.pagina->setCurrentWidget(ui.tab_filter);
@@ -201,14 +198,14 @@ TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
 TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothing) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, {"Zemlo001.pdf", "Zemlo003.pdf"});
     start();
-    archive().pdf.pdf_reader_path = fakeReader();
+    setReader(fakeReader());
     ui.pdf_met_pagina->setText("-p #");
-    get_pdf(archive(), "Zemlo 2", "5");     // its PDF was not found at start
-    get_pdf(archive(), "Zemlo 99", "5");    // not in the Issue list
-    get_pdf(archive(), "zemlo 1", "5");     // names compare exactly
-    write(pdfs() + "Zemlo002.pdf", "%PDF"); // found too late: availability was decided at start
-    get_pdf(archive(), "Zemlo 2", "5");
-    get_pdf(archive(), "Zemlo 3", "6");
+    window->opener().get_pdf("Zemlo 2", "5");  // its PDF was not found at start
+    window->opener().get_pdf("Zemlo 99", "5"); // not in the Issue list
+    window->opener().get_pdf("zemlo 1", "5");  // names compare exactly
+    write(pdfs() + "Zemlo002.pdf", "%PDF");    // found too late: availability was decided at start
+    window->opener().get_pdf("Zemlo 2", "5");
+    window->opener().get_pdf("Zemlo 3", "6");
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "6", pdfs() + "Zemlo003.pdf"}}));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
@@ -219,14 +216,14 @@ TEST_F(PdfWindowTest, WithoutReaderTheDefaultApplicationOpensThePdf) {
     makeIssues({"Zemlo 1", "Zemlo 2", "../buiten 5"}, {"Zemlo002.pdf"});
     write(dir.filePath("buiten005.pdf"), "%PDF");
     start();
-    ASSERT_EQ(archive().issue_names.first(), "../buiten 5");
-    ASSERT_TRUE(archive().pdf_available.first())
+    ASSERT_EQ(archive().issue_name(0), "../buiten 5");
+    ASSERT_TRUE(archive().issues().first().pdf_available)
         << "the gallery finds it; opening it must still refuse";
     ui.pdf_met_pagina->setText("-p #");
-    archive().pdf.pdf_reader_path = "   ";
-    get_pdf(archive(), "Zemlo 1", "3");
-    get_pdf(archive(), "Zemlo 2", "3");
-    get_pdf(archive(), "../buiten 5", "3");
+    setReader("   ");
+    window->opener().get_pdf("Zemlo 1", "3");
+    window->opener().get_pdf("Zemlo 2", "3");
+    window->opener().get_pdf("../buiten 5", "3");
     EXPECT_EQ(opened, QStringList({pdfs() + "Zemlo002.pdf"}));
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -234,7 +231,7 @@ TEST_F(PdfWindowTest, WithoutReaderTheDefaultApplicationOpensThePdf) {
 TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
     makeIssues({"Zemlo 5"}, {"Zemlo005.pdf"});
     start();
-    archive().pdf.pdf_reader_path = fakeReader();
+    setReader(fakeReader());
     ui.pagina->setCurrentWidget(ui.tab_setup);
     ui.pdf_zonder_pagina->setText("--begin");
     ui.pdf_met_pagina->setText("--pagina #");
@@ -244,7 +241,7 @@ TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"--begin", pdfs() + "Zemlo005.pdf"}}));
 
     // with an empty Issue list the buttons do nothing
-    archive().issue_names.clear();
+    archive().clear_issues();
     QTest::mouseClick(ui.test_pdf_reader, Qt::LeftButton);
     QTest::mouseClick(ui.test_pdf_reader_pagina, Qt::LeftButton);
     EXPECT_EQ(readerCalls(0), QList<QStringList>());
@@ -254,7 +251,7 @@ TEST_F(PdfWindowTest, TestButtonsOpenARandomIssueWithoutPageAndAtPage10) {
 TEST_F(PdfWindowTest, CoverClickInOpenDocumentModeOpensWithoutPage) {
     makeIssues({"Zemlo 1", "Zemlo 2"}, {"Zemlo002.pdf"});
     Tzemlo_index_input &w = start();
-    archive().pdf.pdf_reader_path = fakeReader();
+    setReader(fakeReader());
     ui.pdf_zonder_pagina->setText("--zonder");
     ui.pdf_met_pagina->setText("--met #");
     w.cover_page()->set_open_cover_type_index(0);
@@ -277,7 +274,7 @@ TEST_F(PdfWindowTest, AReaderThatCannotStartReachesTheErrorReport) {
     for (const Case &c : {Case{dir.filePath("bestaat niet"), "het bestand of de map bestaat niet"},
                           Case{not_executable, "toegang geweigerd"}}) {
         errors.clear();
-        archive().pdf.pdf_reader_path = c.reader;
+        setReader(c.reader);
         QTest::mouseClick(ui.test_pdf_reader, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1) << c.reader.toStdString();
         EXPECT_EQ(errors[0],
@@ -315,10 +312,9 @@ TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {
         EXPECT_EQ(requests[0].default_suffix, "pdf");
         EXPECT_FALSE(requests[0].multiple);
         EXPECT_EQ(ui.pdfplaats->text(), c.field) << c.picked.toStdString();
-        EXPECT_EQ(archive().pdf.pdf_folder, c.folder) << c.picked.toStdString();
+        EXPECT_EQ(archive().pdf().pdf_folder, c.folder) << c.picked.toStdString();
     }
-    EXPECT_EQ(archive().pdf_available, QVector<bool>({false}))
-        << "availability follows at the next start";
+    EXPECT_EQ(pdfAvailability(), QVector<bool>({false})) << "none of these folders holds it";
 }
 
 TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
@@ -346,7 +342,7 @@ TEST_F(PdfWindowTest, ReaderChosenThroughTheDialogAndStartedFromThere) {
         EXPECT_EQ(requests[0].filters, QStringList({"Alle bestanden (*)"}));
         EXPECT_EQ(requests[0].selected_filter, 0);
         EXPECT_EQ(ui.lezer->text(), c.field) << c.picked.toStdString();
-        EXPECT_EQ(archive().pdf.pdf_reader_path, c.reader) << c.picked.toStdString();
+        EXPECT_EQ(archive().pdf().pdf_reader_path, c.reader) << c.picked.toStdString();
     }
     // the chosen reader is the one that starts
     ui.pdf_zonder_pagina->clear();
@@ -470,14 +466,14 @@ TEST_F(PdfWindowTest, CopyWithEmptyFolderFieldGoesToZemloPdfBesideTheProgram) {
     answers = {{source}};
     QTest::mouseClick(ui.aanpas, Qt::LeftButton);
     EXPECT_EQ(ui.pdfplaats->text(), "zemlo_pdf/");
-    EXPECT_EQ(archive().pdf.pdf_folder, programFolder() + "zemlo_pdf/");
+    EXPECT_EQ(archive().pdf().pdf_folder, programFolder() + "zemlo_pdf/");
     EXPECT_EQ(read(programFolder() + "zemlo_pdf/Zemlo012.pdf"), "twaalf");
     EXPECT_EQ(messages, QStringList({"1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" +
                                      programFolder() + "zemlo_pdf/"}));
 
     // a blank is not empty: the folder stays as it was
+    setPdfFolder(pdfs());
     ui.pdfplaats->setText(" ");
-    archive().pdf.pdf_folder = pdfs();
     answers = {{source}};
     QTest::mouseClick(ui.aanpas, Qt::LeftButton);
     EXPECT_EQ(ui.pdfplaats->text(), " ");
@@ -492,15 +488,15 @@ TEST_F(PdfWindowTest, ACopyThatFailsIsNamedAfterTheCount) {
     const QString source = dir.filePath("Zemlo 5.pdf");
     write(source, "vijf");
     ui.pdfplaats->setText("bestaat-niet/");
-    archive().pdf.pdf_folder = dir.filePath("bestaat-niet") + "/";
+    setPdfFolder(dir.filePath("bestaat-niet") + "/");
     answers = {{source}};
     QTest::mouseClick(ui.aanpas, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0],
-              "1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" + archive().pdf.pdf_folder);
+    EXPECT_EQ(messages[0], "1 Zemlo-pdf's werden gekopieerd en hernoemd\n\nnaar\n\n" +
+                               archive().pdf().pdf_folder);
     EXPECT_EQ(messages[1], "Niet gekopieerd (fout bij het kopiëren naar " +
-                               archive().pdf.pdf_folder + "):\n\nZemlo 5.pdf");
-    EXPECT_FALSE(QFileInfo::exists(archive().pdf.pdf_folder)) << "the folder is not created";
+                               archive().pdf().pdf_folder + "):\n\nZemlo 5.pdf");
+    EXPECT_FALSE(QFileInfo::exists(archive().pdf().pdf_folder)) << "the folder is not created";
 }
 
 TEST_F(PdfWindowTest, ADeviceIsNotCopiedAsAnEmptyPdf) {
@@ -545,8 +541,7 @@ class BuiltInViewTest : public PdfWindowTest {
 
     Tzemlo_index_input &startWithView() {
         MainWindowTest::start();
-        archive().pdf.pdf_folder = pdfs();
-        window->cover_page()->init_coverlist();
+        setPdfFolder(pdfs());
         return *window;
     }
 
@@ -631,7 +626,7 @@ TEST_F(BuiltInViewTest, EveryPlaceThatOpensAPdfShowsItInOneViewAtItsPage) {
 
     // The setup page's test button, at page 10 of whichever issue it picks.
     ui.pagina->setCurrentWidget(ui.tab_setup);
-    archive().issue_names = QStringList{"Zemlo 7"};
+    archive().set_issues({Issue{"Zemlo 7", {}, true}});
     QTest::mouseClick(ui.test_pdf_reader_pagina, Qt::LeftButton);
     EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo007.pdf");
     EXPECT_EQ(viewer->current_page(), 10);
@@ -641,21 +636,21 @@ TEST_F(BuiltInViewTest, EveryPlaceThatOpensAPdfShowsItInOneViewAtItsPage) {
 
 TEST_F(BuiltInViewTest, AFileThatCannotBeShownIsNamedAndTheViewGoesOn) {
     startWithView();
-    get_pdf(archive(), "Zemlo 12", "99");
+    window->opener().get_pdf("Zemlo 12", "99");
     PdfViewer *viewer = window->pdf_viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->current_page(), 30) << "a page beyond the last opens the last";
 
-    get_pdf(archive(), "Zemlo 13", "2"); // not a PDF inside
+    window->opener().get_pdf("Zemlo 13", "2"); // not a PDF inside
     ASSERT_TRUE(QFile::remove(pdfs() + "Zemlo007.pdf"));
-    get_pdf(archive(), "Zemlo 7", "2"); // gone since the start
+    window->opener().get_pdf("Zemlo 7", "2"); // gone since the start
     const QStringList said = errors + messages;
     ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
     EXPECT_TRUE(said[0].contains(pdfs() + "Zemlo013.pdf")) << said[0].toStdString();
     EXPECT_TRUE(said[1].contains(pdfs() + "Zemlo007.pdf")) << said[1].toStdString();
     EXPECT_TRUE(said[1].contains("bestaat niet")) << said[1].toStdString();
 
-    get_pdf(archive(), "Zemlo 12", "3");
+    window->opener().get_pdf("Zemlo 12", "3");
     waitForIndex();
     EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo012.pdf");
     EXPECT_EQ(viewer->current_page(), 3);
@@ -664,14 +659,14 @@ TEST_F(BuiltInViewTest, AFileThatCannotBeShownIsNamedAndTheViewGoesOn) {
 
 TEST_F(BuiltInViewTest, TheExternalChoiceStartsTheReaderInstead) {
     startWithView();
-    archive().pdf.pdf_reader_path = fakeReader();
+    setReader(fakeReader());
     ui.pdf_met_pagina->setText("-p #");
     ui.pdf_extern->click();
-    get_pdf(archive(), "Zemlo 12", "12");
+    window->opener().get_pdf("Zemlo 12", "12");
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "12", pdfs() + "Zemlo012.pdf"}}));
     EXPECT_EQ(window->pdf_viewer(), nullptr);
     ui.pdf_ingebouwd->click();
-    get_pdf(archive(), "Zemlo 12", "12");
+    window->opener().get_pdf("Zemlo 12", "12");
     ASSERT_NE(window->pdf_viewer(), nullptr);
     EXPECT_EQ(window->pdf_viewer()->current_page(), 12);
     EXPECT_EQ(readerCalls(0), QList<QStringList>());

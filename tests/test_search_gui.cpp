@@ -254,8 +254,7 @@ QStringList chooseFromEntryMenu(IndexGrid *grid, int row, int choice) {
 
 TEST_F(SearchBoxTest, RightClickOpensShowsTheIssuesIndexOrCopiesAReference) {
     QStringList opened;
-    set_entry_open_sink(
-        [&](const QString &issue, const QString &page) { opened << issue + "|" + page; });
+    sinkEntries([&](const QString &issue, const QString &page) { opened << issue + "|" + page; });
     start();
     ui.pagina->setCurrentWidget(ui.tab_filter);
     const int row = rowOf("Kinderportretten");
@@ -273,13 +272,12 @@ TEST_F(SearchBoxTest, RightClickOpensShowsTheIssuesIndexOrCopiesAReference) {
     TIndex_overzicht *overview = window->overview();
     EXPECT_TRUE(overview->isVisible());
     EXPECT_EQ(overview->windowTitle().isEmpty(), false);
-    set_entry_open_sink({});
+    sinkEntries({});
 }
 
 TEST_F(SearchBoxTest, TheKeyboardOpensEntriesChoosesIssuesAndMovesThroughCovers) {
     QStringList opened;
-    set_entry_open_sink(
-        [&](const QString &issue, const QString &page) { opened << issue + "|" + page; });
+    sinkEntries([&](const QString &issue, const QString &page) { opened << issue + "|" + page; });
     Tzemlo_index_input &w = start();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -322,7 +320,7 @@ TEST_F(SearchBoxTest, TheKeyboardOpensEntriesChoosesIssuesAndMovesThroughCovers)
     QTest::keyClick(overview, Qt::Key_Escape);
     EXPECT_FALSE(overview->isVisible());
     EXPECT_TRUE(w.isEnabled());
-    set_entry_open_sink({});
+    sinkEntries({});
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST_F(SettingsTest, FirstRunUsesDesignedValuesAndClosingWritesTheThreeLayouts) 
     EXPECT_EQ(w.size(), QSize(1019, 689));
     EXPECT_EQ(ui.edit_font->text(), "8");
     EXPECT_EQ(ui.fontgrootte->value(), 8);
-    EXPECT_TRUE(archive().pdf.pdf_folder.isEmpty());
+    EXPECT_TRUE(archive().pdf().pdf_folder.isEmpty());
     closeAll();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     const QStringList main = read_settings_file(par(kMainLayoutEnding));
@@ -212,7 +212,7 @@ TEST_F(SettingsTest, DamagedFilesAreReportedAndTheProgramStaysUsable) {
     EXPECT_EQ(w.size(), QSize(1019, 689));
     EXPECT_EQ(ui.pdfplaats->text(), "pdf/");
     EXPECT_EQ(filter->layout_values().mid(0, 3), QList<int>({40, 30, 950}));
-    EXPECT_EQ(archive().cover_count, 2) << "the covers still load";
+    EXPECT_EQ(archive().cover_count(), 2) << "the covers still load";
     EXPECT_EQ(ui.data->cell(0, 0), "Cover");
 }
 
@@ -233,9 +233,9 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
     ui.pdf_met_pagina->setText("-p " + QString(57, '#'));
     ui.pdf_nok->click();
     EXPECT_TRUE(ui.pdf_ingebouwd->isChecked()) << "a new installation has the built-in view";
-    EXPECT_TRUE(archive().pdf.builtin_view);
+    EXPECT_TRUE(archive().pdf().builtin_view);
     ui.pdf_extern->click();
-    EXPECT_FALSE(archive().pdf.builtin_view) << "the choice holds from the click";
+    EXPECT_FALSE(archive().pdf().builtin_view) << "the choice holds from the click";
     ui.bewaarsetup->click();
     EXPECT_EQ(messages, QStringList({"Setup is bewaard"}));
     EXPECT_EQ(ui.pdfplaats->text(), dir.filePath("archief/pdf") + "/");
@@ -250,9 +250,9 @@ TEST_F(SettingsTest, BewaarSetupNormalisesAndTheNextStartUsesIt) {
 
     startAll();
     EXPECT_TRUE(ui.pdf_extern->isChecked());
-    EXPECT_FALSE(archive().pdf.builtin_view);
-    EXPECT_EQ(archive().pdf.pdf_folder, dir.filePath("archief/pdf") + "/");
-    EXPECT_EQ(archive().pdf.pdf_reader_path, programFolder() + "lezers/okular");
+    EXPECT_FALSE(archive().pdf().builtin_view);
+    EXPECT_EQ(archive().pdf().pdf_folder, dir.filePath("archief/pdf") + "/");
+    EXPECT_EQ(archive().pdf().pdf_reader_path, programFolder() + "lezers/okular");
     EXPECT_EQ(ui.pdf_met_pagina->text(), "-p " + QString(47, '#')) << "read back as 50";
     EXPECT_TRUE(ui.pdf_nok->isChecked());
     EXPECT_EQ(window->cover_page()->open_cover_type_index(), 1)
@@ -267,7 +267,7 @@ TEST_F(SettingsTest, EmptyFolderMeansTheProgramFolder) {
     EXPECT_EQ(read_settings_file(par(kSetupFileEnding))[1], "plaats 1:");
     closeAll();
     startAll();
-    EXPECT_EQ(archive().pdf.pdf_folder, programFolder());
+    EXPECT_EQ(archive().pdf().pdf_folder, programFolder());
 }
 
 TEST_F(SettingsTest, PdfChoiceWithATrailingBlankReadsAsNotAvailable) {
@@ -285,7 +285,7 @@ TEST_F(SettingsTest, PdfChoiceWithATrailingBlankReadsAsNotAvailable) {
         startAll();
         EXPECT_EQ(ui.pdf_ok->isChecked(), c.available) << c.line;
         EXPECT_TRUE(ui.pdf_extern->isChecked()) << "a file from before the view keeps its reader";
-        EXPECT_FALSE(archive().pdf.builtin_view);
+        EXPECT_FALSE(archive().pdf().builtin_view);
         EXPECT_EQ(ui.pdf_nok->isChecked(), !c.available) << c.line;
         EXPECT_EQ(window->cover_page()->open_cover_type_index(), c.available ? 0 : 1) << c.line;
         EXPECT_EQ(ui.setup_panel->isHidden(), !c.available) << c.line;

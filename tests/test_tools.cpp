@@ -1,6 +1,6 @@
+#include "archive/pdf_names.h"
 #include "db/db.h"
 #include "demo_data.h"
-#include "pdf/pdf_names.h"
 #include "qt_print.h"
 
 #include <QCryptographicHash>

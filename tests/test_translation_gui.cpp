@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <functional>
 
+#include "app/archive_lookup.h"
+#include "archive/pdf_names.h"
 #include "archive/settings_format.h"
 #include "demo_data.h"
 #include "filter/filter_logic.h"
@@ -26,7 +28,6 @@
 #include "fulltext/text_index.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
-#include "pdf/pdf_names.h"
 #include "pdf/pdf_open.h"
 #include "translation_file.h"
 #include "viewer/pdf_viewer.h"
@@ -249,7 +250,7 @@ TEST_F(TranslatedWindowsTest, EveryPageOfTheMainWindowShowsTranslatedTexts) {
 TEST_F(TranslatedWindowsTest, TheOtherWindowsShowTranslatedTexts) {
     Tzemlo_index_input &w = start();
     const QString issue = demo_.issues_with_pdf.last();
-    w.overview()->show_issue(int(archive().issue_names.indexOf(issue)));
+    w.overview()->show_issue(archive().issue_index(issue));
     w.filter_window()->show();
     PdfViewer viewer(archive());
     viewer.open_pdf(demo_.pdf_folder + pdf_file_name(issue), issue, 1);
@@ -335,7 +336,7 @@ TEST_F(TranslatedWindowsTest, WhatThePagesTellIsTranslated) {
     } cases[] = {
         {"setup saved", [&] { ui.bewaarsetup->click(); }},
         {"an empty filter tested", [&] { w.filter_window()->test_sqlClick(); }},
-        {"a PDF opened", [&] { get_pdf(archive(), issue, QStringLiteral("2")); }},
+        {"a PDF opened", [&] { window->opener().get_pdf(issue, QStringLiteral("2")); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

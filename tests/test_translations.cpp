@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
-#include "app/executable.h"
+#include "app/translations.h"
 #include "gui_main.h"
 #include "translation_file.h"
 
@@ -90,7 +90,7 @@ TEST(TranslationFile, NoticesATextAddedOrRemovedInTheCode) {
     added.write("#include <QCoreApplication>\n"
                 "QString added() { return QCoreApplication::translate(\"Added\", \"Nieuw\"); }\n");
     added.close();
-    ASSERT_TRUE(QFile::remove(copy.filePath(QStringLiteral("ui/error_report.h"))));
+    ASSERT_TRUE(QFile::remove(copy.filePath(QStringLiteral("platform/error_report.h"))));
 
     const auto [missing, stale] =
         differences(texts_in_code(copy.path()), texts_in_code(source.path()));

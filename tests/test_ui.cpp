@@ -1,9 +1,9 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "qt_print.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
 
 using namespace zemlo;
 

@@ -18,11 +18,12 @@
 #include <memory>
 
 #include "archive/archive.h"
+#include "archive/paths.h"
 #include "archive/settings_format.h"
 #include "fixture_db.h"
 #include "gui_main.h"
 #include "pdf_fixtures.h"
-#include "ui/error_report.h"
+#include "platform/error_report.h"
 #include "viewer/pdf_viewer.h"
 #include "viewer/viewer_logic.h"
 
@@ -31,61 +32,6 @@ using namespace zemlo;
 namespace {
 
 // --- logic ---------------------------------------------------------------------------------
-
-TEST(ViewerLogic, PageRangesAreReadFromTheirText) {
-    struct Case {
-        const char *text;
-        std::optional<PageRange> range;
-    };
-    const Case cases[] = {
-        {"56", PageRange{56, 56}},
-        {"56-58", PageRange{56, 58}},
-        {"56 - 58", PageRange{56, 58}},
-        {" 7 ", PageRange{7, 7}},
-        {"56\u201358", PageRange{56, 58}}, // an en dash
-        {"56-", PageRange{56, 56}},
-        {"58-56", PageRange{58, 58}}, // the entry starts on its first page whatever follows
-        {"12-0", PageRange{12, 12}},
-        {"1-1", PageRange{1, 1}},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"abc", std::nullopt},
-        {"-5", std::nullopt},
-        {"0", std::nullopt},
-        {"0-3", std::nullopt},
-        {"+5", std::nullopt},
-        {"5a", std::nullopt},
-        {"5 6", std::nullopt},
-        {"56-58-60", std::nullopt},
-        {"56-x", std::nullopt},
-        {"56--58", std::nullopt},
-        {"99999999999", std::nullopt},
-        {"3-99999999999", std::nullopt},
-    };
-    for (const Case &c : cases) {
-        const std::optional<PageRange> got = parse_page_range(QString::fromUtf8(c.text));
-        EXPECT_EQ(got.has_value(), c.range.has_value()) << c.text;
-        if (got && c.range) {
-            EXPECT_EQ(got->first, c.range->first) << c.text;
-            EXPECT_EQ(got->last, c.range->last) << c.text;
-        }
-    }
-}
-
-TEST(ViewerLogic, EntryRangeTextReadsBackAsItsPages) {
-    struct Case {
-        const char *first;
-        qint64 last;
-        const char *text;
-        PageRange range;
-    };
-    for (const Case &c : {Case{"12", 0, "12", {12, 12}}, Case{"12", -4, "12", {12, 12}},
-                          Case{"12", 15, "12-15", {12, 15}}, Case{"7", 7, "7-7", {7, 7}}}) {
-        const QString text = entry_range_text(c.first, c.last);
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(parse_page_range(text), c.range) << c.text;
-    }
-}
 
 TEST(ViewerLogic, AnEntryLineKeepsItsRangeAndCutsAHugeTitle) {
     EXPECT_EQ(entry_item_text("2-4", "Redactioneel"), "2-4   Redactioneel");
@@ -97,26 +43,6 @@ TEST(ViewerLogic, AnEntryLineKeepsItsRangeAndCutsAHugeTitle) {
     const QString pairs = QString::fromUtf8("\U0001F4F7").repeated(200);
     const QString cut = entry_item_text("1", pairs);
     EXPECT_FALSE(cut.chopped(1).back().isHighSurrogate());
-}
-
-TEST(ViewerLogic, ThePageShownMarksTheEntryStartingLastThatHoldsIt) {
-    const QVector<std::optional<PageRange>> ranges = {
-        PageRange{1, 1},   // 0 cover
-        PageRange{3, 10},  // 1 long story
-        PageRange{5, 6},   // 2 inside the story
-        PageRange{5, 5},   // 3 starts with 2: listed later wins
-        std::nullopt,      // 4 no pages
-        PageRange{20, 30}, // 5
-        PageRange{14, 40}, // 6 listed later but starting earlier than 5
-    };
-    struct Case {
-        int page, entry;
-    };
-    for (const Case &c : {Case{1, 0}, Case{2, -1}, Case{3, 1}, Case{4, 1}, Case{5, 3}, Case{6, 2},
-                          Case{7, 1}, Case{10, 1}, Case{11, -1}, Case{15, 6}, Case{20, 5},
-                          Case{31, 6}, Case{41, -1}, Case{0, -1}})
-        EXPECT_EQ(entry_for_page(ranges, c.page), c.entry) << "page " << c.page;
-    EXPECT_EQ(entry_for_page({}, 1), -1);
 }
 
 TEST(ViewerLogic, PagesAskedForAreKeptWithinTheDocument) {
@@ -284,8 +210,8 @@ class ViewerTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("bin/par");
-        archive = std::make_unique<Archive>(dir.filePath("bin/zemlo_index"));
-        archive->DBconnect.DatabaseName = dir.filePath("zemlo_db/zemlo_db.db");
+        archive = std::make_unique<Archive>(derive_paths(dir.filePath("bin/zemlo_index")),
+                                            dir.filePath("zemlo_db/zemlo_db.db"));
         fixture::Db db(archive->DBconnect.DatabaseName);
         db.exec(fixture::kSchema);
         // Listed by first page; "x" is no page and sorts after the numbers.

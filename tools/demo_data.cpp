@@ -3,7 +3,7 @@
 #include "archive/settings_format.h"
 #include "demo_schema.h"
 
-#include "pdf/pdf_names.h"
+#include "archive/pdf_names.h"
 
 #include <QBuffer>
 #include <QColor>

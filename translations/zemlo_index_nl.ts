@@ -357,7 +357,7 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
     </message>
 </context>
 <context>
-    <name>IndexGrids</name>
+    <name>IndexGridService</name>
     <message>
         <source>Cover</source>
         <translation>Cover</translation>
@@ -843,7 +843,7 @@ naar
     </message>
 </context>
 <context>
-    <name>filter_page</name>
+    <name>search_index_page</name>
     <message>
         <source>Maak filter</source>
         <translation>Maak filter</translation>
@@ -928,7 +928,7 @@ naar
     </message>
 </context>
 <context>
-    <name>index_page</name>
+    <name>issue_index_page</name>
     <message>
         <source>Fontgrootte</source>
         <translation>Fontgrootte</translation>

@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QIcon>
 
-#include "app/executable.h"
+#include "app/archive_lookup.h"
+#include "app/command_line.h"
+#include "app/translations.h"
 #include "app/zemlo_index_01.h"
 #include "archive/paths.h"
 
@@ -27,16 +29,15 @@ int main(int argc, char *argv[]) {
     const zemlo::StartOptions options = zemlo::parse_command_line(app);
 
     // The archive is known before the main window's start-up opens it.
+    const zemlo::ProgramPaths paths = zemlo::program_paths(QCoreApplication::applicationFilePath());
     zemlo::ArchiveLookup lookup;
     lookup.working_folder = QDir::currentPath();
     lookup.argument = options.archive_folder;
-    const QString remembered = zemlo::settings_folder() +
-                               zemlo::derive_paths(zemlo::executable_path()).program_name +
-                               zemlo::kArchiveFolderEnding;
-    zemlo::set_archive_database(zemlo::find_archive_database(lookup, remembered));
+    const QString database = zemlo::find_archive_database(
+        lookup, paths.settings_folder + paths.program_name + zemlo::kArchiveFolderEnding);
 
     // It makes the overview and filter windows after its own start-up.
-    Tzemlo_index_input main_window;
+    Tzemlo_index_input main_window(paths, database);
     main_window.show();
     return app.exec();
 }

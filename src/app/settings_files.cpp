@@ -9,8 +9,8 @@
 #include "grids/index_grid.h"
 #include "grids/index_page.h"
 #include "overview/zemlo_index_02.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "viewer/pdf_viewer.h"
 
 using namespace zemlo;

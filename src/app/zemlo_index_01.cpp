@@ -7,7 +7,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
-#include "app/executable.h"
 #include "covers/cover_page.h"
 #include "db/sql_lines.h"
 #include "filter/zemlo_index_03.h"
@@ -17,26 +16,26 @@
 #include "grids/index_page.h"
 #include "overview/zemlo_index_02.h"
 #include "pdf/setup_page.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "ui_zemlo_index_01.h"
 #include "viewer/pdf_viewer.h"
 
 using namespace zemlo;
 
-Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
-    : QMainWindow(parent), archive_(executable_path()),
+Tzemlo_index_input::Tzemlo_index_input(const ProgramPaths &paths, const QString &database,
+                                       QWidget *parent)
+    : QMainWindow(parent), archive_(paths, database),
+      text_search_(archive_, TextSearch::helper_beside_program()),
       ui_(std::make_unique<Ui::zemlo_index_01>()) {
     ui_->setupUi(this);
     move(382, 102); // the form only carries the size
     zemlo_Query.SQL = sql::zemlo_lines();
-    // One view for the run, made at its first use so a start without it stays fast.
-    archive_.open_in_view = [this](const QString &path, const QString &issue_name, int page) {
-        if (!viewer_) viewer_ = std::make_unique<PdfViewer>(archive_, this);
-        viewer_->open_pdf(path, issue_name, page);
-    };
-    archive_.note_open = [this](const QString &note) { statusBar()->showMessage(note, 6000); };
-    grids_.show_issue_index = [this](int issue) { show_index_overview(issue); };
+    opener_.set_view(this);
+    connect(&opener_, &PdfOpener::note, this,
+            [this](const QString &note) { statusBar()->showMessage(note, 6000); });
+    connect(&grids_, &IndexGridService::issueIndexRequested, this,
+            guarded([this](int issue) { show_index_overview(issue); }));
     make_pages();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();
@@ -48,14 +47,20 @@ Tzemlo_index_input::Tzemlo_index_input(QWidget *parent)
     connect(filter_.get(), &Tfilterform::filterCleared, this,
             [this] { search_page_->grid()->Tag = 0; });
     // The text index catches up with the PDF folder in the background, once the window is set up.
-    guarded([this] { fulltext_page_->update_at_start(); })();
+    guarded([this] { text_search_.update_at_start(); })();
     name_controls(this);
 }
 
 Tzemlo_index_input::~Tzemlo_index_input() = default;
 
+// One view for the run, made at its first use so a start without it stays fast.
+void Tzemlo_index_input::show_pdf(const QString &path, const QString &title, int page) {
+    if (!viewer_) viewer_ = std::make_unique<PdfViewer>(archive_, this);
+    viewer_->open_pdf(path, title, page);
+}
+
 void Tzemlo_index_input::make_pages() {
-    cover_page_ = new CoverPage(archive_, ui_->tab_cover);
+    cover_page_ = new CoverPage(archive_, opener_, ui_->tab_cover);
     ui_->tab_cover_layout->addWidget(cover_page_);
     search_page_ =
         new IndexPage(IndexPage::Kind::Search, archive_, grids_, zemlo_Query, ui_->tab_filter);
@@ -63,12 +68,12 @@ void Tzemlo_index_input::make_pages() {
     issue_page_ =
         new IndexPage(IndexPage::Kind::Issues, archive_, grids_, zemlo_Query, ui_->tab_index);
     ui_->tab_index_layout->addWidget(issue_page_);
-    fulltext_page_ = new FulltextPage(archive_, ui_->tab_fulltext);
+    fulltext_page_ = new FulltextPage(archive_, text_search_, opener_, ui_->tab_fulltext);
     ui_->tab_fulltext_layout->addWidget(fulltext_page_);
-    forum_page_ = new ForumPage(archive_, ui_->tab_digital);
+    forum_page_ = new ForumPage(archive_, opener_, ui_->tab_digital);
     ui_->tab_digital_layout->addWidget(forum_page_);
     forum_page_->set_wrap_font(search_page_->grid()->font());
-    setup_page_ = new SetupPage(archive_, ui_->tab_setup);
+    setup_page_ = new SetupPage(archive_, opener_, ui_->tab_setup);
     ui_->tab_setup_layout->addWidget(setup_page_);
 
     connect(ui_->pagina, &QTabWidget::currentChanged, this,
@@ -103,11 +108,9 @@ void Tzemlo_index_input::make_pages() {
         filter_->raise();
         filter_->activateWindow();
     });
-    connect(setup_page_, &SetupPage::pdfChoiceChanged, cover_page_,
-            &CoverPage::set_pdf_choice_visible);
     // The text index is read on every page, so its progress shows in the status bar.
     statusBar()->addPermanentWidget(fulltext_page_->build_progress());
-    connect(fulltext_page_, &FulltextPage::note, this,
+    connect(&text_search_, &TextSearch::note, this,
             [this](const QString &text) { statusBar()->showMessage(text, 10000); });
     connect(fulltext_page_, &FulltextPage::indexRequested, this,
             guarded([this](int issue) { show_index_overview(issue); }));
@@ -118,23 +121,22 @@ void Tzemlo_index_input::make_pages() {
 }
 
 void Tzemlo_index_input::FormCreate() {
-    archive_.DBconnect.DatabaseName = archive_database();
-    archive_.settings_folder = settings_folder();
     {
         const QSignalBlocker quiet(ui_->pagina);
         ui_->pagina->setCurrentWidget(ui_->tab_cover);
     }
     cover_page_->selected_cover = 0;
     grids_.reset_hover();
-    archive_.pdf = PdfSettings{};
+    archive_.settings().reset();
 
     // A damaged settings file costs only its own step, not the covers.
     guarded([this] { apply_main_layout_file(); })();
-    guarded([this] { setup_page_->apply_setup_file(); })();
+    guarded([this] {
+        archive_.settings().apply_setup_file(archive_.settings_file(kSetupFileEnding));
+    })();
     // Without PDFs a cover click shows the issue's index, whatever the layout file said.
-    if (!setup_page_->pdf_choice_available()) cover_page_->set_open_cover_type_index(1);
-    cover_page_->init_coverlist();
-    setup_page_->pdf_okClick();
+    if (!archive_.pdf().pdf_ok) cover_page_->set_open_cover_type_index(1);
+    archive_.init_coverlist();
     for (IndexPage *page : {search_page_, issue_page_})
         page->write_grid_captions();
 }
@@ -190,7 +192,7 @@ void Tzemlo_index_input::resizeEvent(QResizeEvent *event) {
 void Tzemlo_index_input::FormClose() {
     if (archive_.DBconnect.Connected()) {
         archive_.cover_Transaction.Commit();
-        cover_page_->cover_Query.Close();
+        archive_.cover_Query.Close();
         archive_.DBconnect.Close();
     }
     // Closing always ends the program, even when a layout file cannot be written.

@@ -5,7 +5,9 @@
 #include "archive/archive.h"
 #include "archive/settings_format.h"
 #include "db/db.h"
-#include "grids/index_grids.h"
+#include "fulltext/text_search.h"
+#include "grids/index_grid_service.h"
+#include "pdf/pdf_open.h"
 
 class CoverPage;
 class ForumPage;
@@ -22,20 +24,26 @@ class zemlo_index_01;
 }
 
 // The main window: the shell around six tab pages (the cover gallery, the two index pages, the
-// search in the PDFs' text, the forum lists and the setup). It makes the archive and the pages,
-// runs the start-up in its order, fills a page when it is chosen, keeps the main window-layout
-// file and closes the program.
-class Tzemlo_index_input : public QMainWindow {
+// search in the PDFs' text, the forum lists and the setup). It makes the archive, its services and
+// the pages, runs the start-up in its order, fills a page when it is chosen, keeps the main
+// window-layout file and closes the program. It owns the built-in PDF view.
+class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     Q_OBJECT
     zemlo::Archive archive_;
-    zemlo::IndexGrids grids_{archive_};
+    zemlo::PdfOpener opener_{archive_};
+    zemlo::IndexGridService grids_{archive_, opener_};
+    zemlo::TextSearch text_search_;
 
   public:
-    explicit Tzemlo_index_input(QWidget *parent = nullptr);
+    // `paths`: the program's folders; `database`: the archive's database file.
+    Tzemlo_index_input(const zemlo::ProgramPaths &paths, const QString &database,
+                       QWidget *parent = nullptr);
     ~Tzemlo_index_input() override;
 
     zemlo::Archive &archive() { return archive_; }
-    zemlo::IndexGrids &grids() { return grids_; }
+    zemlo::PdfOpener &opener() { return opener_; }
+    zemlo::IndexGridService &grids() { return grids_; }
+    zemlo::TextSearch &text_search() { return text_search_; }
     CoverPage *cover_page() const { return cover_page_; }
     IndexPage *search_page() const { return search_page_; }
     IndexPage *issue_page() const { return issue_page_; }
@@ -69,6 +77,7 @@ class Tzemlo_index_input : public QMainWindow {
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    void show_pdf(const QString &path, const QString &title, int page) override;
     void make_pages();
     void show_index_overview(int issue);
     void apply_filter(const QString &where_line);

@@ -1,42 +1,132 @@
 #include "archive/archive.h"
 
-#include "archive/paths.h"
+#include <QScopeGuard>
+
+#include "archive/cover_blob.h"
+#include "archive/pdf_names.h"
+#include "archive/prefix_files.h"
+#include "archive/sorted_list.h"
+#include "db/sql_lines.h"
 
 namespace zemlo {
 
-Archive::Archive(const QString &executable_path) {
-    const ProgramPaths paths = derive_paths(executable_path);
-    program_folder = paths.program_folder;
-    settings_folder = paths.settings_folder;
-    program_name = paths.program_name;
+Archive::Archive(const ProgramPaths &paths, const QString &database, QObject *parent)
+    : QObject(parent), paths_(paths), settings_(paths.program_folder) {
+    DBconnect.DatabaseName = database;
+    connect(&settings_, &Settings::updated, this, [this](bool folder_changed) {
+        if (folder_changed) check_pdfs();
+    });
 }
 
 void Archive::clear_issues() {
-    issue_names.clear();
-    cover_pictures.clear();
-    pdf_available.clear();
-    cover_count = 0;
-    author_list.clear();
-    tag_list.clear();
+    issues_.clear();
+    author_list_.clear();
+    tag_list_.clear();
     pixmaps_.clear();
 }
 
+void Archive::init_coverlist() {
+    clear_issues();
+    const auto told = qScopeGuard([this] { emit issuesChanged(); });
+    const ConnectionScope scope(DBconnect);
+    DBconnect.Open();
+
+    cover_Query.Close();
+    cover_Query.SQL = sql::cover_lines();
+    cover_Query.Open();
+    if (cover_Query.hasRows()) {
+        const int picture = cover_Query.requireField(QStringLiteral("zemlo_cover"));
+        const int name = cover_Query.requireField(QStringLiteral("zemlo_naam"));
+        // All covers together stay within a budget; past it an issue shows its name alone.
+        qint64 cover_bytes = 0;
+        for (cover_Query.First(); !cover_Query.Eof(); cover_Query.Next()) {
+            Issue issue;
+            if (cover_bytes < CoverMemoryBudget) {
+                issue.cover = decode_cover_blob(cover_Query.asBlob(picture));
+                cover_bytes += issue.cover.sizeInBytes();
+                if (cover_bytes > CoverMemoryBudget) issue.cover = QImage();
+            }
+            issue.name = cover_Query.asText(name);
+            issues_.append(std::move(issue));
+        }
+    }
+    cover_Query.Close();
+    check_pdfs_quietly();
+
+    const auto load_list = [](DbQuery &query, const QStringList &lines, const QString &column,
+                              QStringList &list) {
+        query.Close();
+        query.SQL = lines;
+        query.Open();
+        QStringList values;
+        if (query.hasRows()) {
+            const int field = query.requireField(column);
+            for (query.First(); !query.Eof(); query.Next())
+                values << query.asText(field);
+        }
+        query.Close();
+        list = sorted_unique(values);
+    };
+    load_list(auteur_query, sql::auteur_lines(), QStringLiteral("zemlo_auteur"), author_list_);
+    load_list(tag_Query, sql::tag_lines(), QStringLiteral("zemlo_tag"), tag_list_);
+    DBconnect.Close();
+}
+
+bool Archive::check_pdfs_quietly() {
+    bool changed = false;
+    const PrefixFiles pdfs(pdf().pdf_folder);
+    for (Issue &issue : issues_) {
+        bool available = false;
+        for (const QString &candidate :
+             {issue.name + QStringLiteral(".pdf"), pdf_file_name(issue.name)}) {
+            if (pdfs.isFile(candidate)) {
+                available = true;
+                break;
+            }
+        }
+        changed = changed || available != issue.pdf_available;
+        issue.pdf_available = available;
+    }
+    return changed;
+}
+
+void Archive::set_issues(QVector<Issue> issues) {
+    issues_ = std::move(issues);
+    pixmaps_.clear();
+    emit issuesChanged();
+}
+
+void Archive::check_pdfs() {
+    if (check_pdfs_quietly()) emit issuesChanged();
+}
+
+QString Archive::issue_name(int index) const {
+    return index >= 0 && index < issues_.size() ? issues_[index].name : QString();
+}
+
+int Archive::issue_index(const QString &name) const {
+    for (int i = 0; i < issues_.size(); ++i)
+        if (issues_[i].name == name) return i;
+    return -1;
+}
+
 bool Archive::issue_pdf_available(const QString &name) const {
-    const int index = int(issue_names.lastIndexOf(name));
-    return index >= 0 && index < pdf_available.size() && pdf_available[index];
+    for (int i = int(issues_.size()) - 1; i >= 0; --i)
+        if (issues_[i].name == name) return issues_[i].pdf_available;
+    return false;
 }
 
 const QPixmap &Archive::cover_pixmap(int index) const {
     static const QPixmap none;
-    if (index < 0 || index >= cover_pictures.size()) return none;
-    if (pixmaps_.size() != cover_pictures.size()) pixmaps_.resize(cover_pictures.size());
-    if (pixmaps_[index].isNull() && !cover_pictures[index].isNull())
-        pixmaps_[index] = QPixmap::fromImage(cover_pictures[index]);
+    if (index < 0 || index >= issues_.size()) return none;
+    if (pixmaps_.size() != issues_.size()) pixmaps_.resize(issues_.size());
+    if (pixmaps_[index].isNull() && !issues_[index].cover.isNull())
+        pixmaps_[index] = QPixmap::fromImage(issues_[index].cover);
     return pixmaps_[index];
 }
 
 QString Archive::settings_file(const QString &ending) const {
-    return settings_folder + program_name + ending;
+    return paths_.settings_folder + paths_.program_name + ending;
 }
 
 } // namespace zemlo

@@ -1,66 +1,89 @@
 #pragma once
 #include <QImage>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <functional>
 
+#include "archive/paths.h"
+#include "archive/settings.h"
 #include "db/db.h"
 
 namespace zemlo {
 
-// Where the PDFs lie and how the reader opens them, as the setup page and the setup file set them.
-struct PdfSettings {
-    QString pdf_folder;       // resolved; used as a plain prefix
-    QString pdf_reader_path;  // resolved; empty: the system's default application
-    QString without_page;     // reader template without a page
-    QString with_page;        // reader template with a page ("#" stands for it)
-    bool pdf_ok = true;       // the PDFs are available
-    bool builtin_view = true; // the program's own view opens them; a new installation has it
+// An issue of the Issue list.
+struct Issue {
+    QString name;
+    QImage cover; // null: none, undecodable, or past the covers' memory budget
+    bool pdf_available = false;
 };
 
-// The open archive: the one connection to its database, the Issue list read from it, the PDF
-// settings and the program's folders. The main window makes it once and hands it to every page
-// and window.
-class Archive {
+// The open archive: the one connection to its database, the Issue list and the keyword and author
+// lists read from it, the PDF settings and the program's folders. The main window makes it once
+// and hands it to every page and window, which read it and follow its signals.
+class Archive : public QObject {
+    Q_OBJECT
   public:
-    explicit Archive(const QString &executable_path);
+    // `database`: the file the connection opens.
+    Archive(const ProgramPaths &paths, const QString &database, QObject *parent = nullptr);
     Archive(const Archive &) = delete;
     Archive &operator=(const Archive &) = delete;
 
     DbConnection DBconnect;
     DbTransaction cover_Transaction{DBconnect};
+    DbQuery cover_Query{DBconnect}, auteur_query{DBconnect}, tag_Query{DBconnect};
 
-    // The Issue list: parallel lists, newest issue first, loaded once at start.
-    QStringList issue_names;
-    QVector<QImage> cover_pictures;
-    QVector<bool> pdf_available;
-    int cover_count = 0;
-    QStringList author_list; // sorted, no duplicates (ignoring case)
-    QStringList tag_list;
+    // What all covers together may take: a cover is read at most 110 x 150 (66 kB), so this holds
+    // some 4,000 of them, many more than an archive has.
+    qint64 CoverMemoryBudget = 256 * 1024 * 1024;
 
+    // Loads the Issue list (names, covers, PDF availability) and the author and keyword lists,
+    // newest issue first. An error stops it where it happened; what was read stays. Tells
+    // issuesChanged either way.
+    void init_coverlist();
     // Empties the Issue list and the lists of authors and keywords.
     void clear_issues();
+    // Looks again which issues have their PDF in the PDF folder.
+    void check_pdfs();
+    // An Issue list made elsewhere; tells issuesChanged.
+    void set_issues(QVector<Issue> issues);
+
+    const QVector<Issue> &issues() const { return issues_; }
+    int cover_count() const { return int(issues_.size()); }
+    // Empty when out of range.
+    QString issue_name(int index) const;
+    // The first issue of that exact name; -1 when there is none.
+    int issue_index(const QString &name) const;
     // Exact, case-sensitive look-up; the last occurrence of a name decides.
     bool issue_pdf_available(const QString &name) const;
     // The cover of Issue list entry `index` as a pixmap, converted once and kept for the run.
     const QPixmap &cover_pixmap(int index) const;
+    const QStringList &author_list() const { return author_list_; } // sorted, no duplicates
+    const QStringList &tag_list() const { return tag_list_; }
 
-    PdfSettings pdf;
-    // Shows a PDF in the program's own view at a page (0: the first); set by the window that owns
-    // the view, so the pages open it without knowing that window.
-    std::function<void(const QString &path, const QString &issue_name, int page)> open_in_view;
-    // Tells the user briefly what an open did; set by the main window.
-    std::function<void(const QString &note)> note_open;
+    Settings &settings() { return settings_; }
+    const Settings &settings() const { return settings_; }
+    const PdfSettings &pdf() const { return settings_.pdf(); }
 
-    QString program_folder;  // ends with a separator
-    QString settings_folder; // program_folder + "par/"
-    QString program_name;    // prefix of every settings file name
+    const QString &program_folder() const { return paths_.program_folder; } // ends with a separator
+    const QString &settings_folder() const { return paths_.settings_folder; }
+    const QString &program_name() const { return paths_.program_name; } // settings files' prefix
     // settings_folder + program_name + ending.
     QString settings_file(const QString &ending) const;
 
+  signals:
+    // The Issue list was loaded or emptied, or its PDFs' availability changed.
+    void issuesChanged();
+
   private:
+    // True when an issue's availability changed.
+    bool check_pdfs_quietly();
+
+    ProgramPaths paths_;
+    Settings settings_;
+    QVector<Issue> issues_;
+    QStringList author_list_, tag_list_;
     mutable QVector<QPixmap> pixmaps_;
 };
 

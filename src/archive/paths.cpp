@@ -39,6 +39,12 @@ QString settings_folder_for(const ProgramPaths &paths, const QString &config_fol
     return with_separator(config_folder);
 }
 
+ProgramPaths program_paths(const QString &executable_path) {
+    ProgramPaths paths = derive_paths(executable_path);
+    paths.settings_folder = settings_folder_for(paths, user_config_folder());
+    return paths;
+}
+
 // Qt reads a leading ':' as one of its resources; a folder from outside is a folder all the same.
 static QString absolute_folder(const QString &folder) {
     if (!folder.startsWith(u':') && QDir::isAbsolutePath(folder)) return QDir::cleanPath(folder);

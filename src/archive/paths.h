@@ -14,6 +14,10 @@ struct ProgramPaths {
 // (".exe"); elsewhere executables have no extension and the whole file name is the prefix.
 ProgramPaths derive_paths(const QString &executable_path);
 
+// The folders the program uses: derive_paths, with the settings folder that settings_folder_for
+// chooses.
+ProgramPaths program_paths(const QString &executable_path);
+
 // The user's own folder for the program's settings (with a trailing separator); empty when the
 // system has none.
 QString user_config_folder();

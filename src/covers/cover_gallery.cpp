@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "ui/form_support.h"
+#include "platform/form_support.h"
 
 using namespace zemlo;
 

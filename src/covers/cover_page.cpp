@@ -3,41 +3,36 @@
 #include <QPainter>
 
 #include "archive/archive.h"
-#include "covers/cover_blob.h"
 #include "covers/gallery_logic.h"
-#include "covers/prefix_files.h"
-#include "covers/sorted_list.h"
 #include "db/sql_lines.h"
 #include "grids/cell_text.h"
-#include "pdf/pdf_names.h"
 #include "pdf/pdf_open.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "ui_cover_page.h"
 
 using namespace zemlo;
 
-CoverPage::CoverPage(Archive &archive, QWidget *parent)
-    : QWidget(parent), cover_Query(archive.DBconnect), auteur_query(archive.DBconnect),
-      tag_Query(archive.DBconnect), index_Query(archive.DBconnect),
-      ui_(std::make_unique<Ui::cover_page>()), archive_(archive) {
+CoverPage::CoverPage(Archive &archive, PdfOpener &opener, QWidget *parent)
+    : QWidget(parent), index_Query(archive.DBconnect), ui_(std::make_unique<Ui::cover_page>()),
+      archive_(archive), opener_(opener) {
     ui_->setupUi(this);
     index_Query.SQL = sql::index_lines();
     Ui::cover_page &ui = *ui_;
     ui.index_info->setFont(narrow_font(13, true));
     zemlogrid = ui.zemlogrid;
     index_info = ui.index_info;
+    caption_ = index_info->text();
     zemlogrid->drawCell = [this](int col, int row, const QRect &rect, QPainter &painter) {
         zemlogridDrawCell(col, row, rect, painter);
     };
     zemlogrid->setCellData([this](int col, int row, int role) -> QVariant {
         const int index = row * zemlogrid->colCount() + col;
-        if (index < 0 || index >= archive_.cover_count || index >= archive_.issue_names.size())
-            return {};
-        const QString &name = archive_.issue_names[index];
+        if (index < 0 || index >= archive_.cover_count()) return {};
+        const QString &name = archive_.issues()[index].name;
         if (role == Qt::DisplayRole) return name;
         if (role == Qt::ToolTipRole)
-            return name + (archive_.pdf_available.value(index)
+            return name + (archive_.issues()[index].pdf_available
                                ? tr(" \u2013 PDF beschikbaar")
                                : tr(" \u2013 geen PDF beschikbaar"));
         return {};
@@ -46,85 +41,31 @@ CoverPage::CoverPage(Archive &archive, QWidget *parent)
     connect(zemlogrid, &CoverGrid::pointerMoved, this,
             guarded([this](int col, int row) { zemlogridMouseMove(col, row); }));
     connect(zemlogrid, &CoverGrid::resized, this, guarded([this] { calc_fotogrid(); }));
+    connect(&archive_, &Archive::issuesChanged, this, guarded([this] { show_issues(); }));
+    // Without PDFs there is nothing to open from a cover.
+    connect(&archive_.settings(), &Settings::updated, this,
+            [this] { set_pdf_choice_visible(archive_.pdf().pdf_ok); });
+    set_pdf_choice_visible(archive_.pdf().pdf_ok);
 }
 
-void CoverPage::init_coverlist() {
-    archive_.clear_issues();
-    QStringList &issue_names = archive_.issue_names;
-    QVector<QImage> &cover_pictures = archive_.cover_pictures;
-    QVector<bool> &pdf_available = archive_.pdf_available;
-    int &cover_count = archive_.cover_count;
-    const ConnectionScope scope(archive_.DBconnect);
-    archive_.DBconnect.Open();
-
-    cover_Query.Close();
-    cover_Query.SQL = sql::cover_lines();
-    cover_Query.Open();
-    if (cover_Query.hasRows()) {
-        const int picture = cover_Query.requireField(QStringLiteral("zemlo_cover"));
-        const int name = cover_Query.requireField(QStringLiteral("zemlo_naam"));
-        // All covers together stay within a budget; past it an issue shows its name alone.
-        qint64 cover_bytes = 0;
-        for (cover_Query.First(); !cover_Query.Eof(); cover_Query.Next()) {
-            QImage cover;
-            if (cover_bytes < CoverMemoryBudget) {
-                cover = decode_cover_blob(cover_Query.asBlob(picture));
-                cover_bytes += cover.sizeInBytes();
-                if (cover_bytes > CoverMemoryBudget) cover = QImage();
-            }
-            cover_pictures.append(cover);
-            issue_names.append(cover_Query.asText(name));
-        }
-    }
-    cover_Query.Close();
-    cover_count = int(cover_pictures.size());
-
-    if (cover_count > 0)
-        index_info->setText(index_info_caption(index_info->text(), issue_names[0], cover_count));
-
-    pdf_available = QVector<bool>(cover_count, false);
-    const PrefixFiles pdfs(archive_.pdf.pdf_folder);
-    for (int i = 0; i < cover_count; ++i) {
-        const QString normalised = pdf_file_name(issue_names[i]);
-        for (const QString &candidate : {issue_names[i] + QStringLiteral(".pdf"), normalised}) {
-            if (pdfs.isFile(candidate)) {
-                pdf_available[i] = true;
-                break;
-            }
-        }
-    }
-
-    const auto load_list = [this](zemlo::DbQuery &query, const QStringList &lines,
-                                  const QString &column, QStringList &list) {
-        query.Close();
-        query.SQL = lines;
-        query.Open();
-        QStringList values;
-        if (query.hasRows()) {
-            const int field = query.requireField(column);
-            for (query.First(); !query.Eof(); query.Next())
-                values << query.asText(field);
-        }
-        query.Close();
-        list = sorted_unique(values);
-    };
-    load_list(auteur_query, sql::auteur_lines(), QStringLiteral("zemlo_auteur"),
-              archive_.author_list);
-    load_list(tag_Query, sql::tag_lines(), QStringLiteral("zemlo_tag"), archive_.tag_list);
-    archive_.DBconnect.Close();
+void CoverPage::show_issues() {
+    if (archive_.cover_count() > 0)
+        index_info->setText(
+            index_info_caption(caption_, archive_.issues()[0].name, archive_.cover_count()));
     calc_fotogrid();
+    zemlogrid->viewport()->update();
 }
 
 void CoverPage::calc_fotogrid() {
     // The grid's whole width, scroll bar included; the stretched columns share what the bar
     // leaves, so a shown bar never cuts a column off.
-    const GalleryShape shape = gallery_shape(zemlogrid->width(), archive_.cover_count);
+    const GalleryShape shape = gallery_shape(zemlogrid->width(), archive_.cover_count());
     zemlogrid->setShape(shape.columns, shape.rows);
 }
 
 void CoverPage::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter &painter) {
     const int index = row * zemlogrid->colCount() + col;
-    if (archive_.cover_count == 0 || index < 0 || index >= archive_.cover_count) return;
+    if (index < 0 || index >= archive_.cover_count()) return;
     const QPixmap &picture = archive_.cover_pixmap(index);
     const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
     const QRect picture_rect(rect.left() + (rect.width() - size.width()) / 2, rect.top() + 3,
@@ -133,8 +74,8 @@ void CoverPage::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter 
     const QRect caption_rect(picture_rect.left(), picture_rect.bottom() + 1, size.width(),
                              rect.bottom() - 4 - picture_rect.bottom());
     const QString caption = cut_cell_text(
-        (archive_.pdf_available.value(index) ? QStringLiteral("  ") : QStringLiteral("* ")) +
-        archive_.issue_names[index]);
+        (archive_.issues()[index].pdf_available ? QStringLiteral("  ") : QStringLiteral("* ")) +
+        archive_.issues()[index].name);
     // A caption wider than the picture may use the cell, never the covers beside it.
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
@@ -150,8 +91,8 @@ void CoverPage::zemlogridMouseMove(int col, int row) {
         return;
     }
     const int index = row * zemlogrid->colCount() + col;
-    if (index < archive_.cover_count) {
-        const bool opens = open_cover_type_index() == 0 && archive_.pdf_available.value(index);
+    if (index < archive_.cover_count()) {
+        const bool opens = open_cover_type_index() == 0 && archive_.issues()[index].pdf_available;
         zemlogrid->viewport()->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
     } else {
         zemlogrid->viewport()->setCursor(Qt::BlankCursor);
@@ -163,11 +104,11 @@ void CoverPage::zemlogridClick() {
     const int row = zemlogrid->currentRow();
     if (col < 0 || row < 0) return;
     const int index = row * zemlogrid->colCount() + col;
-    if (index >= archive_.cover_count) return;
+    if (index >= archive_.cover_count()) return;
     selected_cover = index;
-    const QString name = archive_.issue_names[index];
-    if (open_cover_type_index() == 0 && archive_.pdf_available.value(index)) {
-        get_pdf(archive_, name, QStringLiteral("0"));
+    const QString name = archive_.issues()[index].name;
+    if (open_cover_type_index() == 0 && archive_.issues()[index].pdf_available) {
+        opener_.get_pdf(name, QStringLiteral("0"));
         return;
     }
     const ConnectionScope scope(archive_.DBconnect);

@@ -11,24 +11,20 @@ class cover_page;
 }
 namespace zemlo {
 class Archive;
-}
+class PdfOpener;
+} // namespace zemlo
 
 // The cover gallery page: every issue's cover, newest first; a click opens the issue's PDF or
 // asks for its index.
 class CoverPage : public QWidget {
     Q_OBJECT
   public:
-    CoverPage(zemlo::Archive &archive, QWidget *parent = nullptr);
+    CoverPage(zemlo::Archive &archive, zemlo::PdfOpener &opener, QWidget *parent = nullptr);
     ~CoverPage() override;
 
-    zemlo::DbQuery cover_Query, auteur_query, tag_Query, index_Query;
+    zemlo::DbQuery index_Query;
     int selected_cover = 0; // index in the Issue list of the cover clicked last
-    // What all covers together may take: a cover is read at most 110 x 150 (66 kB), so this holds
-    // some 4,000 of them, many more than an archive has.
-    qint64 CoverMemoryBudget = 256 * 1024 * 1024;
 
-    // Loads the Issue list (names, covers, PDF availability) and the author and keyword lists.
-    void init_coverlist();
     void calc_fotogrid();
     void zemlogridDrawCell(int col, int row, const QRect &rect, QPainter &painter);
     void zemlogridMouseMove(int col, int row);
@@ -44,8 +40,13 @@ class CoverPage : public QWidget {
     void indexRequested(int issue);
 
   private:
+    // The Issue list changed: the caption and the covers follow.
+    void show_issues();
+
     std::unique_ptr<Ui::cover_page> ui_;
     zemlo::Archive &archive_;
+    zemlo::PdfOpener &opener_;
+    QString caption_; // the caption as designed, "#" standing for the newest issue's number
     CoverGrid *zemlogrid = nullptr;
     QLabel *index_info = nullptr;
 };

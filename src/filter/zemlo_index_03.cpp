@@ -14,8 +14,9 @@
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
 #include "grids/cell_text.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
+#include "ui_zemlo_index_03.h"
 
 using namespace zemlo;
 
@@ -45,8 +46,8 @@ void set_layout_value(QWidget *w, int index, int value) {
 // No title-bar buttons: "Sluit  filter" and "Pas  filter  toe" are the ways out.
 Tfilterform::Tfilterform(Archive &archive, QWidget *owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      archive_(archive), owner_(owner) {
-    setupUi(this);
+      ui(std::make_unique<Ui::zemlo_index_03>()), archive_(archive), owner_(owner) {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("filterform"));
     // Closing this window hides it; only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -55,41 +56,46 @@ Tfilterform::Tfilterform(Archive &archive, QWidget *owner)
     name_controls(this);
 }
 
+Tfilterform::~Tfilterform() = default;
+
 void Tfilterform::wire() {
-    connect(uitvoer_filter, &QPushButton::clicked, this,
+    connect(ui->uitvoer_filter, &QPushButton::clicked, this,
             guarded([this] { uitvoer_filterClick(); }));
-    connect(wis_filter, &QPushButton::clicked, this, guarded([this] { wis_filterClick(); }));
-    connect(sluit_filter, &QPushButton::clicked, this, guarded([this] { sluit_filterClick(); }));
-    connect(test_sql, &QPushButton::clicked, this, guarded([this] { test_sqlClick(); }));
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
+    connect(ui->wis_filter, &QPushButton::clicked, this, guarded([this] { wis_filterClick(); }));
+    connect(ui->sluit_filter, &QPushButton::clicked, this,
+            guarded([this] { sluit_filterClick(); }));
+    connect(ui->test_sql, &QPushButton::clicked, this, guarded([this] { test_sqlClick(); }));
+    connect(ui->ListBox1, &QListWidget::itemDoubleClicked, this,
             guarded([this] { ListBox1DblClick(); }));
-    connect(ListBox2, &QListWidget::itemDoubleClicked, this,
+    connect(ui->ListBox2, &QListWidget::itemDoubleClicked, this,
             guarded([this] { ListBox2DblClick(); }));
-    connect(voegwoordtoe, &QPushButton::clicked, this, guarded([this] { voegwoordtoeClick(); }));
-    connect(wis_woord, &QPushButton::clicked, this, guarded([this] { memo_woordDblClick(); }));
-    connect(wis_tag, &QPushButton::clicked, this, guarded([this] { memo_tagDblClick(); }));
-    connect(wis_auteur, &QPushButton::clicked, this, guarded([this] { memo_auteurDblClick(); }));
-    connect(memo_woord, &QPlainTextEdit::textChanged, this,
+    connect(ui->voegwoordtoe, &QPushButton::clicked, this,
+            guarded([this] { voegwoordtoeClick(); }));
+    connect(ui->wis_woord, &QPushButton::clicked, this, guarded([this] { memo_woordDblClick(); }));
+    connect(ui->wis_tag, &QPushButton::clicked, this, guarded([this] { memo_tagDblClick(); }));
+    connect(ui->wis_auteur, &QPushButton::clicked, this,
+            guarded([this] { memo_auteurDblClick(); }));
+    connect(ui->memo_woord, &QPlainTextEdit::textChanged, this,
             guarded([this] { memo_woordChange(); }));
-    for (QRadioButton *r : {rb0_of, rb0_en, rb1_of, rb1_en})
+    for (QRadioButton *r : {ui->rb0_of, ui->rb0_en, ui->rb1_of, ui->rb1_en})
         connect(r, &QRadioButton::clicked, this, guarded([this] { memo_woordChange(); }));
     // Enter adds what the field or list holds; Escape leaves as "Sluit  filter" does.
-    connect(woord, &QLineEdit::returnPressed, this, guarded([this] { voegwoordtoeClick(); }));
-    for (QListWidget *list : {ListBox1, ListBox2})
+    connect(ui->woord, &QLineEdit::returnPressed, this, guarded([this] { voegwoordtoeClick(); }));
+    for (QListWidget *list : {ui->ListBox1, ui->ListBox2})
         list->installEventFilter(this);
     auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(leave, &QShortcut::activated, sluit_filter, &QPushButton::click);
+    connect(leave, &QShortcut::activated, ui->sluit_filter, &QPushButton::click);
     // The memos have no click signals of their own.
-    for (QPlainTextEdit *memo : {memo_woord, memo_tag, memo_auteur})
+    for (QPlainTextEdit *memo : {ui->memo_woord, ui->memo_tag, ui->memo_auteur})
         memo->viewport()->installEventFilter(this);
 }
 
 bool Tfilterform::eventFilter(QObject *watched, QEvent *event) {
     const auto type = event->type();
-    if (type == QEvent::KeyPress && (watched == ListBox1 || watched == ListBox2)) {
+    if (type == QEvent::KeyPress && (watched == ui->ListBox1 || watched == ui->ListBox2)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == ListBox1)
+            if (watched == ui->ListBox1)
                 guarded([this] { ListBox1DblClick(); })();
             else
                 guarded([this] { ListBox2DblClick(); })();
@@ -97,26 +103,26 @@ bool Tfilterform::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     if (type == QEvent::MouseButtonDblClick) {
-        if (watched == memo_woord->viewport())
+        if (watched == ui->memo_woord->viewport())
             guarded([this] { memo_woordDblClick(); })();
-        else if (watched == memo_tag->viewport())
+        else if (watched == ui->memo_tag->viewport())
             guarded([this] { memo_tagDblClick(); })();
-        else if (watched == memo_auteur->viewport())
+        else if (watched == ui->memo_auteur->viewport())
             guarded([this] { memo_auteurDblClick(); })();
     } else if (type == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-               (watched == memo_tag->viewport() || watched == memo_auteur->viewport())) {
+               (watched == ui->memo_tag->viewport() || watched == ui->memo_auteur->viewport())) {
         guarded([this] { memo_woordChange(); })();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void Tfilterform::FormCreate() {
-    sql_haakjes->setText(filter::translated(filter::kHint));
+    ui->sql_haakjes->setText(filter::translated(filter::kHint));
     move(423, 119);
     // One tab stop at 90 dialog units, a unit being a quarter of the average character width.
-    Memo_filter->setTabStopDistance(90.0 * QFontMetricsF(Memo_filter->font()).averageCharWidth() /
-                                    4.0);
+    ui->Memo_filter->setTabStopDistance(
+        90.0 * QFontMetricsF(ui->Memo_filter->font()).averageCharWidth() / 4.0);
     apply_layout_file();
     // Shown cut: measuring and drawing an item of megabytes would stall the window.
     const auto shown = [](const QStringList &items) {
@@ -126,13 +132,13 @@ void Tfilterform::FormCreate() {
             cut << cut_cell_text(item);
         return cut;
     };
-    ListBox1->clear();
-    ListBox1->addItems(shown(archive_.tag_list));
-    ListBox2->clear();
-    ListBox2->addItems(shown(archive_.author_list));
-    panel_tag->setFixedWidth(calc_listwidth(ListBox1, 50) + 20);
-    panel_auteur->setFixedWidth(calc_listwidth(ListBox2, 50) + 20);
-    Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
+    ui->ListBox1->clear();
+    ui->ListBox1->addItems(shown(archive_.tag_list()));
+    ui->ListBox2->clear();
+    ui->ListBox2->addItems(shown(archive_.author_list()));
+    ui->panel_tag->setFixedWidth(calc_listwidth(ui->ListBox1, 50) + 20);
+    ui->panel_auteur->setFixedWidth(calc_listwidth(ui->ListBox2, 50) + 20);
+    ui->Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
     filter_sql.clear();
     trial_query();
 }
@@ -180,9 +186,9 @@ void Tfilterform::write_layout_file() {
 }
 
 int Tfilterform::calc_listwidth(QListWidget *list, int margin) {
-    memo_tag->clear();
-    memo_auteur->clear();
-    memo_woord->clear();
+    ui->memo_tag->clear();
+    ui->memo_auteur->clear();
+    ui->memo_woord->clear();
     if (list->count() == 0) return list->width();
     const QFontMetrics metrics(list->font());
     int widest = 0;
@@ -218,47 +224,47 @@ void Tfilterform::add_to_group(QPlainTextEdit *memo, const QString &item, bool w
 }
 
 void Tfilterform::ListBox1DblClick() {
-    QListWidgetItem *item = ListBox1->currentItem();
+    QListWidgetItem *item = ui->ListBox1->currentItem();
     if (!item || !item->isSelected()) return;
-    wis_tag->setVisible(true);
-    add_to_group(memo_tag, item->text(), r_tag_en->isChecked());
+    ui->wis_tag->setVisible(true);
+    add_to_group(ui->memo_tag, item->text(), ui->r_tag_en->isChecked());
     update_samenvatting();
 }
 
 void Tfilterform::ListBox2DblClick() {
-    QListWidgetItem *item = ListBox2->currentItem();
+    QListWidgetItem *item = ui->ListBox2->currentItem();
     if (!item || !item->isSelected()) return;
-    wis_auteur->setVisible(true);
-    add_to_group(memo_auteur, item->text(), r_auteur_en->isChecked());
+    ui->wis_auteur->setVisible(true);
+    add_to_group(ui->memo_auteur, item->text(), ui->r_auteur_en->isChecked());
     update_samenvatting();
 }
 
 void Tfilterform::voegwoordtoeClick() {
-    woord->setText(filter::trim_ctl(woord->text()));
-    const std::optional<QString> item = filter::clean_word_part(woord->text());
+    ui->woord->setText(filter::trim_ctl(ui->woord->text()));
+    const std::optional<QString> item = filter::clean_word_part(ui->woord->text());
     if (!item) return;
-    woord->setText(*item);
-    wis_woord->setVisible(true);
-    add_to_group(memo_woord, *item, r_woord_en->isChecked());
-    woord->clear();
+    ui->woord->setText(*item);
+    ui->wis_woord->setVisible(true);
+    add_to_group(ui->memo_woord, *item, ui->r_woord_en->isChecked());
+    ui->woord->clear();
     update_samenvatting();
 }
 
 void Tfilterform::memo_woordDblClick() {
-    memo_woord->clear();
-    wis_woord->setVisible(false);
+    ui->memo_woord->clear();
+    ui->wis_woord->setVisible(false);
     update_samenvatting();
 }
 
 void Tfilterform::memo_tagDblClick() {
-    memo_tag->clear();
-    wis_tag->setVisible(false);
+    ui->memo_tag->clear();
+    ui->wis_tag->setVisible(false);
     update_samenvatting();
 }
 
 void Tfilterform::memo_auteurDblClick() {
-    memo_auteur->clear();
-    wis_auteur->setVisible(false);
+    ui->memo_auteur->clear();
+    ui->wis_auteur->setVisible(false);
     update_samenvatting();
 }
 
@@ -267,35 +273,35 @@ void Tfilterform::memo_woordChange() {
 }
 
 void Tfilterform::update_samenvatting() {
-    const filter::Summary s =
-        filter::build_summary(memo_woord->toPlainText(), memo_tag->toPlainText(),
-                              memo_auteur->toPlainText(), rb0_en->isChecked(), rb1_en->isChecked());
-    Memo_filter->setPlainText(s.lines.join(u'\n'));
-    memo_sql->setPlainText(s.expression);
-    grp_woord->setVisible(s.show_grp_woord);
-    grp_tag->setVisible(s.show_grp_tag);
-    sql_haakjes->setVisible(s.show_hint);
-    memo_sql->setReadOnly(!s.show_hint);
+    const filter::Summary s = filter::build_summary(
+        ui->memo_woord->toPlainText(), ui->memo_tag->toPlainText(), ui->memo_auteur->toPlainText(),
+        ui->rb0_en->isChecked(), ui->rb1_en->isChecked());
+    ui->Memo_filter->setPlainText(s.lines.join(u'\n'));
+    ui->memo_sql->setPlainText(s.expression);
+    ui->grp_woord->setVisible(s.show_grp_woord);
+    ui->grp_tag->setVisible(s.show_grp_tag);
+    ui->sql_haakjes->setVisible(s.show_hint);
+    ui->memo_sql->setReadOnly(!s.show_hint);
 }
 
 void Tfilterform::wis_filterClick() {
-    for (QRadioButton *r : {r_tag_of, r_auteur_of, r_woord_of, rb0_of, rb1_of})
+    for (QRadioButton *r : {ui->r_tag_of, ui->r_auteur_of, ui->r_woord_of, ui->rb0_of, ui->rb1_of})
         r->setChecked(true);
-    woord->clear();
-    memo_tag->clear();
-    memo_auteur->clear();
-    memo_woord->clear();
-    Memo_filter->clear();
-    memo_sql->clear();
-    memo_sql->setReadOnly(true);
-    sql_haakjes->setVisible(false);
+    ui->woord->clear();
+    ui->memo_tag->clear();
+    ui->memo_auteur->clear();
+    ui->memo_woord->clear();
+    ui->Memo_filter->clear();
+    ui->memo_sql->clear();
+    ui->memo_sql->setReadOnly(true);
+    ui->sql_haakjes->setVisible(false);
     // Nothing is left for the between-group choices and the clear buttons to act on.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{grp_woord, grp_tag, wis_woord, wis_tag, wis_auteur})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->grp_woord, ui->grp_tag, ui->wis_woord,
+                                                       ui->wis_tag, ui->wis_auteur})
         w->setVisible(false);
     emit filterCleared();
-    Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
-    Memo_filter->viewport()->update();
+    ui->Memo_filter->setPlainText(filter::default_summary().join(u'\n'));
+    ui->Memo_filter->viewport()->update();
 }
 
 void Tfilterform::sluit_filterClick() {
@@ -313,9 +319,10 @@ DbQuery &Tfilterform::trial_query() {
 }
 
 bool Tfilterform::test_filter(bool quiet) {
-    filter_sql = memo_sql->toPlainText();
-    const filter::WhereResult where = filter::build_where_line(
-        filter_sql, memo_woord->toPlainText(), memo_tag->toPlainText(), memo_auteur->toPlainText());
+    filter_sql = ui->memo_sql->toPlainText();
+    const filter::WhereResult where =
+        filter::build_where_line(filter_sql, ui->memo_woord->toPlainText(),
+                                 ui->memo_tag->toPlainText(), ui->memo_auteur->toPlainText());
     if (!where.message.isEmpty()) {
         show_message(where.message);
         return false;

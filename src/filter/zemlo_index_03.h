@@ -4,20 +4,23 @@
 #include <memory>
 
 #include "db/db.h"
-#include "ui_zemlo_index_03.h"
 
 class QListWidget;
 class QPlainTextEdit;
+namespace Ui {
+class zemlo_index_03;
+}
 namespace zemlo {
 class Archive;
 }
 
 // The filter window: word parts, keywords and authors joined by OF / EN, turned into the WHERE
 // line of the index query. While it is shown its owner (the main window) is disabled.
-class Tfilterform : public QWidget, private Ui::zemlo_index_03 {
+class Tfilterform : public QWidget {
     Q_OBJECT
   public:
     Tfilterform(zemlo::Archive &archive, QWidget *owner);
+    ~Tfilterform() override;
 
     // The trial query, on the archive's connection.
     std::unique_ptr<zemlo::DbQuery> test_Query;
@@ -65,6 +68,7 @@ class Tfilterform : public QWidget, private Ui::zemlo_index_03 {
     void add_to_group(QPlainTextEdit *memo, const QString &item, bool with_en);
     zemlo::DbQuery &trial_query();
     void enable_owner();
+    std::unique_ptr<Ui::zemlo_index_03> ui;
     zemlo::Archive &archive_;
     QWidget *owner_;
 };

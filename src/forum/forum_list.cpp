@@ -3,7 +3,7 @@
 #include <QStyledItemDelegate>
 
 #include "forum/forum_list.h"
-#include "ui/form_support.h"
+#include "platform/form_support.h"
 
 using namespace zemlo;
 

@@ -1,13 +1,14 @@
 #include "forum/forum_page.h"
 
 #include "archive/archive.h"
+#include "db/index_entry.h"
 #include "db/sql_lines.h"
 #include "forum/forum_list.h"
 #include "forum/forum_logic.h"
 #include "grids/cell_text.h"
 #include "pdf/pdf_open.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "ui_forum_page.h"
 
 using namespace zemlo;
@@ -31,9 +32,9 @@ void set_columns(ForumList *list, std::initializer_list<Column> columns) {
 
 } // namespace
 
-ForumPage::ForumPage(Archive &archive, QWidget *parent)
+ForumPage::ForumPage(Archive &archive, PdfOpener &opener, QWidget *parent)
     : QWidget(parent), forum_query(archive.DBconnect), day_query(archive.DBconnect),
-      ui_(std::make_unique<Ui::forum_page>()), archive_(archive) {
+      ui_(std::make_unique<Ui::forum_page>()), archive_(archive), opener_(opener) {
     ui_->setupUi(this);
     forum_query.SQL = sql::forum_lines();
     day_query.SQL = sql::day_lines();
@@ -102,8 +103,8 @@ void ForumPage::fill_forum_list(
             // Decided once per issue, at its first mention.
             mark = kPdfMark;
             previous = name;
-            for (int i = 0; i < archive_.issue_names.size(); ++i)
-                if (archive_.issue_names[i] == name && !archive_.pdf_available.value(i)) {
+            for (const Issue &issue : archive_.issues())
+                if (issue.name == name && !issue.pdf_available) {
                     mark = kNoPdfMark;
                     marked = true;
                 }
@@ -157,7 +158,7 @@ void ForumPage::data3ButtonClick(ForumList *sender, int col, int row) {
     if (col != 0 || row < 1) return;
     const QString name_cell = sender->cellText(0, row);
     if (name_cell.startsWith(kNoPdfMark)) return;
-    get_pdf(archive_, name_cell.trimmed(), page_of_range(sender->cellText(1, row)));
+    opener_.get_pdf(name_cell.trimmed(), page_of_range(sender->cellText(1, row)));
 }
 
 ForumPage::~ForumPage() = default;

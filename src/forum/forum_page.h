@@ -14,6 +14,7 @@ class forum_page;
 namespace zemlo {
 class Archive;
 class CharAdvances;
+class PdfOpener;
 } // namespace zemlo
 
 // The page "Tramvelde": forum members mentioned in issues and shooting-day participants, each
@@ -21,7 +22,7 @@ class CharAdvances;
 class ForumPage : public QWidget {
     Q_OBJECT
   public:
-    ForumPage(zemlo::Archive &archive, QWidget *parent = nullptr);
+    ForumPage(zemlo::Archive &archive, zemlo::PdfOpener &opener, QWidget *parent = nullptr);
     ~ForumPage() override;
 
     zemlo::DbQuery forum_query, day_query;
@@ -47,6 +48,7 @@ class ForumPage : public QWidget {
 
     std::unique_ptr<Ui::forum_page> ui_;
     zemlo::Archive &archive_;
+    zemlo::PdfOpener &opener_;
     ForumList *data3 = nullptr;
     ForumList *data4 = nullptr;
     QFont wrap_font_;

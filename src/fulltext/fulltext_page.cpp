@@ -18,14 +18,11 @@
 #include <QToolButton>
 
 #include "archive/archive.h"
-#include "db/db.h"
-#include "db/sql_lines.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
-#include "pdf/pdf_names.h"
 #include "pdf/pdf_open.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "ui_fulltext_page.h"
 
 using namespace zemlo;
@@ -153,24 +150,6 @@ class SnippetDelegate : public QStyledItemDelegate {
     }
 };
 
-QString build_note(bool cancelled, int failed) {
-    if (cancelled)
-        return QCoreApplication::translate(
-            "FulltextPage", "Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft "
-                            "in de index.");
-    if (failed == 0)
-        return QCoreApplication::translate("FulltextPage",
-                                           "De index van de PDF-tekst is bijgewerkt.");
-    const QString unread =
-        failed == 1 ? QCoreApplication::translate("FulltextPage", "één PDF kon")
-                    : QCoreApplication::translate("FulltextPage", "%1 PDF's konden").arg(failed);
-    return QCoreApplication::translate(
-               "FulltextPage",
-               "De index van de PDF-tekst is bijgewerkt; %1 niet gelezen worden (zie "
-               "\"Zoek in PDF's\").")
-        .arg(unread);
-}
-
 QTableWidgetItem *text_item(const QString &text) {
     auto *item = new QTableWidgetItem(text);
     item->setToolTip(text);
@@ -179,8 +158,9 @@ QTableWidgetItem *text_item(const QString &text) {
 
 } // namespace
 
-FulltextPage::FulltextPage(Archive &archive, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::fulltext_page>()), archive_(archive) {
+FulltextPage::FulltextPage(Archive &archive, TextSearch &search, PdfOpener &opener, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::fulltext_page>()), archive_(archive),
+      search_(search), opener_(opener) {
     ui->setupUi(this);
     QTableWidget *list = ui->treffers;
     list->setColumnCount(6);
@@ -224,7 +204,7 @@ FulltextPage::FulltextPage(Archive &archive, QWidget *parent)
     connect(ui->zoek_knop, &QPushButton::clicked, this, guarded([this] { search_now(); }));
     // Another order of what is shown is another search.
     connect(ui->volgorde_nieuw, &QRadioButton::toggled, this, guarded([this] {
-                if (!hits_.isEmpty() || !count_.isEmpty()) search_now();
+                if (!result_.hits.isEmpty() || !count_.isEmpty()) search_now();
             }));
     connect(ui->maak_index, &QPushButton::clicked, this, guarded([this] { maak_indexClick(); }));
     connect(stop_, &QToolButton::clicked, this, guarded([this] { cancel_build(); }));
@@ -239,27 +219,17 @@ FulltextPage::FulltextPage(Archive &archive, QWidget *parent)
     connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             guarded([this] { show_snippets(); }));
     ui->zoek_pdf->installEventFilter(this);
+
+    connect(&search_, &TextSearch::buildStarted, this, guarded([this] { build_started(); }));
+    connect(&search_, &TextSearch::progress, this,
+            guarded([this](int done, int total) { build_progressed(done, total); }));
+    connect(&search_, &TextSearch::buildEnded, this,
+            guarded([this](bool, const QVector<FailedFile> &failed) { build_ended(failed); }));
+    connect(&search_, &TextSearch::buildFailed, this,
+            guarded([this](const QString &message) { build_failed(message); }));
 }
 
-FulltextPage::~FulltextPage() {
-    // Its signals must not reach a page that is going.
-    if (builder_) {
-        builder_->disconnect(this);
-        delete builder_;
-    }
-}
-
-QString FulltextPage::index_path() const {
-    return archive_.settings_file(QStringLiteral("_pdftekst.db"));
-}
-
-QString FulltextPage::helper_program() {
-#ifdef Q_OS_WIN
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/zemlo_pdf_text.exe");
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/zemlo_pdf_text");
-#endif
-}
+FulltextPage::~FulltextPage() = default;
 
 QLineEdit *FulltextPage::search_field() const {
     return ui->zoek_pdf;
@@ -284,86 +254,53 @@ bool FulltextPage::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString FulltextPage::pdf_problem() const {
-    if (!archive_.pdf.pdf_ok)
-        return tr("De PDF's zijn in de Setup als niet beschikbaar aangeduid; zoeken in "
-                  "hun tekst kan pas wanneer ze beschikbaar zijn.");
-    const QString folder = archive_.pdf.pdf_folder;
-    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
-        return tr("Er is geen PDF-map ingesteld, of ze bestaat niet: kies de map met "
-                  "de PDF's op de pagina Setup.");
-    return {};
-}
-
-TextIndex *FulltextPage::open_index() {
-    if (index_) return index_.get();
-    index_problem_.clear();
-    // Looking does not make an index: the file comes with the first build.
-    if (!QFileInfo::exists(index_path())) return nullptr;
-    try {
-        index_ = std::make_unique<TextIndex>(index_path());
-        index_->is_built(); // a file that is no index tells so here at the latest
-    } catch (const IndexError &error) {
-        index_.reset();
-        index_problem_ = QString::fromUtf8(error.what());
-    }
-    return index_.get();
-}
-
 void FulltextPage::fill() {
     show_state();
 }
 
 void FulltextPage::clear() {
-    index_.reset();
-    index_problem_.clear();
+    search_.release();
 }
 
 void FulltextPage::show_state() {
+    using Kind = TextIndexState::Kind;
+    const TextIndexState state = search_.state();
     QString text, button;
-    QVector<FailedFile> failed;
-    const QString pdfs = pdf_problem();
-    if (!pdfs.isEmpty()) {
-        text = pdfs;
-    } else if (building()) {
+    switch (state.kind) {
+    case Kind::NoPdfs:
+        text = state.problem;
+        break;
+    case Kind::Building:
         text = tr("De tekst van de PDF's wordt gelezen (zie onderaan het venster); "
                   "wat al gelezen is, kan al doorzocht worden.");
-    } else {
-        try {
-            TextIndex *index = open_index();
-            if (!index_problem_.isEmpty()) {
-                text = index_problem_ + u'\n' +
-                       tr("Maak de index opnieuw om weer in de "
-                          "PDF's te kunnen zoeken.");
-                button = tr("Maak de index opnieuw");
-            } else if (!index) {
-                text = tr("De tekst van de PDF's is nog niet geïndexeerd. Maak de "
-                          "index om erin te zoeken: hij wordt op de achtergrond "
-                          "gemaakt, het programma blijft intussen bruikbaar.");
-                button = tr("Maak de index");
-            } else if (!index->is_built()) {
-                text = tr("De index van de PDF-tekst is nog niet af: maak hem verder "
-                          "om in alle PDF's te zoeken.");
-                button = tr("Maak de index");
-                failed = index->failed_files();
-            } else {
-                const int files = int(index->files().size());
-                text =
-                    files == 1 ? tr("1 PDF in de index.") : tr("%1 PDF's in de index.").arg(files);
-                button = tr("Werk de index bij");
-                failed = index->failed_files();
-            }
-        } catch (const IndexError &error) {
-            index_.reset();
-            index_problem_ = QString::fromUtf8(error.what());
-            text = index_problem_;
-            button = tr("Maak de index opnieuw");
-        }
+        break;
+    case Kind::Damaged:
+        text = state.problem + u'\n' +
+               tr("Maak de index opnieuw om weer in de "
+                  "PDF's te kunnen zoeken.");
+        button = tr("Maak de index opnieuw");
+        break;
+    case Kind::Missing:
+        text = tr("De tekst van de PDF's is nog niet geïndexeerd. Maak de "
+                  "index om erin te zoeken: hij wordt op de achtergrond "
+                  "gemaakt, het programma blijft intussen bruikbaar.");
+        button = tr("Maak de index");
+        break;
+    case Kind::Unfinished:
+        text = tr("De index van de PDF-tekst is nog niet af: maak hem verder "
+                  "om in alle PDF's te zoeken.");
+        button = tr("Maak de index");
+        break;
+    case Kind::Built:
+        text = state.files == 1 ? tr("1 PDF in de index.")
+                                : tr("%1 PDF's in de index.").arg(state.files);
+        button = tr("Werk de index bij");
+        break;
     }
     ui->melding->setText(text);
     ui->maak_index->setText(button);
     ui->maak_index->setVisible(!button.isEmpty());
-    show_failed(failed);
+    show_failed(state.failed);
 }
 
 void FulltextPage::show_failed(const QVector<FailedFile> &failed) {
@@ -378,156 +315,87 @@ void FulltextPage::show_failed(const QVector<FailedFile> &failed) {
 }
 
 void FulltextPage::maak_indexClick() {
-    if (building()) return;
-    const QString pdfs = pdf_problem();
+    if (search_.building()) return;
+    const QString pdfs = search_.pdf_problem();
     if (!pdfs.isEmpty()) {
         show_message(pdfs);
         return;
     }
-    if (!index_problem_.isEmpty()) {
-        // The user asked for it: a file that is no index is replaced.
-        index_.reset();
-        try {
-            TextIndex::start_over(index_path());
-        } catch (const IndexError &error) {
-            show_message(QString::fromUtf8(error.what()));
-            return;
-        }
-        index_problem_.clear();
-    }
-    start_build(true);
-}
-
-void FulltextPage::update_at_start() {
-    if (building() || !pdf_problem().isEmpty()) return;
     try {
-        const TextIndex *index = open_index();
-        const bool built = index && index->is_built();
-        index_.reset(); // the page opens it again when it is chosen
-        if (built) start_build(false);
+        search_.make_index();
     } catch (const IndexError &error) {
-        index_.reset();
-        index_problem_ = QString::fromUtf8(error.what());
+        show_message(QString::fromUtf8(error.what()));
     }
-    // An index that cannot be opened is told, and the page says it again when chosen.
-    if (!index_problem_.isEmpty()) emit note(index_problem_);
-    index_problem_.clear();
 }
 
-void FulltextPage::start_build(bool asked) {
-    build_asked_ = asked;
-    files_to_read_ = 0;
-    builder_ = new IndexBuilder(index_path(), archive_.pdf.pdf_folder, helper_program(), this);
-    connect(builder_, &IndexBuilder::progress, this,
-            guarded([this](int done, int total) { build_progressed(done, total); }));
-    connect(builder_, &IndexBuilder::finished, this,
-            guarded([this](bool cancelled, const QVector<FailedFile> &failed) {
-                build_ended(cancelled, failed);
-            }));
-    connect(builder_, &IndexBuilder::error, this,
-            guarded([this](const QString &message) { build_failed(message); }));
+void FulltextPage::build_started() {
     progress_bar_->setRange(0, 0); // busy until the plan says how many
     progress_bar_->setValue(0);
     stop_->setEnabled(true);
     progress_->show();
     if (isVisible()) show_state();
-    builder_->start();
 }
 
 void FulltextPage::build_progressed(int done, int total) {
-    files_to_read_ = total;
     progress_bar_->setRange(0, qMax(total, 0));
     progress_bar_->setValue(qBound(0, done, qMax(total, 0)));
 }
 
 void FulltextPage::cancel_build() {
-    if (!builder_) return;
+    if (!search_.building()) return;
     stop_->setEnabled(false);
-    builder_->cancel();
+    search_.cancel_build();
 }
 
-void FulltextPage::build_ended(bool cancelled, const QVector<FailedFile> &failed) {
-    if (!builder_) return;
-    builder_->deleteLater();
-    builder_ = nullptr;
+void FulltextPage::build_ended(const QVector<FailedFile> &failed) {
     progress_->hide();
-    index_.reset(); // opened again for what the build changed
     if (isVisible()) show_state();
     show_failed(failed);
-    // A start-up update that found nothing to read is not worth a word.
-    if (build_asked_ || files_to_read_ > 0) emit note(build_note(cancelled, int(failed.size())));
 }
 
 void FulltextPage::build_failed(const QString &message) {
-    if (!builder_) return;
-    builder_->disconnect(this);
-    builder_->deleteLater();
-    builder_ = nullptr;
     progress_->hide();
-    index_.reset();
     if (isVisible()) show_state();
     show_message(message);
 }
 
-QHash<QString, int> FulltextPage::issue_of_file() const {
-    QHash<QString, int> result;
-    // Newest first; of two issues with one file name the newer one has it.
-    for (int i = 0; i < archive_.issue_names.size(); ++i) {
-        const QString file = pdf_file_in_folder(archive_.issue_names[i]);
-        if (!file.isEmpty() && !result.contains(file)) result.insert(file, i);
-    }
-    return result;
+void FulltextPage::clear_hits() {
+    ui->treffers->setRowCount(0);
+    result_ = {};
+    count_.clear();
+    ui->aantal->clear();
 }
 
 void FulltextPage::search_now() {
-    const FtsQuery query = fts_query(ui->zoek_pdf->text());
-    ui->treffers->setRowCount(0);
-    row_issue_.clear();
-    hits_.clear();
-    query_ = {};
-    words_.clear();
-    count_.clear();
-    ui->aantal->clear();
-    if (!query.problem.isEmpty()) {
-        count_ = query.problem;
-        ui->aantal->setText(count_);
-        return;
-    }
-    const QString pdfs = pdf_problem();
-    if (!pdfs.isEmpty()) {
-        show_state();
-        return;
-    }
-    TextIndex *index = open_index();
-    if (!index) {
-        show_state();
-        if (!index_problem_.isEmpty()) show_message(index_problem_);
-        return;
-    }
-    const QHash<QString, int> issues = issue_of_file();
-    SearchOptions options;
-    if (ui->volgorde_nieuw->isChecked()) options.file_order = issues;
-    SearchResult result;
+    clear_hits();
+    TextSearchResult result;
     {
         const WaitCursor wait;
-        try {
-            result = index->search(query, options);
-        } catch (const IndexError &error) {
-            index_.reset();
-            index_problem_ = QString::fromUtf8(error.what());
-            show_state();
-            show_message(index_problem_);
-            return;
-        }
+        result = search_.search(ui->zoek_pdf->text(), ui->volgorde_nieuw->isChecked());
     }
-    words_ = query.words;
-    query_ = query;
+    switch (result.outcome) {
+    case TextSearchResult::Outcome::NothingToFind:
+        count_ = result.message;
+        ui->aantal->setText(count_);
+        return;
+    case TextSearchResult::Outcome::NotSearchable:
+        show_state();
+        if (!result.message.isEmpty()) show_message(result.message);
+        return;
+    case TextSearchResult::Outcome::IndexFailed:
+        show_state();
+        show_message(result.message);
+        return;
+    case TextSearchResult::Outcome::Found:
+        break;
+    }
+    result_ = std::move(result);
     const WaitCursor wait;
-    show_hits(result, issues);
+    show_hits();
 }
 
 void FulltextPage::set_snippet_cell(int row) {
-    const MarkedText snippet = marked_text(hits_[row].snippet);
+    const MarkedText snippet = marked_text(result_.hits[row].snippet);
     QList<int> marks;
     for (const auto &[start, length] : snippet.marks)
         marks << start << length;
@@ -538,160 +406,91 @@ void FulltextPage::set_snippet_cell(int row) {
 
 void FulltextPage::show_snippets() {
     QTableWidget *list = ui->treffers;
+    const QVector<Hit> &hits = result_.hits;
     const int first = list->rowAt(0);
-    if (first < 0 || hits_.size() != list->rowCount()) return;
+    if (first < 0 || hits.size() != list->rowCount()) return;
     int last = list->rowAt(list->viewport()->height() - 1);
     if (last < 0) last = list->rowCount() - 1;
     // A screen ahead, so that scrolling on finds them made.
-    const int to = std::min(int(hits_.size()), last + 1 + (last - first + 1));
+    const int to = std::min(int(hits.size()), last + 1 + (last - first + 1));
     bool missing = false;
     for (int r = first; r < to && !missing; ++r)
-        missing = hits_[r].snippet.isNull();
-    if (!missing) return;
-    TextIndex *index = index_.get();
-    if (!index) index = open_index();
-    if (!index) return;
-    try {
-        index->add_snippets(query_, hits_, first, to);
-    } catch (const IndexError &) {
-        return; // the rows keep their place; the next search tells what is wrong
-    }
+        missing = hits[r].snippet.isNull();
+    // An index that fails keeps the rows in their place; the next search tells what is wrong.
+    if (!missing || !search_.add_snippets(result_, first, to)) return;
     for (int r = first; r < to; ++r) {
         const QTableWidgetItem *shown = list->item(r, kTextColumn);
-        if (!hits_[r].snippet.isNull() && (!shown || shown->text().isEmpty())) set_snippet_cell(r);
+        if (!hits[r].snippet.isNull() && (!shown || shown->text().isEmpty())) set_snippet_cell(r);
     }
 }
 
-void FulltextPage::read_issue_indexes(const QStringList &issue_names) {
-    if (issue_names.isEmpty()) return;
-    for (const QString &name : issue_names)
-        issue_index_.insert(name, {});
-    // One read for all of them: the table has no index on the name, so each read is a full scan.
-    DbQuery query(archive_.DBconnect);
-    QStringList params;
-    for (int i = 0; i < issue_names.size(); ++i) {
-        const QString key = QStringLiteral("N%1").arg(i);
-        params << u':' + key;
-        query.setParam(key, issue_names[i]);
-    }
-    // Ordered as the built-in view orders an issue's index, so that both take the same entry.
-    query.SQL = sql::index_lines();
-    query.SQL[0] =
-        QStringLiteral("SELECT zemlo_naam, zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel, "
-                       "zemlo_auteur FROM zemlo_inhoud");
-    query.SQL[1] =
-        QStringLiteral("WHERE zemlo_naam IN (%1)").arg(params.join(QStringLiteral(", ")));
-    query.Open();
-    const int naam = query.requireField(QStringLiteral("zemlo_naam"));
-    const int van = query.requireField(QStringLiteral("zemlo_van"));
-    const int tot = query.requireField(QStringLiteral("zemlo_tot"));
-    const int sub = query.requireField(QStringLiteral("zemlo_sub"));
-    const int titel = query.requireField(QStringLiteral("zemlo_titel"));
-    const int auteur = query.requireField(QStringLiteral("zemlo_auteur"));
-    for (query.First(); !query.Eof(); query.Next()) {
-        IssueIndex &index = issue_index_[query.asText(naam)];
-        index.ranges << parse_page_range(entry_range_text(query.asText(van), query.asInt(tot)));
-        index.texts << QStringList{
-            cut_cell_text(query.asText(sub)), cut_cell_text(query.asText(titel)),
-            cut_cell_text(
-                list_cell_text(query.asText(auteur)).replace(u'\n', QStringLiteral(", ")))};
-    }
-    query.Close();
-}
-
-void FulltextPage::show_hits(const SearchResult &result, const QHash<QString, int> &issues) {
-    QStringList needed;
-    QSet<int> seen;
-    for (const Hit &hit : result.hits) {
-        const int issue = issues.value(hit.file, -1);
-        if (issue >= 0 && !seen.contains(issue)) {
-            seen.insert(issue);
-            needed << archive_.issue_names[issue];
-        }
-    }
-    issue_index_.clear();
-    // An index that cannot be read costs the entries, not the hits.
-    QString db_problem;
-    try {
-        // Opened for this read alone, unless something else holds it open.
-        std::optional<ConnectionScope> scope;
-        if (!archive_.DBconnect.Connected()) {
-            scope.emplace(archive_.DBconnect);
-            archive_.DBconnect.Open();
-        }
-        read_issue_indexes(needed);
-    } catch (const std::exception &error) {
-        db_problem = QString::fromUtf8(error.what());
-        issue_index_.clear();
-    }
-
+void FulltextPage::show_hits() {
     QTableWidget *list = ui->treffers;
     list->setUpdatesEnabled(false);
-    hits_ = result.hits;
-    list->setRowCount(int(result.hits.size()));
-    for (int r = 0; r < result.hits.size(); ++r) {
-        const Hit &hit = result.hits[r];
-        const int issue = issues.value(hit.file, -1);
-        row_issue_ << issue;
-        const QString name = issue >= 0 ? archive_.issue_names[issue] : hit.file;
+    const QVector<Hit> &hits = result_.hits;
+    list->setRowCount(int(hits.size()));
+    for (int r = 0; r < hits.size(); ++r) {
+        const Hit &hit = hits[r];
+        const int issue = result_.issues[r];
+        const QString name = issue >= 0 ? archive_.issue_name(issue) : hit.file;
         list->setItem(r, kIssueColumn, text_item(name));
         auto *page = new QTableWidgetItem(QString::number(hit.page));
         page->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         list->setItem(r, kPageColumn, page);
         if (!hit.snippet.isNull()) set_snippet_cell(r);
 
-        QStringList entry;
-        const auto index = issue_index_.constFind(name);
-        if (issue >= 0 && index != issue_index_.cend()) {
-            const int at = entry_for_page(index->ranges, hit.page);
-            if (at >= 0) entry = index->texts[at];
-        }
-        if (entry.isEmpty() && db_problem.isEmpty()) {
+        const std::optional<IndexEntry> &entry = result_.entries[r];
+        if (!entry && result_.entries_problem.isEmpty()) {
             auto *outside = new QTableWidgetItem(tr("buiten de index"));
             QFont font = outside->font();
             font.setItalic(true);
             outside->setFont(font);
             outside->setForeground(QColor(Qt::darkGray));
             list->setItem(r, kSubjectColumn, outside);
-        } else if (!entry.isEmpty()) {
-            for (int c = 0; c < 3; ++c)
-                list->setItem(r, kSubjectColumn + c, text_item(entry.value(c)));
+        } else if (entry) {
+            list->setItem(r, kSubjectColumn, text_item(cut_cell_text(entry->subject)));
+            list->setItem(r, kTitleColumn, text_item(cut_cell_text(entry->title)));
+            list->setItem(
+                r, kAuthorsColumn,
+                text_item(cut_cell_text(
+                    list_cell_text(entry->authors).replace(u'\n', QStringLiteral(", ")))));
         }
     }
     list->setUpdatesEnabled(true);
     list->scrollToTop();
     show_snippets();
-    count_ = fulltext_count_text(int(result.hits.size()), result.hit_count, result.file_count);
+    count_ = fulltext_count_text(int(hits.size()), result_.hit_count, result_.file_count);
     ui->aantal->setText(count_);
-    if (!db_problem.isEmpty()) report_error(db_problem);
+    if (!result_.entries_problem.isEmpty()) report_error(result_.entries_problem);
 }
 
 void FulltextPage::open_hit(int row) {
-    if (row < 0 || row >= hits_.size()) return;
-    const Hit hit = hits_[row];
-    const int issue = row_issue_[row];
-    const QString pdfs = pdf_problem();
+    if (row < 0 || row >= result_.hits.size()) return;
+    const Hit hit = result_.hits[row];
+    const int issue = result_.issues[row];
+    const QString pdfs = search_.pdf_problem();
     if (!pdfs.isEmpty()) {
         show_message(pdfs);
         return;
     }
-    if (!QFileInfo(archive_.pdf.pdf_folder + hit.file).isFile()) {
-        show_message(tr("%1 staat niet meer in de PDF-map (%2); werk de index bij.")
-                         .arg(hit.file, archive_.pdf.pdf_folder));
+    const QString folder = archive_.pdf().pdf_folder;
+    if (!QFileInfo(folder + hit.file).isFile()) {
+        show_message(
+            tr("%1 staat niet meer in de PDF-map (%2); werk de index bij.").arg(hit.file, folder));
         return;
     }
-    const QString title = issue >= 0 ? archive_.issue_names.value(issue) : hit.file;
-    if (open_pdf_file(archive_, hit.file, title, hit.page) == PdfOpened::InView)
-        emit searchShownInView(view_search_words(words_));
+    const QString title = issue >= 0 ? archive_.issue_name(issue) : hit.file;
+    if (opener_.open_pdf_file(hit.file, title, hit.page) == PdfOpened::InView)
+        emit searchShownInView(view_search_words(result_.query.words));
 }
 
 void FulltextPage::hit_menu(const QPoint &pos) {
     QTableWidget *list = ui->treffers;
     const QModelIndex at = list->indexAt(pos);
-    if (!at.isValid() || at.row() >= hits_.size()) return;
+    if (!at.isValid() || at.row() >= result_.hits.size()) return;
     list->selectRow(at.row());
-    const Hit hit = hits_[at.row()];
-    const int issue = row_issue_[at.row()];
+    const Hit hit = result_.hits[at.row()];
+    const int issue = result_.issues[at.row()];
     QMenu menu(list);
     menu.setObjectName(QStringLiteral("treffer_menu"));
     QAction *open = menu.addAction(tr("Open op pagina %1").arg(hit.page));

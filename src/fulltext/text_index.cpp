@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/statement.h"
 #include "fulltext/page_text.h"
 
 namespace zemlo::fulltext {
@@ -292,106 +293,25 @@ constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
                   QString::fromUtf8(db ? sqlite3_errmsg(db) : "geen verbinding")));
 }
 
-// One prepared statement; every failure is an IndexError naming the file.
-class Statement {
-  public:
-    Statement(sqlite3 *db, const QString &path, const char *sql) : db_(db), path_(path) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) fail_sql(path_, db_);
-    }
-    // One kept by the connection's owner: reset, not finalized, when done.
+// Every failure on the index file is an IndexError naming it.
+struct Statement : zemlo::Statement {
+    Statement(sqlite3 *db, const QString &path, const char *sql)
+        : zemlo::Statement(db, path, sql, &fail_sql) {}
     Statement(sqlite3 *db, const QString &path, sqlite3_stmt *kept)
-        : db_(db), path_(path), stmt_(kept), owned_(false) {}
-    ~Statement() {
-        if (owned_) {
-            sqlite3_finalize(stmt_);
-        } else {
-            sqlite3_reset(stmt_);
-            sqlite3_clear_bindings(stmt_);
-        }
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+        : zemlo::Statement(db, path, kept, &fail_sql) {}
+};
 
-    Statement &text(int i, const QString &value) {
-        const QByteArray bytes = value.toUtf8();
-        check(sqlite3_bind_text(stmt_, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement &integer(int i, qint64 value) {
-        check(sqlite3_bind_int64(stmt_, i, value));
-        return *this;
-    }
-    // True while there is a row.
-    bool step() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        fail_sql(path_, db_);
-    }
-    void run() {
-        while (step()) {
-        }
-        reset();
-    }
-    void reset() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    qint64 integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-    double real(int column) const { return sqlite3_column_double(stmt_, column); }
-    bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-    QByteArray bytes(int column) const {
-        const char *data = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
-        return QByteArray(data, sqlite3_column_bytes(stmt_, column));
-    }
-    // Valid until the next step or reset.
-    QByteArray raw_bytes(int column) const {
-        const char *data = static_cast<const char *>(sqlite3_column_blob(stmt_, column));
-        return QByteArray::fromRawData(data, sqlite3_column_bytes(stmt_, column));
-    }
-    QString text(int column) const {
-        const char *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-        return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
-    }
-
-  private:
-    void check(int rc) {
-        if (rc != SQLITE_OK) fail_sql(path_, db_);
-    }
-    sqlite3 *db_;
-    const QString &path_;
-    sqlite3_stmt *stmt_ = nullptr;
-    bool owned_ = true;
+struct Transaction : zemlo::Transaction {
+    Transaction(sqlite3 *db, const QString &path) : zemlo::Transaction(db, path, &fail_sql) {}
 };
 
 void exec(sqlite3 *db, const QString &path, const char *sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail_sql(path, db);
+    exec_sql(db, path, sql, &fail_sql);
 }
 
 qint64 pragma_value(sqlite3 *db, const QString &path, const char *sql) {
-    Statement s(db, path, sql);
-    return s.step() ? s.integer(0) : 0;
+    return sql_value(db, path, sql, &fail_sql);
 }
-
-// A transaction that rolls back unless committed, so an error leaves the file as it was.
-class Transaction {
-  public:
-    Transaction(sqlite3 *db, const QString &path) : db_(db), path_(path) {
-        exec(db, path, "BEGIN IMMEDIATE");
-    }
-    ~Transaction() {
-        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit() {
-        exec(db_, path_, "COMMIT");
-        done_ = true;
-    }
-
-  private:
-    sqlite3 *db_;
-    const QString &path_;
-    bool done_ = false;
-};
 
 const char *const kSchema =
     "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "

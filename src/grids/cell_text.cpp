@@ -430,24 +430,6 @@ QString list_cell_text(QString value, int *lines) {
     return value;
 }
 
-QString page_range_text(QString first_page, qint64 last_page) {
-    if (last_page <= 0) return first_page;
-    // Appended to the first page's own text: one allocation at most.
-    char16_t digits[20];
-    int count = 0;
-    for (quint64 rest = quint64(last_page); rest > 0; rest /= 10)
-        digits[count++] = char16_t(u'0' + rest % 10);
-    first_page.reserve(first_page.size() + 1 + count);
-    first_page.append(u'-');
-    while (count > 0)
-        first_page.append(QChar(digits[--count]));
-    return first_page;
-}
-
-QString page_of_range(const QString &range) {
-    return range.section(u'-', 0, 0);
-}
-
 QString issue_list_item(const QString &issue_name, bool pdf_available) {
     return (pdf_available ? QStringLiteral("      ") : QStringLiteral("  *  ")) + issue_name;
 }

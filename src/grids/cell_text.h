@@ -125,12 +125,6 @@ inline int grown_row_height(int current, int needed) {
 // When lines is given it receives text_line_count() of the result.
 QString list_cell_text(QString value, int *lines = nullptr);
 
-// "12" when the last page is 0 or less (a null reads as 0), otherwise "12-15".
-QString page_range_text(QString first_page, qint64 last_page);
-
-// The page a PDF opens at: the text before the first "-".
-QString page_of_range(const QString &range);
-
 // An item of the issue list: six blanks and the name, or "  *  " and the name when the PDF is
 // missing; and back to the name.
 QString issue_list_item(const QString &issue_name, bool pdf_available);

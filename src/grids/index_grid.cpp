@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "ui/form_support.h"
+#include "platform/form_support.h"
 
 using namespace zemlo;
 

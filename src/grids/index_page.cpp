@@ -13,20 +13,20 @@
 #include "db/sql_lines.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
-#include "grids/index_grids.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
-#include "ui_filter_page.h"
-#include "ui_index_page.h"
+#include "grids/index_grid_service.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
+#include "ui_issue_index_page.h"
+#include "ui_search_index_page.h"
 
 using namespace zemlo;
 
-IndexPage::IndexPage(Kind kind, Archive &archive, IndexGrids &grids, DbQuery &query,
+IndexPage::IndexPage(Kind kind, Archive &archive, IndexGridService &grids, DbQuery &query,
                      QWidget *parent)
     : QWidget(parent), kind_(kind), archive_(archive), grids_(grids), zemlo_Query(query) {
     if (kind == Kind::Search) {
-        search_ui_ = std::make_unique<Ui::filter_page>();
-        Ui::filter_page &ui = *search_ui_;
+        search_ui_ = std::make_unique<Ui::search_index_page>();
+        Ui::search_index_page &ui = *search_ui_;
         ui.setupUi(this);
         data_ = ui.data;
         bt_refresh_ = ui.bt_refresh;
@@ -41,8 +41,8 @@ IndexPage::IndexPage(Kind kind, Archive &archive, IndexGrids &grids, DbQuery &qu
         for (QRadioButton *order : {rdknop_asc, rdknop_desc})
             connect(order, &QRadioButton::clicked, this, guarded([this] { rdknop_ascClick(); }));
     } else {
-        issues_ui_ = std::make_unique<Ui::index_page>();
-        Ui::index_page &ui = *issues_ui_;
+        issues_ui_ = std::make_unique<Ui::issue_index_page>();
+        Ui::issue_index_page &ui = *issues_ui_;
         ui.setupUi(this);
         data_ = ui.data1;
         bt_refresh_ = ui.bt_refresh1;
@@ -53,7 +53,7 @@ IndexPage::IndexPage(Kind kind, Archive &archive, IndexGrids &grids, DbQuery &qu
                 guarded([this] { lijst_updateDblClick(); }));
         lijst_update->installEventFilter(this); // Enter chooses the issue too
     }
-    IndexGrids::set_designed_widths(data_);
+    IndexGridService::set_designed_widths(data_);
     grids_.attach(data_);
     connect(data_, &IndexGrid::colWidthsChanged, this, guarded([this] { dataColWidthsChanged(); }));
     connect(bt_refresh_, &QPushButton::clicked, this, guarded([this] { bt_refreshClick(); }));
@@ -225,9 +225,8 @@ void IndexPage::fill() {
     } else {
         bt_refresh_->hide();
         lijst_update->addItem(QStringLiteral("      ") + tr("ALLES"));
-        for (int i = 0; i < archive_.issue_names.size(); ++i)
-            lijst_update->addItem(
-                issue_list_item(archive_.issue_names[i], archive_.pdf_available.value(i)));
+        for (const Issue &issue : archive_.issues())
+            lijst_update->addItem(issue_list_item(issue.name, issue.pdf_available));
     }
 }
 

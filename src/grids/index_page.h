@@ -14,13 +14,13 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 namespace Ui {
-class filter_page;
-class index_page;
+class search_index_page;
+class issue_index_page;
 } // namespace Ui
 namespace zemlo {
 class Archive;
 class DbQuery;
-class IndexGrids;
+class IndexGridService;
 } // namespace zemlo
 
 // An index page: the grid of index entries with its font size and re-wrap button. The search page
@@ -31,7 +31,7 @@ class IndexPage : public QWidget {
     Q_OBJECT
   public:
     enum class Kind { Search, Issues };
-    IndexPage(Kind kind, zemlo::Archive &archive, zemlo::IndexGrids &grids,
+    IndexPage(Kind kind, zemlo::Archive &archive, zemlo::IndexGridService &grids,
               zemlo::DbQuery &zemlo_Query, QWidget *parent = nullptr);
     ~IndexPage() override;
 
@@ -87,10 +87,10 @@ class IndexPage : public QWidget {
 
     Kind kind_;
     zemlo::Archive &archive_;
-    zemlo::IndexGrids &grids_;
+    zemlo::IndexGridService &grids_;
     zemlo::DbQuery &zemlo_Query;
-    std::unique_ptr<Ui::filter_page> search_ui_;
-    std::unique_ptr<Ui::index_page> issues_ui_;
+    std::unique_ptr<Ui::search_index_page> search_ui_;
+    std::unique_ptr<Ui::issue_index_page> issues_ui_;
     // The controls both kinds have; the search page's or the issue page's own are null on the
     // other.
     IndexGrid *data_ = nullptr;

@@ -1,20 +1,20 @@
 #include "overview/zemlo_index_02.h"
 
+#include <QFileInfo>
 #include <QHideEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QShortcut>
-
-#include <QFileInfo>
 
 #include "archive/archive.h"
 #include "archive/settings_format.h"
 #include "db/sql_lines.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
-#include "grids/index_grids.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "grids/index_grid_service.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
+#include "ui_zemlo_index_02.h"
 
 using namespace zemlo;
 
@@ -28,10 +28,14 @@ int zemlo::overview_min_width(int column, int width) {
     return qMax(width, minimum[column]);
 }
 
-TIndex_overzicht::TIndex_overzicht(Archive &archive, IndexGrids &grids, QWidget *owner)
+TIndex_overzicht::TIndex_overzicht(Archive &archive, IndexGridService &grids, QWidget *owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      archive_(archive), grids_(grids), owner_(owner) {
-    setupUi(this);
+      ui(std::make_unique<Ui::zemlo_index_02>()), archive_(archive), grids_(grids),
+      index_Query(archive.DBconnect), owner_(owner) {
+    ui->setupUi(this);
+    data = ui->data;
+    index_Query.SQL = sql::index_lines();
+    index_Query.SQL[1] = sql::kWhereNaam;
     move(458, 151); // the form only carries the size
     for (int col = 0; col < data->colCount(); ++col)
         data->setColWidth(col, kDesignedWidths[col]);
@@ -40,14 +44,17 @@ TIndex_overzicht::TIndex_overzicht(Archive &archive, IndexGrids &grids, QWidget 
                               QPainter &painter) {
         dataDrawCell(grid, col, row, rect, state, painter);
     };
-    connect(fontgrootte, &QSlider::valueChanged, this, guarded([this] { fontgrootteChange(); }));
-    connect(sluit_index, &QPushButton::clicked, this, guarded([this] { sluit_indexClick(); }));
+    connect(ui->fontgrootte, &QSlider::valueChanged, this,
+            guarded([this] { fontgrootteChange(); }));
+    connect(ui->sluit_index, &QPushButton::clicked, this, guarded([this] { sluit_indexClick(); }));
     // Escape closes the window as its button does.
     auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(leave, &QShortcut::activated, sluit_index, &QPushButton::click);
+    connect(leave, &QShortcut::activated, ui->sluit_index, &QPushButton::click);
     guarded([this] { FormCreate(); })();
     name_controls(this);
 }
+
+TIndex_overzicht::~TIndex_overzicht() = default;
 
 void TIndex_overzicht::FormCreate() {
     // A damaged file is reported; the window then keeps what could be read, or its design.
@@ -98,11 +105,11 @@ void TIndex_overzicht::apply_layout_table() {
         data->setColWidth(j, overview_min_width(j, info_layout[5 + j]));
     if (5 + n < kInfoLayoutSize) {
         const int size = info_layout[5 + n];
-        edit_font->setText(QString::number(size));
-        const QSignalBlocker quiet(fontgrootte);
-        fontgrootte->setValue(size);
+        ui->edit_font->setText(QString::number(size));
+        const QSignalBlocker quiet(ui->fontgrootte);
+        ui->fontgrootte->setValue(size);
         QFont font = data->font();
-        font.setPointSize(fontgrootte->value());
+        font.setPointSize(ui->fontgrootte->value());
         data->setFont(font);
     }
 }
@@ -117,7 +124,7 @@ void TIndex_overzicht::store_layout_table() {
     info_layout[4] = height();
     for (int j = 0; j < n; ++j)
         info_layout[5 + j] = data->colWidth(j);
-    info_layout[5 + n] = fontgrootte->value();
+    info_layout[5 + n] = ui->fontgrootte->value();
 }
 
 void TIndex_overzicht::changeEvent(QEvent *event) {
@@ -146,65 +153,15 @@ void TIndex_overzicht::FormActivate() {
     auto reenable = qScopeGuard([this] { enable_owner(); });
 
     const WaitCursor wait;
-    {
-        const IndexGrid::UpdateLock lock(data);
-        data->setRowCount(2);
-        data->clearCellSpans();
-        IndexGrids::write_captions(data);
-        if (!archive_.cover_pictures.isEmpty())
-            data->setColWidth(0, archive_.cover_pictures.first().width() + kCoverColumnExtra);
-
-        DbQuery query(archive_.DBconnect);
-        query.SQL = sql::index_lines();
-        query.SQL[1] = sql::kWhereNaam;
-        query.setParam(sql::kParamNaam, archive_.issue_names.value(issue_));
-        const ConnectionScope scope(archive_.DBconnect);
-        archive_.DBconnect.Open();
-        query.Open();
-        if (!query.hasRows()) {
-            query.Close();
-            show_message(tr("GEEN details over index beschikbaar voor: ") +
-                         archive_.issue_names.value(issue_));
-            hide();
-            return;
-        }
-        const auto field = [&](const char *name) {
-            return query.requireField(QString::fromUtf8(name));
-        };
-        const int id = field("zemlo_id"), naam = field("zemlo_naam"), van = field("zemlo_van"),
-                  tot = field("zemlo_tot"), sub = field("zemlo_sub"), titel = field("zemlo_titel"),
-                  desc = field("zemlo_desc"), tag = field("zemlo_tag"),
-                  auteur = field("zemlo_auteur");
-        QString last_id = QStringLiteral("x");
-        int block_start = 2, last_row = -1;
-        const auto close_block = [&] {
-            if (last_row > 2 && last_row != block_start)
-                data->setCellSpan(0, block_start, 1, last_row - block_start + 1);
-        };
-        for (query.First(); !query.Eof(); query.Next()) {
-            const int r = data->rowCount();
-            data->setRowCount(r + 1);
-            data->setCell(6, r, list_cell_text(query.asText(tag)));
-            data->setCell(7, r, list_cell_text(query.asText(auteur)));
-            data->setCell(5, r, cut_cell_text(query.asText(desc)));
-            const QString this_id = query.asText(id);
-            if (this_id != last_id) {
-                close_block();
-                last_id = this_id;
-                block_start = r;
-            }
-            data->setCell(1, r, cut_cell_text(query.asText(naam)));
-            data->setCell(2, r,
-                          cut_cell_text(page_range_text(query.asText(van), query.asInt(tot))));
-            data->setCell(3, r, cut_cell_text(query.asText(sub)));
-            data->setCell(4, r, cut_cell_text(query.asText(titel)));
-            last_row = r;
-        }
-        close_block();
-        query.Close();
+    IndexGridService::write_captions(data);
+    index_Query.setParam(sql::kParamNaam, archive_.issue_name(issue_));
+    grids_.init_data(data, index_Query);
+    if (data->rowCount() <= 2) {
+        show_message(tr("GEEN details over index beschikbaar voor: ") +
+                     archive_.issue_name(issue_));
+        hide();
+        return;
     }
-    grids_.fit_list_columns(data);
-    grids_.resize_data(data);
     reenable.dismiss();
 }
 
@@ -218,14 +175,14 @@ void TIndex_overzicht::dataDrawCell(IndexGrid *grid, int col, int row, const QRe
         }
         return;
     }
-    IndexGrids::prepare_cell(grid, col, row);
+    IndexGridService::prepare_cell(grid, col, row);
     grid->cellPainter().DefaultDraw(painter, rect, state);
 }
 
 void TIndex_overzicht::fontgrootteChange() {
-    edit_font->setText(QString::number(fontgrootte->value()));
+    ui->edit_font->setText(QString::number(ui->fontgrootte->value()));
     QFont font = data->font();
-    font.setPointSize(fontgrootte->value());
+    font.setPointSize(ui->fontgrootte->value());
     data->setFont(font);
     grids_.resize_data(data);
     grids_.fit_list_columns(data);

@@ -1,21 +1,28 @@
 #pragma once
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 #include "archive/settings_format.h"
-#include "ui_zemlo_index_02.h"
+#include "db/db.h"
 
+class IndexGrid;
+class QPainter;
+namespace Ui {
+class zemlo_index_02;
+}
 namespace zemlo {
 class Archive;
-class IndexGrids;
+class IndexGridService;
 } // namespace zemlo
 
 // The index overview window: the index of one issue, shown from a cover click. While it is shown
 // its owner (the main window) is disabled, so it acts as a modal dialog.
-class TIndex_overzicht : public QWidget, private Ui::zemlo_index_02 {
+class TIndex_overzicht : public QWidget {
     Q_OBJECT
   public:
-    TIndex_overzicht(zemlo::Archive &archive, zemlo::IndexGrids &grids, QWidget *owner);
+    TIndex_overzicht(zemlo::Archive &archive, zemlo::IndexGridService &grids, QWidget *owner);
+    ~TIndex_overzicht() override;
 
     // The window's layout: n column widths, top, left, width, height, the widths, the font size.
     static constexpr int kInfoLayoutSize = zemlo::kInfoLayoutSize;
@@ -40,15 +47,16 @@ class TIndex_overzicht : public QWidget, private Ui::zemlo_index_02 {
     void hideEvent(QHideEvent *event) override;
 
   private:
-    // QWidget has a private member of the same name as the grid.
-    using Ui::zemlo_index_02::data;
     void read_layout_file();
     void apply_layout_table();
     void store_layout_table();
     void enable_owner();
 
+    std::unique_ptr<Ui::zemlo_index_02> ui;
+    IndexGrid *data = nullptr;
     zemlo::Archive &archive_;
-    zemlo::IndexGrids &grids_;
+    zemlo::IndexGridService &grids_;
+    zemlo::DbQuery index_Query; // the shown issue's entries
     QWidget *owner_;
     int issue_ = 0; // the Issue list entry shown
 };

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "archive/archive.h"
+#include "archive/pdf_names.h"
 #include "archive/settings_format.h"
-#include "pdf/pdf_names.h"
 #include "pdf/reader_command.h"
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 using namespace zemlo;
 
@@ -44,24 +44,22 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
                                      .toStdString());
 }
 
-namespace {
+PdfOpener::PdfOpener(const Archive &archive, QObject *parent)
+    : QObject(parent), archive_(archive) {}
 
 // `page` is the page as given (for the reader's templates), `digits` the same cleaned.
-PdfOpened open_path(const Archive &archive, const QString &path, const QString &title,
-                    const QString &page, const QString &digits) {
-    const PdfSettings &pdf = archive.pdf;
-    if (archive.note_open) {
-        archive.note_open(
-            digits == QStringLiteral("0")
-                ? QCoreApplication::translate("PdfOpen", "%1 wordt geopend").arg(title)
-                : QCoreApplication::translate("PdfOpen", "%1 wordt geopend op pagina %2")
-                      .arg(title, digits));
-    }
-    if (pdf.builtin_view && archive.open_in_view) {
+PdfOpened PdfOpener::open_path(const QString &path, const QString &title, const QString &page,
+                               const QString &digits) {
+    const PdfSettings &pdf = archive_.pdf();
+    emit note(digits == QStringLiteral("0")
+                  ? QCoreApplication::translate("PdfOpen", "%1 wordt geopend").arg(title)
+                  : QCoreApplication::translate("PdfOpen", "%1 wordt geopend op pagina %2")
+                        .arg(title, digits));
+    if (pdf.builtin_view && view_) {
         bool fits = false;
         const int number = digits.toInt(&fits);
         // Digits beyond any int still name a page past the last.
-        archive.open_in_view(path, title, fits ? number : std::numeric_limits<int>::max());
+        view_->show_pdf(path, title, fits ? number : std::numeric_limits<int>::max());
         return PdfOpened::InView;
     }
     if (!pdf.pdf_reader_path.trimmed().isEmpty()) {
@@ -72,24 +70,28 @@ PdfOpened open_path(const Archive &archive, const QString &path, const QString &
     return PdfOpened::InReader;
 }
 
-} // namespace
-
-void get_pdf(const Archive &archive, const QString &issue_name, const QString &page) {
-    if (!archive.issue_pdf_available(issue_name)) return;
+void PdfOpener::get_pdf(const QString &issue_name, const QString &page) {
+    if (!archive_.issue_pdf_available(issue_name)) return;
     // The name comes from the database: it must stay a file in the PDF folder, never a path.
     const QString file = pdf_file_in_folder(issue_name);
     if (file.isEmpty()) return;
-    open_path(archive, archive.pdf.pdf_folder + file, issue_name, page, clean_page_text(page));
+    open_path(archive_.pdf().pdf_folder + file, issue_name, page, clean_page_text(page));
 }
 
-PdfOpened open_pdf_file(const Archive &archive, const QString &file, const QString &title,
-                        int page) {
+PdfOpened PdfOpener::open_pdf_file(const QString &file, const QString &title, int page) {
     // A name from the index file must stay a file in the PDF folder, never a path.
     if (file.isEmpty() || file.contains(u'/') || file.contains(u'\\') ||
         file == QStringLiteral(".."))
         return PdfOpened::Nothing;
     const QString text = QString::number(qMax(0, page));
-    return open_path(archive, archive.pdf.pdf_folder + file, title, text, text);
+    return open_path(archive_.pdf().pdf_folder + file, title, text, text);
+}
+
+void PdfOpener::open_entry(const QString &issue_name, const QString &page) {
+    if (entry_sink_)
+        entry_sink_(issue_name, page);
+    else
+        get_pdf(issue_name, page);
 }
 
 } // namespace zemlo

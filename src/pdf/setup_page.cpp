@@ -11,15 +11,15 @@
 #include "archive/setup_paths.h"
 #include "pdf/copy_names.h"
 #include "pdf/pdf_open.h"
-#include "ui/dialogs.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "ui_setup_page.h"
 
 using namespace zemlo;
 
-SetupPage::SetupPage(Archive &archive, QWidget *parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::setup_page>()), archive_(archive) {
+SetupPage::SetupPage(Archive &archive, PdfOpener &opener, QWidget *parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::setup_page>()), archive_(archive), opener_(opener) {
     ui_->setupUi(this);
     Ui::setup_page &ui = *ui_;
     pdfplaats = ui.pdfplaats;
@@ -54,9 +54,32 @@ SetupPage::SetupPage(Archive &archive, QWidget *parent)
         connect(choice, &QRadioButton::clicked, this, guarded([this] { pdf_okClick(); }));
     // Like the templates, the choice holds from the click; "Bewaar Setup" keeps it.
     connect(pdf_ingebouwd, &QRadioButton::toggled, this,
-            [this](bool on) { archive_.pdf.builtin_view = on; });
+            [this](bool on) { archive_.settings().set_builtin_view(on); });
     for (QLineEdit *field : {pdf_zonder_pagina, pdf_met_pagina})
         connect(field, &QLineEdit::textChanged, this, [this] { pdf_templatesChange(); });
+    connect(&archive_.settings(), &Settings::updated, this, [this] { applySettings(); });
+    applySettings();
+}
+
+void SetupPage::applySettings() {
+    const SetupValues &setup = archive_.settings().setup();
+    // Only a value that changed is shown anew: what is typed and not yet saved in the other
+    // fields stays.
+    const auto show = [](QLineEdit *field, const QString &was, const QString &now) {
+        if (was != now && field->text() != now) field->setText(now);
+    };
+    show(pdfplaats, shown_.folder, setup.folder);
+    show(lezer, shown_.reader, setup.reader);
+    show(pdf_zonder_pagina, shown_.without_page, setup.without_page);
+    show(pdf_met_pagina, shown_.with_page, setup.with_page);
+    shown_ = setup;
+    (setup.pdf_available ? pdf_ok : pdf_nok)->setChecked(true);
+    (setup.builtin_view ? pdf_ingebouwd : pdf_extern)->setChecked(true);
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui_->setup_panel), static_cast<QWidget *>(ui_->aanpas),
+          static_cast<QWidget *>(ui_->test_pdf_reader),
+          static_cast<QWidget *>(ui_->test_pdf_reader_pagina)})
+        w->setVisible(setup.pdf_available);
 }
 
 void SetupPage::waarplaats() {
@@ -68,9 +91,8 @@ void SetupPage::waarplaats() {
     ZoekDialoog.default_suffix = QStringLiteral("pdf");
     const QString picked = open_file_dialog(this, ZoekDialoog);
     if (picked.isEmpty()) return;
-    const PathChoice choice = choose_pdf_folder(archive_.program_folder, picked);
-    pdfplaats->setText(choice.field);
-    archive_.pdf.pdf_folder = choice.resolved;
+    const PathChoice choice = choose_pdf_folder(archive_.program_folder(), picked);
+    archive_.settings().set_folder(choice.field, choice.resolved);
 }
 
 void SetupPage::lezerDblClick() {
@@ -88,9 +110,8 @@ void SetupPage::lezerDblClick() {
 #endif
     const QString picked = open_file_dialog(this, zoeklezer);
     if (picked.isEmpty()) return;
-    const PathChoice choice = choose_reader(archive_.program_folder, picked);
-    lezer->setText(choice.field);
-    archive_.pdf.pdf_reader_path = choice.resolved;
+    const PathChoice choice = choose_reader(archive_.program_folder(), picked);
+    archive_.settings().set_reader(choice.field, choice.resolved);
 }
 
 // The example fields: a double click copies the text, leading blanks included.
@@ -121,66 +142,38 @@ void SetupPage::Edit8DblClick() {
 
 // Reader templates are part of the PDF settings as soon as they are typed.
 void SetupPage::pdf_templatesChange() {
-    archive_.pdf.without_page = pdf_zonder_pagina->text();
-    archive_.pdf.with_page = pdf_met_pagina->text();
+    archive_.settings().set_templates(pdf_zonder_pagina->text(), pdf_met_pagina->text());
 }
 
+// A random issue, as a user would pick one to try the reader with.
 void SetupPage::test_pdf_readerClick() {
-    if (!archive_.issue_names.isEmpty())
-        zemlo::get_pdf(
-            archive_,
-            archive_
-                .issue_names[QRandomGenerator::global()->bounded(int(archive_.issue_names.size()))],
+    if (archive_.cover_count() > 0)
+        opener_.get_pdf(
+            archive_.issue_name(QRandomGenerator::global()->bounded(archive_.cover_count())),
             QStringLiteral("0"));
 }
 
 void SetupPage::test_pdf_reader_paginaClick() {
-    if (!archive_.issue_names.isEmpty())
-        zemlo::get_pdf(
-            archive_,
-            archive_
-                .issue_names[QRandomGenerator::global()->bounded(int(archive_.issue_names.size()))],
+    if (archive_.cover_count() > 0)
+        opener_.get_pdf(
+            archive_.issue_name(QRandomGenerator::global()->bounded(archive_.cover_count())),
             QStringLiteral("10"));
 }
 
-void SetupPage::apply_setup_file() {
-    const QString path = archive_.settings_file(kSetupFileEnding);
-    if (!QFileInfo::exists(path)) return;
-    read_settings(path, [this](const QStringList &lines) { apply_setup_lines(lines); });
-}
-
-void SetupPage::apply_setup_lines(const QStringList &lines) {
-    PdfSettings &pdf = archive_.pdf;
-    pdfplaats->setText(setup_folder(lines));
-    pdf.pdf_folder = resolve_pdf_folder(archive_.program_folder, pdfplaats->text());
-    lezer->setText(setup_reader(lines));
-    pdf.pdf_reader_path = resolve_reader(archive_.program_folder, lezer->text());
-    pdf_zonder_pagina->setText(setup_without_page(lines));
-    pdf_met_pagina->setText(setup_with_page(lines));
-    if (setup_pdf_available(lines)) {
-        pdf_ok->setChecked(true);
-    } else {
-        pdf_nok->setChecked(true);
-        // A cover click then shows the issue's index: the main window follows pdf_ok.
-    }
-    const bool builtin = setup_builtin_view(lines);
-    (builtin ? pdf_ingebouwd : pdf_extern)->setChecked(true);
-    pdf.builtin_view = builtin;
-}
-
 void SetupPage::bewaarsetupClick() {
-    if (!pdfplaats->text().trimmed().isEmpty())
-        pdfplaats->setText(normalise_folder_text(pdfplaats->text()));
-    if (!lezer->text().trimmed().isEmpty())
-        lezer->setText(normalise_reader_text(lezer->text(), archive_.program_folder));
     SetupValues values;
     values.folder = pdfplaats->text();
+    if (!values.folder.trimmed().isEmpty()) values.folder = normalise_folder_text(values.folder);
     values.reader = lezer->text();
+    if (!values.reader.trimmed().isEmpty())
+        values.reader = normalise_reader_text(values.reader, archive_.program_folder());
     values.without_page = pdf_zonder_pagina->text();
     values.with_page = pdf_met_pagina->text();
     values.pdf_available = pdf_ok->isChecked();
     values.builtin_view = pdf_ingebouwd->isChecked();
     write_settings_file(archive_.settings_file(kSetupFileEnding), setup_file_lines(values));
+    // What is stored holds from now on, also what was typed rather than chosen.
+    archive_.settings().set_setup(values);
     show_message(tr("Setup is bewaard"));
 }
 
@@ -191,8 +184,7 @@ void SetupPage::aanpasClick() {
 
     if (pdfplaats->text().isEmpty()) {
         const QString folder = QStringLiteral("zemlo_pdf") + QDir::separator();
-        pdfplaats->setText(folder);
-        archive_.pdf.pdf_folder = archive_.program_folder + folder;
+        archive_.settings().set_folder(folder, archive_.program_folder() + folder);
     }
 
     FileDialogRequest dir_dialog;
@@ -214,7 +206,7 @@ void SetupPage::aanpasClick() {
     verloop->setRange(0, int(files.size()));
     verloop->setValue(0);
     verloop->show();
-    const QString target_folder = archive_.pdf.pdf_folder;
+    const QString target_folder = archive_.pdf().pdf_folder;
     QStringList failed;
     for (const QString &file : files) {
         const QString name = copy_target_name(QFileInfo(file).fileName());
@@ -238,18 +230,7 @@ void SetupPage::aanpasClick() {
 }
 
 void SetupPage::pdf_okClick() {
-    const bool available = pdf_ok->isChecked();
-    archive_.pdf.pdf_ok = available;
-    for (QWidget *w :
-         {static_cast<QWidget *>(ui_->setup_panel), static_cast<QWidget *>(ui_->aanpas),
-          static_cast<QWidget *>(ui_->test_pdf_reader),
-          static_cast<QWidget *>(ui_->test_pdf_reader_pagina)})
-        w->setVisible(available);
-    emit pdfChoiceChanged(available);
+    archive_.settings().set_pdf_ok(pdf_ok->isChecked());
 }
 
 SetupPage::~SetupPage() = default;
-
-bool SetupPage::pdf_choice_available() const {
-    return pdf_ok->isChecked();
-}

@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "archive/settings_format.h"
+
 class DblClickLineEdit;
 class QLineEdit;
 class QProgressBar;
@@ -11,21 +13,20 @@ class setup_page;
 }
 namespace zemlo {
 class Archive;
-}
+class PdfOpener;
+} // namespace zemlo
 
 // The page "Setup": whether the PDFs are available, where they lie, which reader opens them and
-// how; it keeps the archive's PDF settings up to date, writes the setup file and copies PDFs into
-// the PDF folder.
+// how. It shows the archive's PDF settings and follows them, changes them as the user chooses,
+// writes the setup file and copies PDFs into the PDF folder.
 class SetupPage : public QWidget {
     Q_OBJECT
   public:
-    SetupPage(zemlo::Archive &archive, QWidget *parent = nullptr);
+    SetupPage(zemlo::Archive &archive, zemlo::PdfOpener &opener, QWidget *parent = nullptr);
     ~SetupPage() override;
 
-    // Reads the setup file when it exists; a damaged line throws, what came before stays.
-    void apply_setup_file();
-    void apply_setup_lines(const QStringList &lines);
-    bool pdf_choice_available() const;
+    // Shows the settings as they are now.
+    void applySettings();
 
     void bewaarsetupClick();
     void pdf_okClick();
@@ -44,15 +45,14 @@ class SetupPage : public QWidget {
     void test_pdf_reader_paginaClick();
     void aanpasClick();
 
-  signals:
-    void pdfChoiceChanged(bool available);
-
   private:
     std::unique_ptr<Ui::setup_page> ui_;
     zemlo::Archive &archive_;
+    zemlo::PdfOpener &opener_;
     DblClickLineEdit *pdfplaats = nullptr, *lezer = nullptr;
     QLineEdit *pdf_zonder_pagina = nullptr, *pdf_met_pagina = nullptr;
     QRadioButton *pdf_ok = nullptr, *pdf_nok = nullptr;
     QRadioButton *pdf_ingebouwd = nullptr, *pdf_extern = nullptr;
     QProgressBar *verloop = nullptr;
+    zemlo::SetupValues shown_; // the settings as the fields last took them
 };

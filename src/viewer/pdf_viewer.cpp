@@ -19,9 +19,9 @@
 
 #include "archive/archive.h"
 #include "archive/settings_format.h"
-#include "db/sql_lines.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "db/index_entry.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 #include "ui_pdf_viewer.h"
 
 using namespace zemlo;
@@ -224,28 +224,12 @@ void PdfViewer::fill_index() {
     ui->inhoud->clear();
     ranges_.clear();
     marked_ = -1;
-    DbQuery query(archive_.DBconnect);
-    query.SQL = sql::index_lines();
-    query.SQL[0] = QStringLiteral("SELECT zemlo_van, zemlo_tot, zemlo_titel FROM zemlo_inhoud");
-    query.SQL[1] = sql::kWhereNaam;
-    query.setParam(sql::kParamNaam, issue_);
-    // Opened for this read alone, unless something else holds it open.
-    std::optional<ConnectionScope> scope;
-    if (!archive_.DBconnect.Connected()) {
-        scope.emplace(archive_.DBconnect);
-        archive_.DBconnect.Open();
-    }
-    query.Open();
-    const int van = query.requireField(QStringLiteral("zemlo_van"));
-    const int tot = query.requireField(QStringLiteral("zemlo_tot"));
-    const int titel = query.requireField(QStringLiteral("zemlo_titel"));
     QStringList items;
-    for (query.First(); !query.Eof(); query.Next()) {
-        const QString range = entry_range_text(query.asText(van), query.asInt(tot));
-        items << entry_item_text(range, query.asText(titel));
+    for (const IndexEntry &entry : read_issue_entries(archive_.DBconnect, issue_)) {
+        const QString range = page_range_text(entry.first_page, entry.last_page);
+        items << entry_item_text(range, entry.title);
         ranges_ << parse_page_range(range);
     }
-    query.Close();
     ui->inhoud->addItems(items);
 }
 

@@ -7,45 +7,6 @@
 
 namespace zemlo {
 
-namespace {
-
-// Digits only, no sign, within int.
-std::optional<int> whole_number(QStringView text) {
-    text = text.trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok) return std::nullopt;
-    return value;
-}
-
-} // namespace
-
-std::optional<PageRange> parse_page_range(QStringView text) {
-    qsizetype dash = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'-' || text[i] == u'\u2013') {
-            if (dash >= 0) return std::nullopt;
-            dash = i;
-        }
-    }
-    const std::optional<int> first = whole_number(dash < 0 ? text : text.left(dash));
-    if (!first || *first < 1) return std::nullopt;
-    if (dash < 0) return PageRange{*first, *first};
-    const QStringView rest = text.mid(dash + 1).trimmed();
-    if (rest.isEmpty()) return PageRange{*first, *first};
-    const std::optional<int> last = whole_number(rest);
-    if (!last) return std::nullopt;
-    return PageRange{*first, qMax(*first, *last)};
-}
-
-QString entry_range_text(const QString &first_page, qint64 last_page) {
-    if (last_page <= 0) return first_page;
-    return first_page + u'-' + QString::number(last_page);
-}
-
 QString entry_item_text(const QString &range, const QString &title) {
     constexpr qsizetype kTitleLimit = 300;
     QString shown = title.simplified();
@@ -55,16 +16,6 @@ QString entry_item_text(const QString &range, const QString &title) {
         shown += u'\u2026';
     }
     return range + QStringLiteral("   ") + shown;
-}
-
-int entry_for_page(const QVector<std::optional<PageRange>> &ranges, int page) {
-    int found = -1;
-    for (int i = 0; i < ranges.size(); ++i) {
-        const std::optional<PageRange> &r = ranges[i];
-        if (!r || !r->holds(page)) continue;
-        if (found < 0 || r->first >= ranges[found]->first) found = i;
-    }
-    return found;
 }
 
 int clamp_page(int page, int page_count) {

@@ -6,36 +6,17 @@
 #include <QVector>
 #include <optional>
 
+#include "db/index_entry.h"
+
 // What the built-in PDF view decides without a window: page ranges of index entries, which entry
 // a page belongs to, the texts it shows, where a search goes next and its layout file's lines.
 namespace zemlo {
 
 inline const QString kViewerLayoutEnding = QStringLiteral("_win_viewer.def");
 
-// Pages first..last, 1-based, first <= last.
-struct PageRange {
-    int first = 0;
-    int last = 0;
-    bool holds(int page) const { return first <= page && page <= last; }
-    bool operator==(const PageRange &) const = default;
-};
-
-// "56", "56-58", "56 - 58" (also with an en dash); a last page before the first (0 among them)
-// counts as the first alone, as a range can only start where the entry starts. Anything else,
-// and a first page below 1, give nothing.
-std::optional<PageRange> parse_page_range(QStringView text);
-
-// The range as the index shows it: "12", or "12-15" when there is a last page above 0.
-QString entry_range_text(const QString &first_page, qint64 last_page);
-
 // A line of the side index: range and title, the title cut so that no crafted archive's
 // megabyte text reaches the list.
 QString entry_item_text(const QString &range, const QString &title);
-
-// The entry a page belongs to, or -1: of the entries holding the page, the one starting last;
-// of those starting on the same page, the one listed last (the more specific one follows in an
-// index ordered by first page).
-int entry_for_page(const QVector<std::optional<PageRange>> &ranges, int page);
 
 // 0 or less opens the first page, beyond the last opens the last; 1-based.
 int clamp_page(int page, int page_count);

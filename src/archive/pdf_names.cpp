@@ -1,4 +1,4 @@
-#include "pdf/pdf_names.h"
+#include "archive/pdf_names.h"
 
 namespace zemlo {
 

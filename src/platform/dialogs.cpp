@@ -1,4 +1,4 @@
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "covers/sorted_list.h"
+#include "archive/sorted_list.h"
 
 #include <QCollator>
 #include <QLocale>

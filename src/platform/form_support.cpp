@@ -1,4 +1,4 @@
-#include "ui/form_support.h"
+#include "platform/form_support.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "covers/prefix_files.h"
+#include "archive/prefix_files.h"
 
 #include <QDir>
 #include <QFileInfo>

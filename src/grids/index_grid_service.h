@@ -1,10 +1,10 @@
 #pragma once
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <Qt>
-#include <functional>
 
 class IndexGrid;
 class QPainter;
@@ -13,12 +13,15 @@ namespace zemlo {
 
 class Archive;
 class DbQuery;
+class PdfOpener;
 
 // Fills, wraps, measures and draws index grids: the two index pages' and the overview's alike.
 // One serves all grids of an archive, so they share one pointer state.
-class IndexGrids {
+class IndexGridService : public QObject {
+    Q_OBJECT
   public:
-    explicit IndexGrids(Archive &archive) : archive_(archive) {}
+    IndexGridService(Archive &archive, PdfOpener &opener, QObject *parent = nullptr)
+        : QObject(parent), archive_(archive), opener_(opener) {}
 
     // Draw, measure, double click and pointer handlers on `grid`.
     void attach(IndexGrid *grid);
@@ -45,21 +48,19 @@ class IndexGrids {
 
     // A right click on an entry: open it, show its issue's index, copy a reference to it.
     void entry_menu(IndexGrid *grid, const QPoint &pos);
-    // Shows the index of Issue list entry `issue` in the overview; set by the main window.
-    std::function<void(int issue)> show_issue_index;
-
     // The pointer state shared by the index grids.
     QString hover_issue_name;
     Qt::CursorShape hover_cursor = Qt::ArrowCursor;
     void reset_hover();
 
+  signals:
+    // The index of Issue list entry `issue` is asked for.
+    void issueIndexRequested(int issue);
+
   private:
     Archive &archive_;
+    PdfOpener &opener_;
 };
-
-// Seam for tests: when set, a double click on an entry hands the issue name and page here
-// instead of opening the PDF.
-void set_entry_open_sink(std::function<void(const QString &issue_name, const QString &page)> sink);
 
 // Sets one line of a query's SQL, adding empty lines before it when needed.
 void set_sql_line(DbQuery &query, int line, const QString &text);

@@ -1,4 +1,4 @@
-#include "grids/index_grids.h"
+#include "grids/index_grid_service.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,29 +11,28 @@
 
 #include "archive/archive.h"
 #include "db/db.h"
+#include "db/index_entry.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
 #include "pdf/pdf_open.h"
-#include "ui/error_report.h"
-#include "ui/form_support.h"
+#include "platform/error_report.h"
+#include "platform/form_support.h"
 
 using namespace zemlo;
 
 namespace {
 
-const char *const kCaptions[] = {
-    QT_TRANSLATE_NOOP("IndexGrids", "Cover"),  QT_TRANSLATE_NOOP("IndexGrids", "deel"),
-    QT_TRANSLATE_NOOP("IndexGrids", "Pag."),   QT_TRANSLATE_NOOP("IndexGrids", "Onderwerp"),
-    QT_TRANSLATE_NOOP("IndexGrids", "Titel"),  QT_TRANSLATE_NOOP("IndexGrids", "Beschrijving"),
-    QT_TRANSLATE_NOOP("IndexGrids", "Tag(s)"), QT_TRANSLATE_NOOP("IndexGrids", "Auteur(s)")};
+const char *const kCaptions[] = {QT_TRANSLATE_NOOP("IndexGridService", "Cover"),
+                                 QT_TRANSLATE_NOOP("IndexGridService", "deel"),
+                                 QT_TRANSLATE_NOOP("IndexGridService", "Pag."),
+                                 QT_TRANSLATE_NOOP("IndexGridService", "Onderwerp"),
+                                 QT_TRANSLATE_NOOP("IndexGridService", "Titel"),
+                                 QT_TRANSLATE_NOOP("IndexGridService", "Beschrijving"),
+                                 QT_TRANSLATE_NOOP("IndexGridService", "Tag(s)"),
+                                 QT_TRANSLATE_NOOP("IndexGridService", "Auteur(s)")};
 
 // Column widths until the window-layout file gives its own.
 const int kDesignedWidths[] = {80, 55, 45, 120, 160, 250, 80, 90};
-
-std::function<void(const QString &, const QString &)> &entry_open_sink() {
-    static std::function<void(const QString &, const QString &)> sink;
-    return sink;
-}
 
 // A block of two or more rows shares one cover cell, in cover mode only.
 void close_block(IndexGrid *grid, int first, int last) {
@@ -42,22 +41,18 @@ void close_block(IndexGrid *grid, int first, int last) {
 
 } // namespace
 
-void zemlo::set_entry_open_sink(std::function<void(const QString &, const QString &)> sink) {
-    entry_open_sink() = std::move(sink);
-}
-
 void zemlo::set_sql_line(DbQuery &query, int line, const QString &text) {
     while (query.SQL.size() <= line)
         query.SQL.append(QString());
     query.SQL[line] = text;
 }
 
-void IndexGrids::set_designed_widths(IndexGrid *grid) {
+void IndexGridService::set_designed_widths(IndexGrid *grid) {
     for (int col = 0; col < grid->colCount(); ++col)
         grid->setColWidth(col, kDesignedWidths[col]);
 }
 
-void IndexGrids::attach(IndexGrid *grid) {
+void IndexGridService::attach(IndexGrid *grid) {
     grid->onDrawCell = [this](IndexGrid *g, int col, int row, const QRect &rect, int state,
                               QPainter &painter) {
         dataDrawCell(g, col, row, rect, state, painter);
@@ -75,7 +70,7 @@ void IndexGrids::attach(IndexGrid *grid) {
                      guarded([this, grid](const QPoint &pos) { entry_menu(grid, pos); }));
 }
 
-void IndexGrids::entry_menu(IndexGrid *grid, const QPoint &pos) {
+void IndexGridService::entry_menu(IndexGrid *grid, const QPoint &pos) {
     int col = 0, row = 0;
     // A scroll area reports the point in its viewport's coordinates.
     if (!grid->cellAt(pos, col, row) || row < 2) return;
@@ -87,50 +82,51 @@ void IndexGrids::entry_menu(IndexGrid *grid, const QPoint &pos) {
     const QString page = page_of_range(pages);
     QAction *open = menu.addAction(
         page == QStringLiteral("0")
-            ? QCoreApplication::translate("IndexGrids", "Open")
-            : QCoreApplication::translate("IndexGrids", "Open op pagina %1").arg(page));
-    QAction *index =
-        menu.addAction(QCoreApplication::translate("IndexGrids", "Toon index van dit nummer"));
-    const int issue = int(archive_.issue_names.indexOf(issue_name));
-    index->setEnabled(issue >= 0 && show_issue_index != nullptr);
-    QAction *copy = menu.addAction(QCoreApplication::translate("IndexGrids", "Kopieer verwijzing"));
+            ? QCoreApplication::translate("IndexGridService", "Open")
+            : QCoreApplication::translate("IndexGridService", "Open op pagina %1").arg(page));
+    QAction *index = menu.addAction(
+        QCoreApplication::translate("IndexGridService", "Toon index van dit nummer"));
+    const int issue = archive_.issue_index(issue_name);
+    index->setEnabled(issue >= 0);
+    QAction *copy =
+        menu.addAction(QCoreApplication::translate("IndexGridService", "Kopieer verwijzing"));
     QAction *chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
     if (chosen == open)
         dataMouseDblClickCell(grid, col, row);
     else if (chosen == index)
-        show_issue_index(issue);
+        emit issueIndexRequested(issue);
     else if (chosen == copy)
         QGuiApplication::clipboard()->setText(
             entry_reference(issue_name, pages, grid->wrapSource(4, row), grid->cell(7, row)));
 }
 
-void IndexGrids::write_captions(IndexGrid *grid) {
+void IndexGridService::write_captions(IndexGrid *grid) {
     const IndexGrid::UpdateLock lock(grid);
     for (int col = 0; col < int(std::size(kCaptions)); ++col) {
-        grid->setCell(col, 0, QCoreApplication::translate("IndexGrids", kCaptions[col]));
+        grid->setCell(col, 0, QCoreApplication::translate("IndexGridService", kCaptions[col]));
         grid->setCell(col, 1, QStringLiteral("-"));
     }
 }
 
-void IndexGrids::reset_hover() {
+void IndexGridService::reset_hover() {
     hover_issue_name.clear();
     hover_cursor = Qt::ArrowCursor;
 }
 
-int IndexGrids::cell_text_height(IndexGrid *grid, int col, int row) {
+int IndexGridService::cell_text_height(IndexGrid *grid, int col, int row) {
     // The grid keeps each text's line count; the fill hands over those it knows.
     return cell_height_for_lines(grid->lineCount(col, row), grid->advances().lineHeight(),
                                  grid->defaultRowHeight());
 }
 
-void IndexGrids::calc_row_height(IndexGrid *grid, int row) {
+void IndexGridService::calc_row_height(IndexGrid *grid, int row) {
     int needed = 0;
     for (int col = 2; col < grid->colCount(); ++col)
         needed = qMax(needed, cell_text_height(grid, col, row));
     grid->setRowHeight(row, grown_row_height(grid->rowHeight(row), needed));
 }
 
-void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
+void IndexGridService::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
     const WaitCursor wait;
     const CharAdvances &box = grid->advances();
     // One model reset for the whole fill; an error leaves the rows filled so far in view.
@@ -138,8 +134,8 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
     grid->setRowCount(2);
     grid->clearCellSpans();
     grid->rowIssue.clear();
-    if (!archive_.cover_pictures.isEmpty())
-        grid->setColWidth(0, archive_.cover_pictures.first().width() + kCoverColumnExtra);
+    if (archive_.cover_count() > 0)
+        grid->setColWidth(0, archive_.issues().first().cover.width() + kCoverColumnExtra);
 
     DbConnection &DBconnect = archive_.DBconnect;
     const auto close = qScopeGuard([&] {
@@ -150,20 +146,12 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
     zemlo_Query.Open();
     if (!zemlo_Query.hasRows()) return;
 
-    const DbQuery &q = zemlo_Query;
-    const int f_id = q.requireField(QStringLiteral("zemlo_id"));
-    const int f_naam = q.requireField(QStringLiteral("zemlo_naam"));
-    const int f_van = q.requireField(QStringLiteral("zemlo_van"));
-    const int f_tot = q.requireField(QStringLiteral("zemlo_tot"));
-    const int f_sub = q.requireField(QStringLiteral("zemlo_sub"));
-    const int f_titel = q.requireField(QStringLiteral("zemlo_titel"));
-    const int f_desc = q.requireField(QStringLiteral("zemlo_desc"));
-    const int f_tag = q.requireField(QStringLiteral("zemlo_tag"));
-    const int f_auteur = q.requireField(QStringLiteral("zemlo_auteur"));
+    const EntryReader q(zemlo_Query);
+    using F = EntryField;
 
     QHash<QString, int> issue_index; // the first entry of each name
-    for (int i = int(archive_.issue_names.size()) - 1; i >= 0; --i)
-        issue_index.insert(archive_.issue_names[i], i);
+    for (int i = archive_.cover_count() - 1; i >= 0; --i)
+        issue_index.insert(archive_.issues()[i].name, i);
 
     // A hidden column's texts stay on one line: wrapped to no width at all, every character would
     // take a line and make its row as tall.
@@ -171,8 +159,9 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
         const int width = grid->colWidth(col);
         return width < kMinimumColWidth ? kUnlimitedWidth : width;
     };
-    const std::tuple<int, int, int> wrapped[] = {
-        {5, f_desc, wrap_width(5)}, {4, f_titel, wrap_width(4)}, {3, f_sub, wrap_width(3)}};
+    const std::tuple<int, EntryField, int> wrapped[] = {{5, F::Description, wrap_width(5)},
+                                                        {4, F::Title, wrap_width(4)},
+                                                        {3, F::Subject, wrap_width(3)}};
     grid->rowIssue = {-1, -1};
     // Columns 6 and 7 are fitted to their widest cell, caption included. Each cell is measured
     // right after it is written, while its text is at hand.
@@ -190,9 +179,9 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
         grid->rowIssue.resize(r + 1);
         grid->rowIssue[r] = -1;
         int lines = 0;
-        QString text = list_cell_text(q.asText(f_tag), &lines);
+        QString text = list_cell_text(q.text(F::Keywords), &lines);
         grid->setCell(6, r, std::move(text), lines);
-        text = list_cell_text(q.asText(f_auteur), &lines);
+        text = list_cell_text(q.text(F::Authors), &lines);
         grid->setCell(7, r, std::move(text), lines);
         for (int k : {0, 1})
             widest[k] = qMax(widest[k], grid->measureCell(6 + k, r, list_widths[k]).width());
@@ -200,13 +189,13 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
         // stand in for them are read once more and kept for the next wrap.
         for (const auto &[col, field, width] : wrapped) {
             bool needs_original = false;
-            text = zemlo::wrap_cell_text(q.asText(field), width, box, &lines, &needs_original);
+            text = zemlo::wrap_cell_text(q.text(field), width, box, &lines, &needs_original);
             grid->setWrappedCell(col, r, std::move(text), lines,
-                                 needs_original ? q.asText(field) : QString());
+                                 needs_original ? q.text(field) : QString());
         }
 
-        const QString id = q.asText(f_id);
-        QString naam = q.asText(f_naam);
+        const QString id = q.text(F::Id);
+        QString naam = q.text(F::IssueName);
         if (naam == previous_naam)
             naam = previous_naam; // one copy per issue
         else
@@ -219,7 +208,8 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
             first = false;
         }
         grid->setCell(1, r, cut_cell_text(naam));
-        grid->setCell(2, r, cut_cell_text(page_range_text(q.asText(f_van), q.asInt(f_tot))));
+        grid->setCell(2, r,
+                      cut_cell_text(page_range_text(q.text(F::FirstPage), q.number(F::LastPage))));
         calc_row_height(grid, r);
     }
     close_block(grid, block_start, grid->rowCount() - 1);
@@ -229,7 +219,7 @@ void IndexGrids::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
     }
 }
 
-void IndexGrids::resize_data(IndexGrid *grid) {
+void IndexGridService::resize_data(IndexGrid *grid) {
     const WaitCursor wait;
     const CharAdvances &box = grid->advances();
     const IndexGrid::UpdateLock lock(grid);
@@ -251,14 +241,14 @@ void IndexGrids::resize_data(IndexGrid *grid) {
     }
 }
 
-void IndexGrids::fit_list_columns(IndexGrid *grid) {
+void IndexGridService::fit_list_columns(IndexGrid *grid) {
     for (int col : {6, 7}) {
         grid->autoSizeCol(col);
         grid->setColWidth(col, grid->colWidth(col) + kListColumnExtra);
     }
 }
 
-void IndexGrids::prepare_cell(IndexGrid *grid, int col, int row) {
+void IndexGridService::prepare_cell(IndexGrid *grid, int col, int row) {
     GridCellPainter &painter = grid->cellPainter();
     painter.Text = grid->cell(col, row);
     painter.Attributes = GridCellPainter::EndEllipsis;
@@ -267,8 +257,8 @@ void IndexGrids::prepare_cell(IndexGrid *grid, int col, int row) {
     if (col >= 5) painter.Attributes |= GridCellPainter::LineBreak;
 }
 
-void IndexGrids::dataDrawCell(IndexGrid *grid, int col, int row, const QRect &rect, int state,
-                              QPainter &painter) {
+void IndexGridService::dataDrawCell(IndexGrid *grid, int col, int row, const QRect &rect, int state,
+                                    QPainter &painter) {
     if (grid->Tag == 0 && col == 0 && row >= 2) {
         const int issue = grid->rowIssue.value(row, -1);
         if (issue < 0) return;
@@ -284,23 +274,20 @@ void IndexGrids::dataDrawCell(IndexGrid *grid, int col, int row, const QRect &re
     cell.Marks.clear();
 }
 
-QSize IndexGrids::dataMeasureCell(IndexGrid *grid, int col, int row, const QRect &, int) {
+QSize IndexGridService::dataMeasureCell(IndexGrid *grid, int col, int row, const QRect &, int) {
     prepare_cell(grid, col, row);
     return grid->cellPainter().CellTextExtent();
 }
 
-void IndexGrids::dataMouseDblClickCell(IndexGrid *grid, int, int row) {
+void IndexGridService::dataMouseDblClickCell(IndexGrid *grid, int, int row) {
     // The caption row and the "-" row name no issue.
     if (row < 2) return;
     const QString page = page_of_range(grid->cell(2, row));
     const QString issue_name = grid->cell(1, row);
-    if (entry_open_sink())
-        entry_open_sink()(issue_name, page);
-    else
-        get_pdf(archive_, issue_name, page);
+    opener_.open_entry(issue_name, page);
 }
 
-void IndexGrids::dataMouseMove(IndexGrid *grid, const QPoint &pos) {
+void IndexGridService::dataMouseMove(IndexGrid *grid, const QPoint &pos) {
     int col = -1, row = -1;
     if (!grid->cellAt(pos, col, row) || row < 2) {
         grid->viewport()->setCursor(Qt::ArrowCursor);
@@ -310,8 +297,8 @@ void IndexGrids::dataMouseMove(IndexGrid *grid, const QPoint &pos) {
     if (name != hover_issue_name) {
         hover_issue_name = name;
         hover_cursor = Qt::ArrowCursor;
-        for (int i = 0; i < archive_.issue_names.size(); ++i)
-            if (archive_.issue_names[i] == name && archive_.pdf_available.value(i)) {
+        for (const Issue &issue : archive_.issues())
+            if (issue.name == name && issue.pdf_available) {
                 hover_cursor = Qt::PointingHandCursor;
                 break;
             }

@@ -1,4 +1,4 @@
-#include "covers/cover_blob.h"
+#include "archive/cover_blob.h"
 
 #include <QBuffer>
 #include <QImageReader>

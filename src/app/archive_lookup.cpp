@@ -1,0 +1,63 @@
+#include "app/archive_lookup.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "archive/paths.h"
+#include "platform/dialogs.h"
+#include "platform/error_report.h"
+
+namespace zemlo {
+
+QString no_archive_text(const QStringList &looked_for, const QString &sqlite_message) {
+    QString text =
+        QCoreApplication::translate("ArchiveLookup", "Geen Zemlo-archief gevonden. Gezocht naar:") +
+        u'\n';
+    for (const QString &path : looked_for)
+        text += QStringLiteral("  ") + path + u'\n';
+    if (!sqlite_message.isEmpty()) text += QStringLiteral("\nSQLite: ") + sqlite_message + u'\n';
+    text += u'\n' + QCoreApplication::translate("ArchiveLookup",
+                                                "Kies de archiefmap (de map met zemlo_db), of ga "
+                                                "door zonder archief.");
+    return text;
+}
+
+QStringList no_archive_answers() {
+    return {QCoreApplication::translate("ArchiveLookup", "Kies archiefmap…"),
+            QCoreApplication::translate("ArchiveLookup", "Doorgaan")};
+}
+
+QString find_archive_database(ArchiveLookup lookup, const QString &remembered_file) {
+    try {
+        lookup.remembered = read_remembered_archive(remembered_file);
+    } catch (const std::exception &error) {
+        report_error(error); // a damaged setting costs only the folder it remembered
+    }
+    QStringList tried;
+    for (;;) {
+        const ArchiveChoice choice = choose_archive(lookup);
+        if (choice.source != ArchiveChoice::Source::None) return choice.database;
+        for (const QString &path : choice.looked_for)
+            if (!tried.contains(path)) tried << path;
+        const QString message = no_archive_text(tried, database_open_message(tried.last()));
+        if (ask_choice(message, no_archive_answers()) != 0) return choice.database;
+        FileDialogRequest request;
+        request.caption = QCoreApplication::translate("ArchiveLookup",
+                                                      "Kies de archiefmap (de map met zemlo_db)");
+        request.folder = lookup.working_folder;
+        request.folders = true;
+        const QString folder = open_file_dialog(nullptr, request);
+        if (folder.isEmpty()) continue;
+        // Asked again with this folder among the places looked at when it holds no archive.
+        lookup.remembered = QFileInfo(folder).absoluteFilePath();
+        if (choose_archive({{}, {}, lookup.remembered}).source == ArchiveChoice::Source::None)
+            continue;
+        try {
+            remember_archive(remembered_file, lookup.remembered);
+        } catch (const std::exception &error) {
+            report_error(error);
+        }
+    }
+}
+
+} // namespace zemlo

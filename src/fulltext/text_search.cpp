@@ -1,0 +1,285 @@
+#include "fulltext/text_search.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSet>
+
+#include "archive/archive.h"
+#include "archive/pdf_names.h"
+
+namespace zemlo {
+
+using namespace fulltext;
+
+namespace {
+
+QString build_note(bool cancelled, int failed) {
+    if (cancelled)
+        return QCoreApplication::translate(
+            "FulltextPage", "Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft "
+                            "in de index.");
+    if (failed == 0)
+        return QCoreApplication::translate("FulltextPage",
+                                           "De index van de PDF-tekst is bijgewerkt.");
+    const QString unread =
+        failed == 1 ? QCoreApplication::translate("FulltextPage", "één PDF kon")
+                    : QCoreApplication::translate("FulltextPage", "%1 PDF's konden").arg(failed);
+    return QCoreApplication::translate(
+               "FulltextPage",
+               "De index van de PDF-tekst is bijgewerkt; %1 niet gelezen worden (zie "
+               "\"Zoek in PDF's\").")
+        .arg(unread);
+}
+
+} // namespace
+
+TextSearch::TextSearch(Archive &archive, const QString &helper_program, QObject *parent)
+    : QObject(parent), archive_(archive), helper_program_(helper_program) {}
+
+TextSearch::~TextSearch() {
+    // Its signals must not reach a service that is going.
+    if (builder_) {
+        builder_->disconnect(this);
+        delete builder_;
+    }
+}
+
+QString TextSearch::index_path() const {
+    return archive_.settings_file(QStringLiteral("_pdftekst.db"));
+}
+
+QString TextSearch::helper_beside_program() {
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zemlo_pdf_text.exe");
+#else
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zemlo_pdf_text");
+#endif
+}
+
+QString TextSearch::pdf_problem() const {
+    if (!archive_.pdf().pdf_ok)
+        return QCoreApplication::translate("FulltextPage",
+                                           "De PDF's zijn in de Setup als niet beschikbaar "
+                                           "aangeduid; zoeken in hun tekst kan pas wanneer ze "
+                                           "beschikbaar zijn.");
+    const QString folder = archive_.pdf().pdf_folder;
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        return QCoreApplication::translate("FulltextPage",
+                                           "Er is geen PDF-map ingesteld, of ze bestaat niet: "
+                                           "kies de map met de PDF's op de pagina Setup.");
+    return {};
+}
+
+TextIndex *TextSearch::open_index() {
+    if (index_) return index_.get();
+    index_problem_.clear();
+    // Looking does not make an index: the file comes with the first build.
+    if (!QFileInfo::exists(index_path())) return nullptr;
+    try {
+        index_ = std::make_unique<TextIndex>(index_path());
+        index_->is_built(); // a file that is no index tells so here at the latest
+    } catch (const IndexError &error) {
+        index_.reset();
+        index_problem_ = QString::fromUtf8(error.what());
+    }
+    return index_.get();
+}
+
+void TextSearch::release() {
+    index_.reset();
+    index_problem_.clear();
+}
+
+TextIndexState TextSearch::state() {
+    TextIndexState state;
+    state.problem = pdf_problem();
+    if (!state.problem.isEmpty()) {
+        state.kind = TextIndexState::Kind::NoPdfs;
+        return state;
+    }
+    if (building()) {
+        state.kind = TextIndexState::Kind::Building;
+        return state;
+    }
+    try {
+        TextIndex *index = open_index();
+        if (!index_problem_.isEmpty()) {
+            state.kind = TextIndexState::Kind::Damaged;
+            state.problem = index_problem_;
+        } else if (!index) {
+            state.kind = TextIndexState::Kind::Missing;
+        } else {
+            state.kind =
+                index->is_built() ? TextIndexState::Kind::Built : TextIndexState::Kind::Unfinished;
+            state.files = int(index->files().size());
+            state.failed = index->failed_files();
+        }
+    } catch (const IndexError &error) {
+        index_.reset();
+        index_problem_ = QString::fromUtf8(error.what());
+        state = {};
+        state.kind = TextIndexState::Kind::Damaged;
+        state.problem = index_problem_;
+    }
+    return state;
+}
+
+void TextSearch::make_index() {
+    if (building()) return;
+    if (!index_problem_.isEmpty()) {
+        // The user asked for it: a file that is no index is replaced.
+        index_.reset();
+        TextIndex::start_over(index_path());
+        index_problem_.clear();
+    }
+    start_build(true);
+}
+
+void TextSearch::update_at_start() {
+    if (building() || !pdf_problem().isEmpty()) return;
+    try {
+        const TextIndex *index = open_index();
+        const bool built = index && index->is_built();
+        index_.reset(); // opened again when it is needed
+        if (built) start_build(false);
+    } catch (const IndexError &error) {
+        index_.reset();
+        index_problem_ = QString::fromUtf8(error.what());
+    }
+    // An index that cannot be opened is told, and the page says it again when chosen.
+    if (!index_problem_.isEmpty()) emit note(index_problem_);
+    index_problem_.clear();
+}
+
+void TextSearch::start_build(bool asked) {
+    build_asked_ = asked;
+    files_to_read_ = 0;
+    builder_ = new IndexBuilder(index_path(), archive_.pdf().pdf_folder, helper_program_, this);
+    connect(builder_, &IndexBuilder::progress, this, [this](int done, int total) {
+        files_to_read_ = total;
+        emit progress(done, total);
+    });
+    connect(builder_, &IndexBuilder::finished, this,
+            [this](bool cancelled, const QVector<FailedFile> &failed) {
+                build_ended(cancelled, failed);
+            });
+    connect(builder_, &IndexBuilder::error, this,
+            [this](const QString &message) { build_failed(message); });
+    emit buildStarted();
+    builder_->start();
+}
+
+void TextSearch::cancel_build() {
+    if (builder_) builder_->cancel();
+}
+
+void TextSearch::build_ended(bool cancelled, const QVector<FailedFile> &failed) {
+    if (!builder_) return;
+    builder_->deleteLater();
+    builder_ = nullptr;
+    index_.reset(); // opened again for what the build changed
+    emit buildEnded(cancelled, failed);
+    // A start-up update that found nothing to read is not worth a word.
+    if (build_asked_ || files_to_read_ > 0) emit note(build_note(cancelled, int(failed.size())));
+}
+
+void TextSearch::build_failed(const QString &message) {
+    if (!builder_) return;
+    builder_->disconnect(this);
+    builder_->deleteLater();
+    builder_ = nullptr;
+    index_.reset();
+    emit buildFailed(message);
+}
+
+QHash<QString, int> TextSearch::issue_of_file() const {
+    QHash<QString, int> result;
+    const QVector<Issue> &issues = archive_.issues();
+    for (int i = 0; i < issues.size(); ++i) {
+        const QString file = pdf_file_in_folder(issues[i].name);
+        if (!file.isEmpty() && !result.contains(file)) result.insert(file, i);
+    }
+    return result;
+}
+
+TextSearchResult TextSearch::search(const QString &typed, bool newest_issue_first) {
+    TextSearchResult out;
+    out.query = fts_query(typed);
+    if (!out.query.problem.isEmpty()) {
+        out.outcome = TextSearchResult::Outcome::NothingToFind;
+        out.message = out.query.problem;
+        return out;
+    }
+    TextIndex *index = pdf_problem().isEmpty() ? open_index() : nullptr;
+    if (!index) {
+        out.outcome = TextSearchResult::Outcome::NotSearchable;
+        out.message = index_problem_;
+        return out;
+    }
+    const QHash<QString, int> issues = issue_of_file();
+    SearchOptions options;
+    if (newest_issue_first) options.file_order = issues;
+    SearchResult found;
+    try {
+        found = index->search(out.query, options);
+    } catch (const IndexError &error) {
+        index_.reset();
+        index_problem_ = QString::fromUtf8(error.what());
+        out.outcome = TextSearchResult::Outcome::IndexFailed;
+        out.message = index_problem_;
+        return out;
+    }
+    out.hits = std::move(found.hits);
+    out.hit_count = found.hit_count;
+    out.file_count = found.file_count;
+
+    // Only the issues with a hit are read from the archive.
+    QStringList needed;
+    QSet<int> seen;
+    out.issues.reserve(out.hits.size());
+    for (const Hit &hit : out.hits) {
+        const int issue = issues.value(hit.file, -1);
+        out.issues << issue;
+        if (issue >= 0 && !seen.contains(issue)) {
+            seen.insert(issue);
+            needed << archive_.issue_name(issue);
+        }
+    }
+    QHash<QString, QVector<IndexEntry>> entries;
+    try {
+        entries = read_entries_of_issues(archive_.DBconnect, needed);
+    } catch (const std::exception &error) {
+        out.entries_problem = QString::fromUtf8(error.what());
+    }
+    QHash<QString, QVector<std::optional<PageRange>>> ranges;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        QVector<std::optional<PageRange>> &r = ranges[it.key()];
+        for (const IndexEntry &entry : it.value())
+            r << entry_pages(entry);
+    }
+    out.entries.reserve(out.hits.size());
+    for (int i = 0; i < out.hits.size(); ++i) {
+        std::optional<IndexEntry> entry;
+        const QString name = archive_.issue_name(out.issues[i]);
+        const auto list = entries.constFind(name);
+        if (out.issues[i] >= 0 && list != entries.cend()) {
+            const int at = entry_for_page(ranges.value(name), out.hits[i].page);
+            if (at >= 0) entry = list->at(at);
+        }
+        out.entries << entry;
+    }
+    return out;
+}
+
+bool TextSearch::add_snippets(TextSearchResult &result, int from, int to) {
+    TextIndex *index = open_index();
+    if (!index) return false;
+    try {
+        index->add_snippets(result.query, result.hits, from, to);
+    } catch (const IndexError &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace zemlo

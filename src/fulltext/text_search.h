@@ -1,0 +1,114 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+#include "db/index_entry.h"
+#include "fulltext/text_index.h"
+
+namespace zemlo {
+
+class Archive;
+
+// What the text index can do now.
+struct TextIndexState {
+    enum class Kind {
+        NoPdfs,     // the PDFs are not available: `problem` says why
+        Building,   // a build runs; what it read can be searched
+        Missing,    // no index yet
+        Damaged,    // the index file cannot be used: `problem` says why
+        Unfinished, // a build never ended
+        Built,
+    };
+    Kind kind = Kind::Missing;
+    QString problem;
+    int files = 0; // in the index (Built)
+    QVector<fulltext::FailedFile> failed;
+};
+
+// A search of the PDFs' text: every page found, with its issue and the index entry that holds it.
+struct TextSearchResult {
+    enum class Outcome {
+        Found,         // `hits` (possibly none)
+        NothingToFind, // the query has nothing to search for: `message` says why
+        NotSearchable, // no PDFs, or no usable index: the state tells why
+        IndexFailed,   // the index failed while searching: `message`
+    };
+    Outcome outcome = Outcome::Found;
+    QString message;
+    fulltext::FtsQuery query;
+    QVector<fulltext::Hit> hits;
+    int hit_count = 0;  // every page that matches
+    int file_count = 0; // every file with a page that matches
+    // Per hit: its issue in the Issue list (-1: a file of no issue), and the entry holding its
+    // page, when the issue's index has one.
+    QVector<int> issues;
+    QVector<std::optional<IndexEntry>> entries;
+    // The archive's index could not be read: the hits come without their entries.
+    QString entries_problem;
+};
+
+// The search in the PDFs' text, apart from any window: it owns the index file and builds or
+// updates it in the background, tells how the build goes, and answers searches. Its page only
+// shows what it says.
+class TextSearch : public QObject {
+    Q_OBJECT
+  public:
+    // `helper_program`: the reader of the PDFs' text, a program of its own.
+    TextSearch(Archive &archive, const QString &helper_program, QObject *parent = nullptr);
+    ~TextSearch() override;
+
+    QString index_path() const;
+    // The reader beside the running program.
+    static QString helper_beside_program();
+
+    // Why nothing can be searched (Dutch); empty when the PDFs are there.
+    QString pdf_problem() const;
+    TextIndexState state();
+    bool building() const { return builder_ != nullptr; }
+
+    // Builds the index, or brings it up to date; a damaged index is started over. Throws
+    // fulltext::IndexError (Dutch, naming the file) when it cannot be started over.
+    void make_index();
+    // After the program's start-up: a built index is brought up to date with the PDF folder.
+    void update_at_start();
+    void cancel_build();
+    // Lets go of the index file until it is needed again.
+    void release();
+
+    TextSearchResult search(const QString &typed, bool newest_issue_first);
+    // The snippets of result.hits[from, to) that have none yet; false when the index failed.
+    bool add_snippets(TextSearchResult &result, int from, int to);
+    // Each PDF file's issue in the Issue list: newest first, of two issues with one file name
+    // the newer one has it.
+    QHash<QString, int> issue_of_file() const;
+
+  signals:
+    void buildStarted();
+    void progress(int done, int total);
+    // The build ended; `failed` lists every file the index could not read.
+    void buildEnded(bool cancelled, const QVector<zemlo::fulltext::FailedFile> &failed);
+    // The build stopped on an error (Dutch, naming the file).
+    void buildFailed(const QString &message);
+    // A short note for the status bar.
+    void note(const QString &text);
+
+  private:
+    fulltext::TextIndex *open_index();
+    void start_build(bool asked);
+    void build_ended(bool cancelled, const QVector<fulltext::FailedFile> &failed);
+    void build_failed(const QString &message);
+
+    Archive &archive_;
+    QString helper_program_;
+    std::unique_ptr<fulltext::TextIndex> index_;
+    QString index_problem_; // the index file cannot be opened: why
+    fulltext::IndexBuilder *builder_ = nullptr;
+    bool build_asked_ = false;
+    int files_to_read_ = 0;
+};
+
+} // namespace zemlo
