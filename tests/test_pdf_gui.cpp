@@ -283,6 +283,32 @@ TEST_F(PdfWindowTest, AReaderThatCannotStartReachesTheErrorReport) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// What "Bewaar Setup" stores is in force at once: the reader typed there opens the PDFs at their
+// page, and the marks of the issues follow the folder saved.
+TEST_F(PdfWindowTest, WhatBewaarSetupStoresHoldsAtOnce) {
+    makeIssues({"Zemlo 7"}, {"Zemlo007.pdf"});
+    MainWindowTest::start(); // no setup file: no folder, no reader
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ASSERT_EQ(ui.lijst_update->count(), 2);
+    EXPECT_EQ(ui.lijst_update->item(1)->text(), "  *  Zemlo 7");
+    ui.pagina->setCurrentWidget(ui.tab_setup);
+    ui.pdfplaats->setText(pdfs());
+    ui.lezer->setText(fakeReader());
+    ui.pdf_met_pagina->setText("-p #");
+    ui.pdf_extern->click();
+    ui.bewaarsetup->click();
+    EXPECT_EQ(messages, QStringList({"Setup is bewaard"}));
+
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ASSERT_EQ(ui.lijst_update->count(), 2);
+    EXPECT_EQ(ui.lijst_update->item(1)->text(), "      Zemlo 7") << "the folder saved holds";
+    ui.pagina->setCurrentWidget(ui.tab_setup);
+    QTest::mouseClick(ui.test_pdf_reader_pagina, Qt::LeftButton);
+    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "10", pdfs() + "Zemlo007.pdf"}}));
+    EXPECT_TRUE(opened.isEmpty()) << "the reader saved opens it, not the desktop's viewer";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {
     makeIssues({"Zemlo 1"}, {});
     start();

@@ -197,6 +197,37 @@ const MatchCase kMatchCases[] = {
     {"portret xyz", {}},
 };
 
+// One reading of what is typed serves every search box; where they differ is a rule.
+TEST(SplitTypedQuery, OneReadingWithItsRules) {
+    TypedQueryRules text_rules;
+    text_rules.stars_mark_prefix = true;
+    text_rules.control_parts_words = true;
+    using T = TypedTerm;
+    struct Case {
+        QString typed;
+        QList<T> plain, text; // with the default rules, with those of the text search
+    };
+    const Case cases[] = {
+        {"  foto   portret ", {{"foto"}, {"portret"}}, {{"foto"}, {"portret"}}},
+        {"foto*", {{"foto*"}}, {{"foto", false, false, true}}},
+        {"\"een zin\"* x",
+         {{"een zin", true}, {"*"}, {"x"}},
+         {{"een zin", true, false, true}, {"x"}}},
+        {"-weg - \"-\"", {{"weg", false, true}, {"-", true}}, {{"weg", false, true}, {"-", true}}},
+        {"--x -\"open",
+         {{"-x", false, true}, {"open", true, true}},
+         {{"-x", false, true}, {"open", true, true}}},
+        {"O\"Hara \"a\"b", {{"O\"Hara"}, {"a", true}, {"b"}}, {{"O\"Hara"}, {"a", true}, {"b"}}},
+        {"a\u0001b", {{"a\u0001b"}}, {{"a"}, {"b"}}},
+        {"**", {{"**"}}, {{"", false, false, true}}},
+        {"", {}, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(split_typed_query(c.typed), c.plain) << c.typed.toStdString();
+        EXPECT_EQ(split_typed_query(c.typed, text_rules), c.text) << c.typed.toStdString();
+    }
+}
+
 TEST(SearchIndex, MatchesEveryWordInAnyFieldPhrasesWholeAndExcludes) {
     SearchIndex index;
     index.set_rows(fixture_rows());

@@ -19,6 +19,7 @@
 
 #include "db/statement.h"
 #include "fulltext/page_text.h"
+#include "grids/search_logic.h"
 
 namespace zemlo::fulltext {
 
@@ -165,50 +166,16 @@ QString clean_page_text(const QString &raw) {
 FtsQuery fts_query(const QString &typed) {
     FtsQuery query;
     QStringList positive, excluded;
-    QString text = typed;
-    for (QChar &c : text)
-        if (c.category() == QChar::Other_Control) c = u' ';
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (text[i].isSpace()) {
-            ++i;
-            continue;
-        }
-        bool exclude = false;
-        if (text[i] == u'-' && i + 1 < n && !text[i + 1].isSpace()) {
-            exclude = true;
-            ++i;
-        }
-        QString word;
-        bool prefix = false;
-        if (text[i] == u'"') {
-            // A phrase runs to the next double quote, or to the end.
-            const qsizetype close = text.indexOf(u'"', i + 1);
-            const qsizetype end = close < 0 ? n : close;
-            word = text.mid(i + 1, end - i - 1).simplified();
-            i = close < 0 ? n : close + 1;
-            if (i < n && text[i] == u'*') {
-                prefix = true;
-                while (i < n && text[i] == u'*')
-                    ++i;
-            }
-        } else {
-            const qsizetype start = i;
-            while (i < n && !text[i].isSpace())
-                ++i;
-            word = text.mid(start, i - start);
-            while (word.endsWith(u'*')) {
-                word.chop(1);
-                prefix = true;
-            }
-        }
-        word = clean_page_text(word);
+    TypedQueryRules rules;
+    rules.stars_mark_prefix = true;
+    rules.control_parts_words = true;
+    for (const TypedTerm &term : split_typed_query(typed, rules)) {
+        const QString word = clean_page_text(term.phrase ? term.text.simplified() : term.text);
         if (!has_word_character(word)) continue;
-        if (exclude) {
-            excluded << quoted(word, prefix);
+        if (term.exclude) {
+            excluded << quoted(word, term.prefix);
         } else {
-            positive << quoted(word, prefix);
+            positive << quoted(word, term.prefix);
             query.words << word;
         }
     }

@@ -263,35 +263,54 @@ qsizetype original_end(QStringView text, qsizetype at) {
 
 } // namespace
 
-SearchQuery parse_search(const QString &text) {
-    SearchQuery query;
+QList<TypedTerm> split_typed_query(const QString &typed, const TypedQueryRules &rules) {
+    QList<TypedTerm> terms;
+    QString text = typed;
+    if (rules.control_parts_words)
+        for (QChar &c : text)
+            if (c.category() == QChar::Other_Control) c = u' ';
     const qsizetype n = text.size();
-    const auto add = [&](QStringView part, bool phrase, bool exclude) {
-        QString folded = trimmed_blanks(fold_for_search(part));
-        if (!folded.isEmpty()) query.terms.append({std::move(folded), phrase, exclude});
-    };
     qsizetype i = 0;
     while (i < n) {
         if (text[i].isSpace()) {
             ++i;
             continue;
         }
-        bool exclude = false;
+        TypedTerm term;
         if (text[i] == u'-') {
-            exclude = true;
+            term.exclude = true;
             if (++i == n || text[i].isSpace()) continue;
         }
         const qsizetype start = i;
         if (text[i] == u'"') {
+            term.phrase = true;
             for (++i; i < n && text[i] != u'"';)
                 ++i;
-            add(text.sliced(start + 1, i - start - 1), true, exclude);
+            term.text = text.sliced(start + 1, i - start - 1);
             if (i < n) ++i; // the closing quote
+            if (rules.stars_mark_prefix)
+                for (; i < n && text[i] == u'*'; ++i)
+                    term.prefix = true;
         } else {
             while (i < n && !text[i].isSpace())
                 ++i;
-            add(text.sliced(start, i - start), false, exclude);
+            term.text = text.sliced(start, i - start);
+            if (rules.stars_mark_prefix)
+                while (term.text.endsWith(u'*')) {
+                    term.text.chop(1);
+                    term.prefix = true;
+                }
         }
+        terms.append(std::move(term));
+    }
+    return terms;
+}
+
+SearchQuery parse_search(const QString &text) {
+    SearchQuery query;
+    for (const TypedTerm &term : split_typed_query(text)) {
+        QString folded = trimmed_blanks(fold_for_search(term.text));
+        if (!folded.isEmpty()) query.terms.append({std::move(folded), term.phrase, term.exclude});
     }
     return query;
 }

@@ -24,10 +24,31 @@ struct SearchQuery {
     bool empty() const { return terms.isEmpty(); }
 };
 
-// Words are split at blanks. A double quote at the start of a word opens a phrase that runs to
-// the next double quote, or to the end when none follows; inside a word it is an ordinary
-// character (O"Hara). A leading "-" excludes the word or phrase after it; a lone "-", an empty
-// phrase and a word that folds to nothing are left out.
+// A word or phrase as the user typed it, before a search makes its own form of it.
+struct TypedTerm {
+    QString text;         // without its quotes, its minus sign or its prefix stars
+    bool phrase = false;  // written in double quotes
+    bool exclude = false; // written with a leading "-"
+    bool prefix = false;  // written with trailing stars, where they mark a prefix
+    friend bool operator==(const TypedTerm &, const TypedTerm &) = default;
+};
+
+// Where the searches that read typed queries differ.
+struct TypedQueryRules {
+    // "foto*" and "een zin"* look for a prefix; otherwise a star is part of the word.
+    bool stars_mark_prefix = false;
+    // A control character parts words as a blank does; otherwise it stays in the word.
+    bool control_parts_words = false;
+};
+
+// What every search box of the program reads from what is typed. Words are split at blanks. A
+// double quote at the start of a word opens a phrase that runs to the next double quote, or to the
+// end when none follows; inside a word it is an ordinary character (O"Hara). A leading "-"
+// excludes the word or phrase after it; a lone "-" is left out.
+QList<TypedTerm> split_typed_query(const QString &typed, const TypedQueryRules &rules = {});
+
+// The search box's query: split_typed_query's terms, folded; an empty phrase and a word that
+// folds to nothing are left out.
 SearchQuery parse_search(const QString &text);
 
 // The text as searching compares it: decomposed (NFKD) with combining marks dropped, case folded,
