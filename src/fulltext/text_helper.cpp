@@ -3,24 +3,28 @@
 // fails, or Poppler aborts on it), never this process, which tells from how the child ended and
 // how much memory it had taken whether the file was too large or the child crashed, answers, and
 // reads the next file with a new child. So the builder sees one answer for every path it wrote,
-// and a reader that goes on.
+// and a reader that goes on. Elsewhere than on Linux the reader reads each file itself.
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
+#include <QtGlobal>
 #include <poppler-qt6.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "fulltext/page_text.h"
 #include "fulltext/pdf_reader.h"
@@ -30,11 +34,15 @@ namespace zemlo::fulltext {
 
 namespace {
 
-// Room for Qt, Poppler and a page of some hundred thousand characters many times over; a
-// magazine of 120 pages full of photos takes a tenth of it.
+#ifdef Q_OS_LINUX
+
+// Address space of a reading child: room for Qt, Poppler and a page of a hundred thousand
+// characters many times over (Poppler takes some 400 bytes a character shown); a magazine of 120
+// pages full of photos takes some 20 MB, as Poppler leaves the pictures alone.
 constexpr rlim_t kMemoryLimit = rlim_t(768) << 20;
-// A child that ended by a signal after taking half of that was stopped by the limit: the
-// libraries' own crashes happen long before, and the limit's allocation that fails is its last.
+// A child that a signal ended once it had taken half of that ran into the limit (Poppler aborts
+// when an allocation fails): the memory a child takes grows up to the allocation the limit
+// refuses, and a crash of Poppler's own on an ordinary page comes at a fraction of it.
 constexpr long kTooLargeKilobytes = long(kMemoryLimit / 2 / 1024);
 constexpr int kExitTooLarge = 3;
 
@@ -115,6 +123,14 @@ std::optional<QByteArray> answer_for(const QString &path) {
         return problem(TextProblem::TooLarge);
     return problem(TextProblem::Crashed);
 }
+
+#else
+
+std::optional<QByteArray> answer_for(const QString &path) {
+    return encode_answer(read_pdf_text(path));
+}
+
+#endif
 
 } // namespace
 
