@@ -1119,7 +1119,8 @@ QList<int> processes_reading(const QString &file) {
         const int id = pid.toInt(&number);
         if (!number) continue;
         const QDir fds("/proc/" + pid + "/fd");
-        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
+        for (const QString &fd :
+             fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
             if (QFile::symLinkTarget(fds.filePath(fd)) == target) out << id;
     }
     return out;
@@ -1133,10 +1134,11 @@ TEST_F(Fulltext, APdfThatTakesTooMuchMemoryOrTimeIsListedAndTheBuildGoesOn) {
         const char *reason;
     };
     const Case cases[] = {
-        // Some 4.5 million characters on one page: about 2 GB to read in full.
+        // Six million characters on one page: about 2 GB to read in full.
         {"0 geheugen.pdf", crammed_pdf(2000, 3000, 6, 7), 60'000, "te groot om te lezen"},
-        // Lines as close as their letters are high: little memory, but minutes of layout.
-        {"0 tijd.pdf", crammed_pdf(1000, 1000, 4, 4), 1'000, "te lang bezig (meer dan 1 s)"},
+        // Lines as close as their letters are high: little memory, but minutes of layout; the
+        // good file takes a fraction of the time limit.
+        {"0 tijd.pdf", crammed_pdf(1000, 1000, 4, 4), 3'000, "te lang bezig (meer dan 3 s)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
