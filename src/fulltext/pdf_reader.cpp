@@ -69,7 +69,7 @@ void append_turned(QList<char32_t> &out, QList<char32_t> run) {
         std::reverse(run.begin() + i, run.begin() + end);
         i = end;
     }
-    // A mark is drawn after its letter, so turned round it comes before it.
+    // A mark is drawn after its letter: turned round, it has come before it, and goes back.
     QList<char32_t> marks;
     for (char32_t c : run) {
         if (mark(c)) {

@@ -6,7 +6,7 @@
 #include "fulltext/page_text.h"
 
 // Reading a PDF's text with Poppler: the words of each page as they stand on it, and the text of
-// its form fields and annotations. Only the text reader process links it.
+// its form fields and annotations. Only the text reader process (and its tests) links it.
 namespace zemlo::fulltext {
 
 // Reads every page's text, in this process; never follows anything but a regular file. A file
