@@ -101,3 +101,61 @@ inline QByteArray encrypted_pdf(const QByteArray &user_password) {
                               user.toHex() + "> /P " + QByteArray::number(permissions) + " >>"},
                          "/Encrypt 6 0 R /ID [<" + id.toHex() + "> <" + id.toHex() + ">]");
 }
+
+// A two-page PDF whose second page holds its words in a form and in annotations only, the way a
+// filled-in form comes: a text field holding "Alice", a list set to "Nederland", a free-text box
+// saying "Vrije tekst Bob" and a note "Notitie Carol" with its popup. Page 1 says "Voorblad",
+// page 2 "Formulier" in its content.
+inline QByteArray form_pdf() {
+    const auto stream = [](const QByteArray &content) {
+        return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+               "\nendstream";
+    };
+    return assembled_pdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R 7 0 R] /DA (/Helv 0 Tf 0 g) "
+        "/DR << /Font << /Helv 5 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 10 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 11 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R 7 0 R 8 0 R 9 0 R 12 0 R] >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (naam) /V (Alice) /Rect [40 200 200 220] "
+        "/P 4 0 R /DA (/Helv 12 Tf 0 g) /F 4 >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (land) /Opt [(Belgie) "
+        "(Nederland)] /V (Nederland) /Rect [40 160 200 180] /P 4 0 R /DA (/Helv 12 Tf 0 g) /F 4 >>",
+        "<< /Type /Annot /Subtype /FreeText /Rect [40 100 250 140] /Contents (Vrije tekst Bob) "
+        "/DA (/Helv 12 Tf 0 g) /P 4 0 R /F 4 >>",
+        "<< /Type /Annot /Subtype /Text /Rect [250 250 270 270] /Contents (Notitie Carol) "
+        "/Popup 12 0 R /P 4 0 R /F 4 >>",
+        stream("BT /F1 24 Tf 40 200 Td (Voorblad) Tj ET"),
+        stream("BT /F1 12 Tf 40 250 Td (Formulier) Tj ET"),
+        "<< /Type /Annot /Subtype /Popup /Rect [150 150 290 240] /Parent 9 0 R /P 4 0 R >>",
+    });
+}
+
+// A page crammed with text: `lines` lines of `line_length` characters ("ZEMLO ZEMLO ..."), in
+// `font_size` points of Helvetica, `leading` points apart, on the largest page a PDF may have.
+// Its content stream is compressed, so the file stays small whatever it holds: each character
+// shown costs a reader memory and time.
+inline QByteArray crammed_pdf(int lines, int line_length, int font_size, int leading) {
+    QByteArray line = "(";
+    while (line.size() <= line_length)
+        line += "ZEMLO ";
+    line += ") '\n";
+    QByteArray content = "BT /F1 " + QByteArray::number(font_size) + " Tf " +
+                         QByteArray::number(leading) + " TL 10 14390 Td\n";
+    content.reserve(content.size() + qsizetype(lines) * line.size() + 4);
+    for (int i = 0; i < lines; ++i)
+        content += line;
+    content += "ET\n";
+    // qCompress puts the length before the zlib stream that FlateDecode reads.
+    const QByteArray flate = qCompress(content, 9).mid(4);
+    return assembled_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 14400] /Contents 4 0 R "
+         "/Resources << /Font << /F1 5 0 R >> >> >>",
+         "<< /Length " + QByteArray::number(flate.size()) + " /Filter /FlateDecode >>\nstream\n" +
+             flate + "\nendstream",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+}

@@ -3,17 +3,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +27,7 @@
 #include "archive/pdf_names.h"
 #include "demo_data.h"
 #include "fulltext/page_text.h"
+#include "fulltext/pdf_reader.h"
 #include "fulltext/text_index.h"
 #include "pdf_fixtures.h"
 #include "qt_print.h"
@@ -370,7 +377,7 @@ TEST(PageText, AnswersSurviveTheirBytesAndBrokenOnesAreRejected) {
         {"too long", u32(AnswerDecoder::kMaxAnswer + 1)},
         {"empty body", u32(0)},
         {"unknown kind", u32(2) + "\x07\x01"},
-        {"unknown problem", u32(2) + "\x02\x09"},
+        {"unknown problem", u32(2) + '\x02' + char(kLastTextProblem + 1)},
         {"problem none", u32(2) + QByteArray("\x02\x00", 2)},
         {"problem with more", u32(3) + "\x02\x01\x01"},
         {"no pages", u32(5) + "\x01" + u32(0)},
@@ -400,6 +407,37 @@ TEST(PageText, ReasonsAreDutch) {
     EXPECT_EQ(text_problem_reason(TextProblem::Encrypted), "beveiligd met een wachtwoord");
     EXPECT_EQ(text_problem_reason(TextProblem::NoPages), "heeft geen pagina's");
     EXPECT_EQ(text_problem_reason(TextProblem::Unreadable), "kan niet gelezen worden");
+    EXPECT_EQ(text_problem_reason(TextProblem::TooLarge), "te groot om te lezen");
+}
+
+TEST(PageText, RightToLeftRunsAsDrawnAreReadInTheirOrder) {
+    struct Case {
+        const char16_t *drawn; // left to right, as the glyphs stand on the page
+        const char16_t *read;
+    };
+    const Case cases[] = {
+        {u"Zemlo 2024 foto", u"Zemlo 2024 foto"},
+        {u"Shalom םולש", u"Shalom שלום"}, // shalom
+        // Two words: the run is turned as a whole.
+        {u"foto םלוע םולש en", u"foto שלום עולם en"},
+        // Touching a Latin word on either side.
+        {u"Zemloםולש", u"Zemlo שלום"},
+        {u"םולשZemlo", u"שלום Zemlo"},
+        // Figures inside a run stay as they are drawn.
+        {u"foto בוט 2.500 תנש", u"foto שנת 2.500 טוב"},
+        // A point drawn after its letter stays after it.
+        {u"תיבּ", u"בּית"},
+        // Arabic in the shapes a PDF names: plain letters, a ligature of two in their order.
+        {u"ﻢﻜﻴﻠﻋ", u"عليكم"},
+        {u"مﻼﺳ World", u"سلام World"},
+        // Letters outside the first plane are turned whole.
+        {u"𞤁𞤀", u"𞤀𞤁"},
+        {u"", u""},
+    };
+    for (const Case &c : cases) {
+        const QString drawn = QString::fromUtf16(c.drawn);
+        EXPECT_EQ(reading_order(drawn), QString::fromUtf16(c.read)) << drawn;
+    }
 }
 
 // --- the folder and the plan ----------------------------------------------------------------
@@ -957,6 +995,189 @@ TEST_F(Fulltext, TheReaderReadsOnlyRegularFiles) {
     ASSERT_EQ(text.problem, TextProblem::None);
     EXPECT_EQ(text.pages.size(), Demo::get().page_texts[names[0]].size());
     EXPECT_TRUE(text.pages[1].text.contains(demo::kBrokenWord)) << text.pages[1].text;
+}
+
+// --- what the reader makes of a page --------------------------------------------------------
+
+TEST_F(Fulltext, WordsApartOnThePageAreApartInTheTextAndInTheOrderTheyAreRead) {
+    QFont font(QStringLiteral("DejaVu Sans")); // it has Arabic letters
+    font.setPixelSize(12);
+    ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans") << "the fixture needs fonts-dejavu-core";
+    QFont small = font;
+    small.setPixelSize(7);
+    struct Case {
+        const char *what;
+        std::function<void(QPainter &)> draw;
+        QStringList phrases; // in the page's text as they are
+        QStringList words;   // as the index sees them
+        QStringList not_words;
+    };
+    const Case cases[] = {
+        {"footnote numbers, raised before and after a word",
+         [&](QPainter &p) {
+             p.setFont(font);
+             p.drawText(QPointF(40, 100), "Zie de noot.");
+             p.setFont(small);
+             p.drawText(QPointF(40, 130), "1");
+             p.setFont(font);
+             p.drawText(QPointF(40 + QFontMetricsF(small).horizontalAdvance("1"), 134),
+                        "Diese Metrik zeigt");
+             p.drawText(QPointF(40, 160), "Metrik");
+             p.setFont(small);
+             p.drawText(QPointF(40 + QFontMetricsF(font).horizontalAdvance("Metrik"), 156), "2");
+         },
+         {"Diese Metrik zeigt"},
+         {"1", "diese", "metrik", "2"},
+         {"1diese", "metrik2"}},
+        {"Arabic among Dutch words",
+         [&](QPainter &p) {
+             p.setFont(font);
+             p.drawText(QPointF(40, 100), QString::fromUtf8("Salaam سلام عليكم World"));
+             p.drawText(QPointF(40, 140), QString::fromUtf8("foto مرحبا 2024 بالعالم en meer"));
+             p.drawText(QPointF(40, 180), QString::fromUtf8("شكرا Zemlo"));
+         },
+         {QString::fromUtf8("Salaam سلام عليكم World"),
+          QString::fromUtf8("foto مرحبا 2024 بالعالم en meer")},
+         {QString::fromUtf8("شكرا"), "zemlo"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = path(QString::fromUtf8(c.what) + ".pdf");
+        ASSERT_TRUE(written_pdf(pdf, 1, [&](QPainter &p, int) { c.draw(p); }));
+        const PdfText text = read_pdf_text(pdf);
+        ASSERT_EQ(text.problem, TextProblem::None);
+        ASSERT_EQ(text.pages.size(), 1);
+        const QString &page = text.pages[0].text;
+        for (const QString &phrase : c.phrases)
+            EXPECT_TRUE(page.contains(phrase)) << page << "\nlacks: " << phrase;
+        const QSet<QString> words = words_of(page);
+        for (const QString &word : c.words)
+            EXPECT_TRUE(words.contains(word)) << page << "\nlacks: " << word;
+        for (const QString &word : c.not_words)
+            EXPECT_FALSE(words.contains(word)) << page << "\nholds: " << word;
+    }
+}
+
+TEST_F(Fulltext, FormFieldsAndAnnotationsAreReadWithTheirPage) {
+    const QString folder = path("pdf");
+    QDir().mkpath(folder);
+    write_bytes(folder + "/formulier.pdf", form_pdf());
+    const PdfText text = read_pdf_text(folder + "/formulier.pdf");
+    ASSERT_EQ(text.problem, TextProblem::None);
+    ASSERT_EQ(text.pages.size(), 2);
+    EXPECT_TRUE(text.pages[0].text.contains("Voorblad")) << text.pages[0].text;
+    EXPECT_TRUE(text.pages[1].text.contains("Formulier")) << text.pages[1].text;
+    for (const char *shown : {"Alice", "Nederland", "Vrije tekst Bob", "Notitie Carol"}) {
+        EXPECT_EQ(text.pages[1].text.count(shown), 1) << text.pages[1].text << "\n" << shown;
+        EXPECT_FALSE(text.pages[0].text.contains(shown)) << shown;
+    }
+
+    // The same through the reader process, into the index.
+    ASSERT_TRUE(build(index_path(), folder).finished);
+    const TextIndex index(index_path());
+    for (const char *typed : {"Alice", "Nederland", "Bob", "Carol"})
+        EXPECT_EQ(pages_of(index.search(fts_query(typed))),
+                  std::set<PageKey>({{"formulier.pdf", 2}}))
+            << typed;
+}
+
+TEST_F(Fulltext, AnEncryptedPdfWithAnEmptyPasswordIsRead) {
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+    const QString plain = path("open.pdf");
+    ASSERT_TRUE(written_pdf(plain, 2, [](QPainter &p, int page) {
+        p.drawText(QPointF(40, 100), QString("Pagina %1 in geheimschrift").arg(page));
+    }));
+    struct Case {
+        const char *user_password;
+        TextProblem problem;
+    };
+    const Case cases[] = {{"", TextProblem::None}, {"geheim", TextProblem::Encrypted}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user_password);
+        const QString encrypted = path(QString("aes256-%1.pdf").arg(c.user_password));
+        ASSERT_EQ(QProcess::execute(qpdf, {"--encrypt", c.user_password, "eigenaar", "256", "--",
+                                           plain, encrypted}),
+                  0);
+        const PdfText text = read_pdf_text(encrypted);
+        EXPECT_EQ(text.problem, c.problem);
+        if (c.problem == TextProblem::None) {
+            ASSERT_EQ(text.pages.size(), 2);
+            EXPECT_TRUE(text.pages[1].text.contains("Pagina 2 in geheimschrift"))
+                << text.pages[1].text;
+        }
+    }
+}
+
+// The processes that hold a file open.
+QList<int> processes_reading(const QString &file) {
+    QList<int> out;
+    const QString target = QFileInfo(file).canonicalFilePath();
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const int id = pid.toInt(&number);
+        if (!number) continue;
+        const QDir fds("/proc/" + pid + "/fd");
+        for (const QString &fd :
+             fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (QFile::symLinkTarget(fds.filePath(fd)) == target) out << id;
+    }
+    return out;
+}
+
+TEST_F(Fulltext, APdfThatTakesTooMuchMemoryOrTimeIsListedAndTheBuildGoesOn) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int time_limit_ms;
+        const char *reason;
+    };
+    const Case cases[] = {
+        // Six million characters on one page: about 2 GB to read in full.
+        {"0 geheugen.pdf", crammed_pdf(2000, 3000, 6, 7), 60'000, "te groot om te lezen"},
+        // Lines as close as their letters are high: little memory, but minutes of layout; the
+        // good file takes a fraction of the time limit.
+        {"0 tijd.pdf", crammed_pdf(1000, 1000, 4, 4), 3'000, "te lang bezig (meer dan 3 s)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(c.name).chopped(4);
+        const QStringList good = copy_pdfs(folder, 1);
+        const QString pdf = folder + u'/' + c.name;
+        write_bytes(pdf, c.bytes);
+        // One reader: the good file comes after the bad one, to the same reader.
+        const QString index_file = folder + ".db";
+        const BuildOutcome outcome =
+            build(index_file, folder, helper_program(), c.time_limit_ms, 1);
+        ASSERT_TRUE(outcome.finished) << outcome.error;
+        ASSERT_EQ(outcome.failed.size(), 1);
+        EXPECT_EQ(outcome.failed[0].name + ": " + outcome.failed[0].reason,
+                  QString(c.name) + ": " + c.reason);
+        EXPECT_EQ(TextIndex(index_file).search(fts_query("fotografie")).file_count, 1);
+        // Nothing is left reading it.
+        QElapsedTimer timer;
+        timer.start();
+        while (!processes_reading(pdf).isEmpty() && timer.elapsed() < 5'000)
+            QThread::msleep(50);
+        EXPECT_EQ(processes_reading(pdf), QList<int>());
+    }
+
+    // The reader's own answer, and the most memory it took for it: the limit holds whatever
+    // the file would need.
+    QProcess reader;
+    reader.start(helper_program(), {});
+    ASSERT_TRUE(reader.waitForStarted());
+    reader.write(QFile::encodeName(path("0 geheugen/0 geheugen.pdf")) + '\n');
+    reader.closeWriteChannel();
+    ASSERT_TRUE(reader.waitForFinished(60'000));
+    AnswerDecoder decoder;
+    decoder.feed(reader.readAllStandardOutput());
+    EXPECT_EQ(decoder.next(), (PdfText{TextProblem::TooLarge, {}}));
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    // Kilobytes: the largest of this binary's children and their own, every reader so far.
+    EXPECT_LT(usage.ru_maxrss, 1'000'000'000 / 1024);
 }
 
 } // namespace

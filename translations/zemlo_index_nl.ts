@@ -747,6 +747,10 @@ naar
         <source>het leesprogramma gaf een onleesbaar antwoord</source>
         <translation>het leesprogramma gaf een onleesbaar antwoord</translation>
     </message>
+    <message>
+        <source>te groot om te lezen</source>
+        <translation>te groot om te lezen</translation>
+    </message>
 </context>
 <context>
     <name>Tfilterform</name>

@@ -1,15 +1,7 @@
 #include "fulltext/page_text.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QPdfDocument>
-#include <QPdfSelection>
 #include <QtEndian>
-
-#include <cstdio>
-#include <iostream>
-#include <memory>
-#include <string>
 
 namespace zemlo::fulltext {
 
@@ -40,45 +32,10 @@ QString text_problem_reason(TextProblem problem, int time_limit_ms) {
     case TextProblem::BadAnswer:
         return QCoreApplication::translate("TextProblem",
                                            "het leesprogramma gaf een onleesbaar antwoord");
+    case TextProblem::TooLarge:
+        return QCoreApplication::translate("TextProblem", "te groot om te lezen");
     }
     return QCoreApplication::translate("TextProblem", "kan niet gelezen worden");
-}
-
-PdfText read_pdf_text(const QString &path) {
-    PdfText out;
-    const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isFile())) {
-        out.problem = TextProblem::NotAFile;
-        return out;
-    }
-    if (!info.exists() || !info.isReadable()) {
-        out.problem = TextProblem::Unreadable;
-        return out;
-    }
-    QPdfDocument document;
-    switch (document.load(path)) {
-    case QPdfDocument::Error::None:
-        break;
-    case QPdfDocument::Error::FileNotFound:
-        out.problem = TextProblem::Unreadable;
-        return out;
-    case QPdfDocument::Error::IncorrectPassword:
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
-        out.problem = TextProblem::Encrypted;
-        return out;
-    default:
-        out.problem = TextProblem::Damaged;
-        return out;
-    }
-    const int count = document.pageCount();
-    if (count < 1) {
-        out.problem = TextProblem::NoPages;
-        return out;
-    }
-    out.pages.reserve(count);
-    for (int page = 0; page < count; ++page)
-        out.pages.append({page + 1, clean_page_text(document.getAllText(page).text())});
-    return out;
 }
 
 // --- answers --------------------------------------------------------------------------------
@@ -183,32 +140,6 @@ void AnswerDecoder::clear() {
     buffer_.clear();
     start_ = 0;
     broken_ = false;
-}
-
-} // namespace zemlo::fulltext
-
-// --- the reader's side ----------------------------------------------------------------------
-
-namespace zemlo::fulltext {
-
-int run_text_helper() {
-    // Qt PDF needs an application object for its document's events, never a screen.
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "zemlo_pdf_text";
-        static char *argv[] = {name, nullptr};
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QByteArray answer = encode_answer(read_pdf_text(QString::fromStdString(line)));
-        if (std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout) !=
-                size_t(answer.size()) ||
-            std::fflush(stdout) != 0)
-            return 1; // the program went away
-    }
-    return 0;
 }
 
 } // namespace zemlo::fulltext

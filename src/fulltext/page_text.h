@@ -6,8 +6,8 @@
 
 #include "fulltext/text_index.h"
 
-// The full-text index's own plumbing, below its interface: reading a PDF's pages, and the answers
-// the text reader (a helper process) writes for each PDF, as bytes and back.
+// The full-text index's own plumbing, below its interface: the answers the text reader (a helper
+// process, pdf_reader.h) writes for each PDF, as bytes and back.
 namespace zemlo::fulltext {
 
 // The FTS5 table of the index file: one row a page, its rowid the file's id shifted left by
@@ -26,8 +26,9 @@ enum class TextProblem : quint8 {
     TimedOut = 6,  // the reader took longer than the time limit
     Crashed = 7,   // the reader stopped without an answer
     BadAnswer = 8, // the reader's answer could not be decoded
+    TooLarge = 9,  // needs more memory than the reader may take
 };
-inline constexpr quint8 kLastTextProblem = 8;
+inline constexpr quint8 kLastTextProblem = 9;
 
 // The reason shown to the user, in Dutch; `time_limit_ms` is for TimedOut.
 QString text_problem_reason(TextProblem problem, int time_limit_ms = 0);
@@ -38,9 +39,6 @@ struct PdfText {
     QVector<PageText> pages;
     friend bool operator==(const PdfText &, const PdfText &) = default;
 };
-
-// Reads every page's text with Qt PDF, in this process; never follows anything but a regular file.
-PdfText read_pdf_text(const QString &path);
 
 // One answer of the reader: a 32-bit little-endian length, then that many bytes: a kind byte,
 // then for pages a 32-bit count and each page as a 32-bit length and its UTF-8 text (pages count
