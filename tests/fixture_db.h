@@ -62,6 +62,11 @@ class Db {
     sqlite3 *db_ = nullptr;
 };
 
+// A text as an SQL literal.
+inline QString quoted(QString text) {
+    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
 inline QByteArray jpeg(int width = 110, int height = 150, Qt::GlobalColor color = Qt::red) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);

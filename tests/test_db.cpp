@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 #include "db/db.h"
@@ -12,6 +15,21 @@
 using namespace zemlo;
 
 namespace {
+
+// Another program's write transaction on a database, held while it lives.
+class WriteLock {
+  public:
+    explicit WriteLock(const QString &path) {
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { sqlite3_close(db_); }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+  private:
+    sqlite3 *db_ = nullptr;
+};
 
 // A small database written with the plain C API, so the wrapper under test is not used to make it.
 class DbFixture : public testing::Test {
@@ -199,6 +217,167 @@ TEST(DbFiles, NotADatabase) {
         ADD_FAILURE();
     } catch (const DbError &e) {
         EXPECT_STREQ(e.what(), "file is not a database");
+    }
+}
+
+// A file that fails reaches the user in Dutch: what happened, to which file and what to do, with
+// SQLite's own text last.
+TEST(DbMessages, FailingFilesAreToldInDutchWithTheFileAndSqlitesText) {
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // An archive of covers large enough to span many pages.
+    const auto archive = [](const QString &path) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "CREATE TABLE zemlo_cover (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, "
+                         "zemlo_cover BLOB, zemlo_naam TEXT);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 200) INSERT INTO zemlo_cover (zemlo_id, zemlo_cover, "
+                         "zemlo_naam) SELECT printf('%03d', i), randomblob(3000), "
+                         "'Zemlo ' || i FROM n;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    };
+    std::unique_ptr<WriteLock> lock;
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> make;
+        QStringList lines; // empty: the covers' query
+        const char *dutch, *sqlite;
+        long long budget = 0;
+    };
+    const Case cases[] = {
+        {"no folder",
+         [](const QString &) {},
+         {},
+         "kan niet geopend worden",
+         "unable to open database file"},
+        {"a folder",
+         [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); },
+         {},
+         "kan niet geopend worden",
+         "unable to open database file"},
+        {"random bytes",
+         [&](const QString &path) {
+             QByteArray bytes(8192, '\0');
+             QRandomGenerator random(8);
+             for (char &byte : bytes)
+                 byte = char(random.bounded(256));
+             write(path, bytes);
+         },
+         {},
+         "is geen database",
+         "file is not a database"},
+        {"cut short",
+         [&](const QString &path) {
+             archive(path);
+             QFile file(path);
+             ASSERT_TRUE(file.resize(file.size() / 3));
+         },
+         {},
+         "is beschadigd",
+         "database disk image is malformed"},
+        {"a page overwritten",
+         [&](const QString &path) {
+             archive(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek(4096 * 5));
+             file.write(QByteArray(4096, '\x5a'));
+         },
+         {},
+         "is beschadigd",
+         "database disk image is malformed"},
+        {"an empty file",
+         [&](const QString &path) { write(path, {}); },
+         {},
+         "geen Zemlo-archief",
+         "no such table: zemlo_cover"},
+        {"a table missing",
+         archive,
+         {"SELECT zemlo_tag FROM zemlo_tag"},
+         "geen Zemlo-archief",
+         "no such table: zemlo_tag"},
+        {"a column missing",
+         archive,
+         {"SELECT zemlo_datum FROM zemlo_cover"},
+         "geen Zemlo-archief",
+         "no such column: zemlo_datum"},
+        {"locked by another program",
+         [&](const QString &path) {
+             archive(path);
+             lock = std::make_unique<WriteLock>(path);
+         },
+         {},
+         "bezet",
+         "database is locked"},
+        {"a write", archive, {"DELETE FROM zemlo_cover"}, "geweigerd", "not authorized"},
+        {"endless",
+         [&](const QString &path) {
+             archive(path);
+             sqlite3 *db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "CREATE VIEW zemlo_lus AS SELECT a.id_nr FROM zemlo_cover a, "
+                          "zemlo_cover b, zemlo_cover c, zemlo_cover d",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         {"SELECT count(*) FROM zemlo_lus"},
+         "te veel werk",
+         "interrupted",
+         1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zemlo_db/zemlo_db.db");
+        if (QString(c.what) != "no folder") {
+            ASSERT_TRUE(QDir(dir.path()).mkdir("zemlo_db"));
+        }
+        c.make(path);
+        DbConnection connection;
+        connection.DatabaseName = path;
+        if (c.budget) connection.WorkBudget = c.budget;
+        DbQuery query(connection);
+        query.SQL = c.lines.isEmpty() ? sql::cover_lines() : c.lines;
+        try {
+            query.Open();
+            for (query.First(); !query.Eof(); query.Next()) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            const QString file = '"' + QDir::toNativeSeparators(path) + '"';
+            EXPECT_TRUE(message.contains(file)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.dutch))) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(QStringLiteral(" (SQLite: %1)").arg(c.sqlite)))
+                << message.toStdString();
+        }
+        lock.reset();
+    }
+}
+
+// A column the program reads that the file lacks: the file is no archive of this program.
+TEST_F(DbFixture, AColumnTheProgramReadsThatIsMissingIsToldInDutch) {
+    DbQuery query(connection);
+    query.SQL = {"SELECT zemlo_nr FROM zemlo_forum"};
+    query.Open();
+    try {
+        query.asText("zemlo_nick");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains("geen Zemlo-archief")) << message.toStdString();
+        EXPECT_TRUE(message.contains("kolom \"zemlo_nick\" ontbreekt")) << message.toStdString();
+        EXPECT_TRUE(message.contains('"' + QDir::toNativeSeparators(path) + '"'))
+            << message.toStdString();
     }
 }
 

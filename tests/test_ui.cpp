@@ -1,6 +1,9 @@
+#include <QElapsedTimer>
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include "gui_main.h"
+#include "hostile_texts.h"
 #include "qt_print.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
@@ -39,6 +42,34 @@ TEST(ErrorReport, AddsAFullStopOnlyWhenMissing) {
     EXPECT_EQ(error_report_text("no such table: zemlo_cover"), "no such table: zemlo_cover.");
     EXPECT_EQ(error_report_text("Klaar."), "Klaar.");
     EXPECT_EQ(error_report_text(""), "");
+}
+
+// Messages, questions and the error report carry names and texts from the archive and from
+// files; each shows them as written.
+TEST(PlainMessages, OutsideTextIsShownAsWritten) {
+    for (const hostile::Text &t : hostile::texts()) {
+        SCOPED_TRACE(t.what);
+        const struct {
+            const char *how;
+            std::function<void()> show;
+        } ways[] = {
+            {"message", [&] { show_message("GEEN details voor: " + t.text); }},
+            {"question",
+             [&] {
+                 ask_choice(t.text + "\nKies een map.", {"Kies", "Doorgaan"});
+             }},
+            {"error report", [&] { report_error("Niet gevonden: " + t.text); }},
+        };
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.how);
+            QElapsedTimer clock;
+            clock.start();
+            const hostile::Box box = hostile::next_box(way.show);
+            ASSERT_TRUE(box.shown);
+            EXPECT_TRUE(hostile::shows_within(box.text, box.format, t.text));
+            EXPECT_LT(clock.elapsed(), 2000) << "a text far longer than a screen holds is cut";
+        }
+    }
 }
 
 } // namespace
