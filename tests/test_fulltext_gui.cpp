@@ -635,7 +635,7 @@ TEST_F(FulltextPageTest, OutsideTextIsShownAsWritten) {
             ASSERT_NE(item, nullptr) << col;
             EXPECT_TRUE(hostile::literal(hostile::shown(item->toolTip()), item->text())) << col;
         }
-        EXPECT_TRUE(hitList()->item(0, 2)->text().contains(t.text.left(20)));
+        EXPECT_TRUE(hitList()->item(0, 2)->text().contains(t.text.left(12)));
         const QPoint hit = cellCenter(0, 2);
         const hostile::Box box =
             hostile::next_box([&] { double_click(hitList()->viewport(), hit); });

@@ -1,5 +1,7 @@
 #include <QElapsedTimer>
 #include <QRect>
+#include <QScreen>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "gui_main.h"
@@ -7,6 +9,7 @@
 #include "qt_print.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
+#include "ui/plain_text.h"
 
 using namespace zemlo;
 
@@ -70,6 +73,39 @@ TEST(PlainMessages, OutsideTextIsShownAsWritten) {
             EXPECT_LT(clock.elapsed(), 2000) << "a text far longer than a screen holds is cut";
         }
     }
+}
+
+// A tool tip made of outside text, on a real tip: shown as written, its line breaks kept, a line
+// wider than the screen wrapped, and a text far longer than a screen holds cut.
+TEST(PlainTooltip, ShowsTheTextAsWrittenWrappedAndCut) {
+    QWidget owner;
+    owner.show();
+    const QString line = QStringLiteral("<b>woord</b> &amp; ").repeated(200);
+    struct Case {
+        const char *what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"lines", "eerste <i>regel</i>\n  tweede regel\n\nvierde"},
+        {"a long line", "kort\n" + line},
+        {"a megabyte", hostile::megabyte()},
+        {"pairs of code units", QStringLiteral("\U0001F4F7").repeated(60000)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QToolTip::showText(owner.mapToGlobal(QPoint(5, 5)), plain_tooltip(c.text), &owner);
+        ASSERT_TRUE(QToolTip::isVisible());
+        const QString seen = hostile::shown(QToolTip::text());
+        EXPECT_TRUE(hostile::literal(seen, c.text));
+        EXPECT_LE(seen.size(), kShownTextLimit);
+        EXPECT_FALSE(seen.chopped(1).back().isHighSurrogate()) << "a character is split";
+        for (QWidget *tip : QApplication::topLevelWidgets()) {
+            if (!tip->inherits("QTipLabel") || !tip->isVisible()) continue;
+            EXPECT_LE(tip->width(), tip->screen()->availableGeometry().width());
+        }
+        QToolTip::hideText();
+    }
+    EXPECT_TRUE(plain_tooltip({}).isEmpty()) << "no text, no tip";
 }
 
 } // namespace

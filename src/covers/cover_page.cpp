@@ -13,6 +13,7 @@
 #include "pdf/pdf_open.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
+#include "ui/plain_text.h"
 #include "ui_cover_page.h"
 
 using namespace zemlo;
@@ -37,9 +38,9 @@ CoverPage::CoverPage(Archive &archive, QWidget *parent)
         const QString &name = archive_.issue_names[index];
         if (role == Qt::DisplayRole) return name;
         if (role == Qt::ToolTipRole)
-            return name + (archive_.pdf_available.value(index)
-                               ? tr(" \u2013 PDF beschikbaar")
-                               : tr(" \u2013 geen PDF beschikbaar"));
+            return plain_tooltip(name + (archive_.pdf_available.value(index)
+                                             ? tr(" \u2013 PDF beschikbaar")
+                                             : tr(" \u2013 geen PDF beschikbaar")));
         return {};
     });
     connect(zemlogrid, &CoverGrid::cellClicked, this, guarded([this] { zemlogridClick(); }));

@@ -26,6 +26,7 @@
 #include "pdf/pdf_open.h"
 #include "ui/error_report.h"
 #include "ui/form_support.h"
+#include "ui/plain_text.h"
 #include "ui_fulltext_page.h"
 
 using namespace zemlo;
@@ -173,7 +174,7 @@ QString build_note(bool cancelled, int failed) {
 
 QTableWidgetItem *text_item(const QString &text) {
     auto *item = new QTableWidgetItem(text);
-    item->setToolTip(text);
+    item->setToolTip(plain_tooltip(text));
     return item;
 }
 
