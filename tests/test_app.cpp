@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, AnArchiveLockedOrRemovedWhileRunningIsReported) {
         fixture::Db writer(dir.filePath("zemlo_db/zemlo_db.db"));
         writer.exec("BEGIN EXCLUSIVE; UPDATE zemlo_inhoud SET zemlo_titel = 'x';");
         ui.pagina->setCurrentWidget(ui.tab_filter);
-        EXPECT_EQ(errors, QStringList({"database is locked."}));
+        EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"database is locked"}));
         writer.exec("ROLLBACK;");
     }
     errors.clear();
@@ -122,7 +122,8 @@ TEST_F(MainWindowTest, AnArchiveLockedOrRemovedWhileRunningIsReported) {
     ASSERT_TRUE(QFile::remove(dir.filePath("zemlo_db/zemlo_db.db")));
     ui.pagina->setCurrentWidget(ui.tab_cover);
     ui.pagina->setCurrentWidget(ui.tab_filter);
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_inhoud"}));
+    EXPECT_TRUE(errors.value(0).contains("is leeg")) << "made again by opening, empty";
     EXPECT_FALSE(archive().DBconnect.Connected());
     for (int page = 0; page < ui.pagina->count(); ++page)
         ui.pagina->setCurrentIndex(page); // every page can still be visited
@@ -240,8 +241,8 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
     };
     const Case cases[] = {
         {"no zemlo_db folder", [] {}, "kan niet geopend worden", "unable to open database file"},
-        {"empty zemlo_db folder", [this] { QDir(dir.path()).mkdir("zemlo_db"); },
-         "geen Zemlo-archief", "no such table: zemlo_cover"},
+        {"empty zemlo_db folder", [this] { QDir(dir.path()).mkdir("zemlo_db"); }, "is leeg",
+         "no such table: zemlo_cover"},
         {"not a database",
          [this] {
              QDir(dir.path()).mkdir("zemlo_db");
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
              QFile file(dir.filePath("zemlo_db/zemlo_db.db"));
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          },
-         "geen Zemlo-archief", "no such table: zemlo_cover"},
+         "is leeg", "no such table: zemlo_cover"},
         {"a table replaced by an endless view",
          [this] {
              fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "db/db.h"
+#include "db/db_messages.h"
 #include "db/sql_lines.h"
 #include "qt_print.h"
 
@@ -107,7 +108,7 @@ TEST_F(DbFixture, NullReadsAsEmptyTextAndZero) {
     EXPECT_EQ(query.asText("ZEMLO_VAN"), QStringLiteral("7")) << "names are case-insensitive";
 }
 
-TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage) {
+TEST_F(DbFixture, ErrorsCarrySqlitesOwnTextLast) {
     struct Case {
         QStringList lines;
         const char *message;
@@ -124,7 +125,9 @@ TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage) {
             query.Open();
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const DbError &e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.sqlite_text(), c.message);
+            EXPECT_EQ(e.code(), SQLITE_ERROR);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(sqlite_tail(c.message))) << e.what();
         }
     }
 }
@@ -197,7 +200,7 @@ TEST(DbFiles, MissingFileIsCreatedEmptyAndMissingFolderFails) {
         query.Open();
         ADD_FAILURE();
     } catch (const DbError &e) {
-        EXPECT_STREQ(e.what(), "no such table: zemlo_cover");
+        EXPECT_EQ(e.sqlite_text(), "no such table: zemlo_cover");
     }
     EXPECT_TRUE(QFile::exists(connection.DatabaseName));
 }
@@ -216,7 +219,8 @@ TEST(DbFiles, NotADatabase) {
         query.Open();
         ADD_FAILURE();
     } catch (const DbError &e) {
-        EXPECT_STREQ(e.what(), "file is not a database");
+        EXPECT_EQ(e.sqlite_text(), "file is not a database");
+        EXPECT_EQ(e.code(), SQLITE_NOTADB);
     }
 }
 
@@ -297,8 +301,9 @@ TEST(DbMessages, FailingFilesAreToldInDutchWithTheFileAndSqlitesText) {
         {"an empty file",
          [&](const QString &path) { write(path, {}); },
          {},
-         "geen Zemlo-archief",
+         "is leeg",
          "no such table: zemlo_cover"},
+        {"no file", [](const QString &) {}, {}, "is leeg", "no such table: zemlo_cover"},
         {"a table missing",
          archive,
          {"SELECT zemlo_tag FROM zemlo_tag"},
@@ -361,6 +366,55 @@ TEST(DbMessages, FailingFilesAreToldInDutchWithTheFileAndSqlitesText) {
                 << message.toStdString();
         }
         lock.reset();
+    }
+}
+
+// Failures no file made here can bring about (a full disk, a read error, too little memory) are
+// told as well; an extended code as its primary code, and the text index with its own advice.
+TEST(DbMessages, EachCodeThatMattersHasItsOwnDutchMessage) {
+    struct Case {
+        int code;
+        const char *sqlite;
+        DbFile file;
+        const char *dutch;
+    };
+    const DbFile archive = DbFile::Archive, index = DbFile::TextIndex;
+    const Case cases[] = {
+        {SQLITE_FULL, "database or disk is full", archive, "de schijf is vol"},
+        {SQLITE_IOERR_READ, "disk I/O error", archive, "gaf een fout"},
+        {SQLITE_IOERR_SHORT_READ, "disk I/O error", index, "gaf een fout"},
+        {SQLITE_NOMEM, "out of memory", archive, "niet genoeg geheugen"},
+        {SQLITE_READONLY_RECOVERY, "attempt to write a readonly database", archive,
+         "Kopieer het archief naar een map waarin u mag schrijven"},
+        {SQLITE_READONLY, "attempt to write a readonly database", index,
+         "Zorg dat u in de map met de instellingen mag schrijven"},
+        {SQLITE_BUSY_SNAPSHOT, "database is locked", archive, "bezet"},
+        {SQLITE_LOCKED, "database table is locked", archive, "bezet"},
+        {SQLITE_CANTOPEN_ISDIR, "unable to open database file", archive, "kan niet geopend"},
+        {SQLITE_PERM, "access permission denied", archive, "kan niet geopend"},
+        {SQLITE_CANTOPEN, "unable to open database file", index,
+         "Controleer of de map met de instellingen bestaat"},
+        {SQLITE_CORRUPT_INDEX, "database disk image is malformed", archive,
+         "is beschadigd. Vraag een nieuwe kopie van het archief."},
+        {SQLITE_ERROR, "malformed database schema (zemlo_cover)", archive, "is beschadigd"},
+        {SQLITE_CORRUPT, "database disk image is malformed", index,
+         "is beschadigd. Maak de index opnieuw"},
+        {SQLITE_NOTADB, "file is not a database", archive, "is geen database"},
+        {SQLITE_NOTADB, "file is not a database", index, "is geen tekstindex van Zemlo Index"},
+        {SQLITE_AUTH, "not authorized", archive, "geweigerd"},
+        {SQLITE_INTERRUPT, "interrupted", archive, "te veel werk"},
+        {SQLITE_ERROR, "no such column: zemlo_naam", archive, "geen Zemlo-archief"},
+        {SQLITE_ERROR, "no such table: pagina", index, "andere versie van het programma"},
+        {SQLITE_ERROR, "near \"(\": syntax error", archive, "kon deze opdracht niet uitvoeren"},
+    };
+    const QString path = QStringLiteral("archief/zemlo_db/zemlo_db.db");
+    const QString file = '"' + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + '"';
+    for (const Case &c : cases) {
+        const QString message = database_message(c.code, path, c.sqlite, c.file);
+        SCOPED_TRACE(message.toStdString());
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.dutch)));
+        EXPECT_TRUE(message.contains(file));
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" (SQLite: %1)").arg(c.sqlite)));
     }
 }
 

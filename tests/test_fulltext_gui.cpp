@@ -379,7 +379,7 @@ TEST_F(FulltextPageTest, AnArchiveIndexThatCannotBeReadCostsOnlyTheEntries) {
     EXPECT_EQ(hitList()->item(0, 0)->text().isEmpty(), false);
     for (int row = 0; row < hitList()->rowCount(); ++row)
         EXPECT_EQ(hitList()->item(row, 3), nullptr) << "row " << row << ": no entry, not outside";
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_inhoud"}));
     EXPECT_FALSE(archive().DBconnect.Connected());
 }
 

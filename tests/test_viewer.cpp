@@ -602,7 +602,7 @@ TEST_F(ViewerTest, AnIndexThatCannotBeReadIsReportedAndThePageShown) {
     }
     make();
     open(magazine, kZemlo120, 3);
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_inhoud"}));
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->current_page(), 3);
     EXPECT_EQ(viewer->windowTitle(), "Zemlo 120 - pagina 3 van 12");
