@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
     struct Case {
         const char *what;
         std::function<void()> prepare;
-        const char *dutch, *sqlite; // a part of the Dutch message, and SQLite's text after it
+        const char *dutch, *sqlite; // words of the Dutch message, and SQLite's text after it
     };
     const Case cases[] = {
         {"no zemlo_db folder", [] {}, "kan niet geopend worden", "unable to open database file"},

@@ -9,8 +9,8 @@ using namespace zemlo;
 
 namespace {
 
-// Issue names and every field of an entry come from the archive: the covers' tool tips, the
-// caption naming the newest issue, the index grid's tool tips and the message about an issue
+// The magazines' names and every field of an entry come from the archive: the covers' tool tips,
+// the caption naming the newest number, the index grid's tool tips and the message about a number
 // without an index show them as written.
 TEST_F(MainWindowTest, OutsideTextOfTheArchiveIsShownAsWritten) {
     for (const hostile::Text &t : hostile::texts()) {

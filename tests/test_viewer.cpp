@@ -610,7 +610,7 @@ TEST_F(ViewerTest, AnIndexThatCannotBeReadIsReportedAndThePageShown) {
     EXPECT_FALSE(archive->DBconnect.Connected());
 }
 
-// An issue's name and its titles come from the archive: the caption above the page, the index
+// A magazine's name and its titles come from the archive: the caption above the page, the index
 // and the index's tool tips show them as written, and a tool tip wraps a long line.
 TEST_F(ViewerTest, OutsideTextIsShownAsWritten) {
     make();

@@ -4,7 +4,7 @@
 namespace zemlo {
 
 // Text from outside the program (the archive's database, the PDFs' pages, file names) is shown as
-// written. Qt reads a string that looks like HTML as rich text, so an issue's name could load a
+// written. Qt reads a string that looks like HTML as rich text, so a magazine's name could load a
 // local picture or lay out one of gigabytes.
 
 // The most characters a tool tip or a message shows of a text; more fills no screen, and laying
