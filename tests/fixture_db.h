@@ -62,6 +62,22 @@ class Db {
     sqlite3 *db_ = nullptr;
 };
 
+// SQLite's own text that ends each reported database message (" (SQLite: text)."), or the whole
+// message when it has none.
+inline QStringList sqlite_texts(const QStringList &messages) {
+    QStringList texts;
+    for (const QString &message : messages) {
+        const qsizetype at = message.lastIndexOf(QLatin1String(" (SQLite: "));
+        texts << (at < 0 ? message : message.mid(at + 10).chopped(message.endsWith(u'.') ? 2 : 1));
+    }
+    return texts;
+}
+
+// A text as an SQL literal.
+inline QString quoted(QString text) {
+    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
 inline QByteArray jpeg(int width = 110, int height = 150, Qt::GlobalColor color = Qt::red) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);

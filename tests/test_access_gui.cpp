@@ -4,6 +4,7 @@
 
 #include "demo_data.h"
 #include "filter/zemlo_index_03.h"
+#include "hostile_texts.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
 #include "viewer/pdf_viewer.h"
@@ -70,7 +71,7 @@ TEST_F(MainWindowTest, GridCellsSayTheirTextAndCoversTheirIssueAndPdf) {
         const QModelIndex cell = covers->index(i / cols, i % cols);
         const QString name = archive().issue_name(i);
         ASSERT_EQ(covers->data(cell, Qt::DisplayRole).toString(), name);
-        const QString tip = covers->data(cell, Qt::ToolTipRole).toString();
+        const QString tip = hostile::shown(covers->data(cell, Qt::ToolTipRole).toString());
         const bool has_pdf = demo.issues_with_pdf.contains(name);
         EXPECT_EQ(tip, name + (has_pdf ? QStringLiteral(" \u2013 PDF beschikbaar")
                                        : QStringLiteral(" \u2013 geen PDF beschikbaar")));
@@ -96,7 +97,7 @@ TEST_F(MainWindowTest, GridCellsSayTheirTextAndCoversTheirIssueAndPdf) {
             const QVariant tip = index->data(index->index(row, col), Qt::ToolTipRole);
             EXPECT_EQ(tip.isValid(), !text.trimmed().isEmpty()) << row << "," << col;
             if (tip.isValid()) {
-                EXPECT_EQ(tip.toString(), text);
+                EXPECT_EQ(hostile::shown(tip.toString()), text);
                 ++tips;
             }
         }

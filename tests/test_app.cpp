@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, AnArchiveLockedOrRemovedWhileRunningIsReported) {
         fixture::Db writer(dir.filePath("zemlo_db/zemlo_db.db"));
         writer.exec("BEGIN EXCLUSIVE; UPDATE zemlo_inhoud SET zemlo_titel = 'x';");
         ui.pagina->setCurrentWidget(ui.tab_filter);
-        EXPECT_EQ(errors, QStringList({"database is locked."}));
+        EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"database is locked"}));
         writer.exec("ROLLBACK;");
     }
     errors.clear();
@@ -105,7 +105,8 @@ TEST_F(MainWindowTest, AnArchiveLockedOrRemovedWhileRunningIsReported) {
     ASSERT_TRUE(QFile::remove(dir.filePath("zemlo_db/zemlo_db.db")));
     ui.pagina->setCurrentWidget(ui.tab_cover);
     ui.pagina->setCurrentWidget(ui.tab_filter);
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_inhoud"}));
+    EXPECT_TRUE(errors.value(0).contains("is leeg")) << "made again by opening, empty";
     EXPECT_FALSE(archive().DBconnect.Connected());
     for (int page = 0; page < ui.pagina->count(); ++page)
         ui.pagina->setCurrentIndex(page); // every page can still be visited
@@ -219,12 +220,12 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
     struct Case {
         const char *what;
         std::function<void()> prepare;
-        QString error;
+        const char *dutch, *sqlite; // words of the Dutch message, and SQLite's text after it
     };
     const Case cases[] = {
-        {"no zemlo_db folder", [] {}, "unable to open database file."},
-        {"empty zemlo_db folder", [this] { QDir(dir.path()).mkdir("zemlo_db"); },
-         "no such table: zemlo_cover."},
+        {"no zemlo_db folder", [] {}, "kan niet geopend worden", "unable to open database file"},
+        {"empty zemlo_db folder", [this] { QDir(dir.path()).mkdir("zemlo_db"); }, "is leeg",
+         "no such table: zemlo_cover"},
         {"not a database",
          [this] {
              QDir(dir.path()).mkdir("zemlo_db");
@@ -232,14 +233,14 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(QByteArray(2048, 'z'));
          },
-         "file is not a database."},
+         "is geen database", "file is not a database"},
         {"zero-byte file",
          [this] {
              QDir(dir.path()).mkdir("zemlo_db");
              QFile file(dir.filePath("zemlo_db/zemlo_db.db"));
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          },
-         "no such table: zemlo_cover."},
+         "is leeg", "no such table: zemlo_cover"},
         {"a table replaced by an endless view",
          [this] {
              fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
@@ -247,14 +248,14 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
                      "SELECT x + 1 FROM c) SELECT x AS id_nr, x AS zemlo_id, NULL AS zemlo_cover, "
                      "'Zemlo' AS zemlo_naam FROM c");
          },
-         "not authorized."},
+         "geweigerd", "not authorized"},
         {"column missing",
          [this] {
              fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
              db.exec("CREATE TABLE zemlo_cover (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, "
                      "zemlo_cover BLOB); INSERT INTO zemlo_cover (zemlo_id) VALUES ('1');");
          },
-         "Field not found: \"zemlo_naam\"."},
+         "kolom \"zemlo_naam\" ontbreekt", nullptr},
         {"a page overwritten with garbage",
          [this] {
              const QString path = dir.filePath("zemlo_db/zemlo_db.db");
@@ -274,13 +275,13 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
              ASSERT_TRUE(file.seek(qint64(root - 1) * page_size));
              file.write(QByteArray(page_size, '\x5a'));
          },
-         "database disk image is malformed."},
+         "is beschadigd", "database disk image is malformed"},
         {"table zemlo_tag missing",
          [this] {
              fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
              db.exec(QString(fixture::kSchema) + "DROP TABLE zemlo_tag;");
          },
-         "no such table: zemlo_tag."},
+         "geen Zemlo-archief", "no such table: zemlo_tag"},
     };
     const auto contents = [this] {
         QFile file(dir.filePath("zemlo_db/zemlo_db.db"));
@@ -292,7 +293,16 @@ TEST_F(MainWindowTest, BadDatabaseReachesTheErrorReportAndTheWindowStillOpens) {
         c.prepare();
         const QByteArray before = contents();
         Tzemlo_index_input &w = start();
-        EXPECT_EQ(errors, QStringList({c.error})) << c.what;
+        // The report names the file and says in Dutch what is wrong, SQLite's text last.
+        ASSERT_EQ(errors.size(), 1) << c.what;
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.dutch))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(
+            '"' + QDir::toNativeSeparators(dir.filePath("zemlo_db/zemlo_db.db")) + '"'))
+            << errors[0].toStdString();
+        if (c.sqlite) {
+            EXPECT_TRUE(errors[0].endsWith(QStringLiteral(" (SQLite: %1).").arg(c.sqlite)))
+                << errors[0].toStdString();
+        }
         EXPECT_EQ(ui.pagina->currentWidget(), ui.tab_cover) << c.what;
         EXPECT_EQ(w.geometry().size(), QSize(1019, 689)) << c.what;
         EXPECT_EQ(ui.data->cell(0, 0), QString()) << c.what << ": later start-up steps skipped";

@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 #include "db/db.h"
+#include "db/db_messages.h"
 #include "db/index_entry.h"
 #include "db/sql_lines.h"
 #include "qt_print.h"
@@ -13,6 +17,21 @@
 using namespace zemlo;
 
 namespace {
+
+// Another program's write transaction on a database, held while it lives.
+class WriteLock {
+  public:
+    explicit WriteLock(const QString &path) {
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { sqlite3_close(db_); }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+  private:
+    sqlite3 *db_ = nullptr;
+};
 
 // A small database written with the plain C API, so the wrapper under test is not used to make it.
 class DbFixture : public testing::Test {
@@ -90,7 +109,7 @@ TEST_F(DbFixture, NullReadsAsEmptyTextAndZero) {
     EXPECT_EQ(query.asText("ZEMLO_VAN"), QStringLiteral("7")) << "names are case-insensitive";
 }
 
-TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage) {
+TEST_F(DbFixture, ErrorsCarrySqlitesOwnTextLast) {
     struct Case {
         QStringList lines;
         const char *message;
@@ -107,7 +126,9 @@ TEST_F(DbFixture, ErrorsCarrySqliteOwnMessage) {
             query.Open();
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const DbError &e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.sqlite_text(), c.message);
+            EXPECT_EQ(e.code(), SQLITE_ERROR);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(sqlite_tail(c.message))) << e.what();
         }
     }
 }
@@ -180,7 +201,7 @@ TEST(DbFiles, MissingFileIsCreatedEmptyAndMissingFolderFails) {
         query.Open();
         ADD_FAILURE();
     } catch (const DbError &e) {
-        EXPECT_STREQ(e.what(), "no such table: zemlo_cover");
+        EXPECT_EQ(e.sqlite_text(), "no such table: zemlo_cover");
     }
     EXPECT_TRUE(QFile::exists(connection.DatabaseName));
 }
@@ -199,7 +220,219 @@ TEST(DbFiles, NotADatabase) {
         query.Open();
         ADD_FAILURE();
     } catch (const DbError &e) {
-        EXPECT_STREQ(e.what(), "file is not a database");
+        EXPECT_EQ(e.sqlite_text(), "file is not a database");
+        EXPECT_EQ(e.code(), SQLITE_NOTADB);
+    }
+}
+
+// A file that fails reaches the user in Dutch: what happened, to which file and what to do, with
+// SQLite's own text last.
+TEST(DbMessages, FailingFilesAreToldInDutchWithTheFileAndSqlitesText) {
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // An archive of covers large enough to span many pages.
+    const auto archive = [](const QString &path) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "CREATE TABLE zemlo_cover (id_nr INTEGER PRIMARY KEY, zemlo_id TEXT, "
+                         "zemlo_cover BLOB, zemlo_naam TEXT);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 200) INSERT INTO zemlo_cover (zemlo_id, zemlo_cover, "
+                         "zemlo_naam) SELECT printf('%03d', i), randomblob(3000), "
+                         "'Zemlo ' || i FROM n;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    };
+    std::unique_ptr<WriteLock> lock;
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> make;
+        QStringList lines; // empty: the covers' query
+        const char *dutch, *sqlite;
+        long long budget = 0;
+    };
+    const Case cases[] = {
+        {"no folder",
+         [](const QString &) {},
+         {},
+         "kan niet geopend worden",
+         "unable to open database file"},
+        {"a folder",
+         [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); },
+         {},
+         "kan niet geopend worden",
+         "unable to open database file"},
+        {"random bytes",
+         [&](const QString &path) {
+             QByteArray bytes(8192, '\0');
+             QRandomGenerator random(8);
+             for (char &byte : bytes)
+                 byte = char(random.bounded(256));
+             write(path, bytes);
+         },
+         {},
+         "is geen database",
+         "file is not a database"},
+        {"cut short",
+         [&](const QString &path) {
+             archive(path);
+             QFile file(path);
+             ASSERT_TRUE(file.resize(file.size() / 3));
+         },
+         {},
+         "is beschadigd",
+         "database disk image is malformed"},
+        {"a page overwritten",
+         [&](const QString &path) {
+             archive(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek(4096 * 5));
+             file.write(QByteArray(4096, '\x5a'));
+         },
+         {},
+         "is beschadigd",
+         "database disk image is malformed"},
+        {"an empty file",
+         [&](const QString &path) { write(path, {}); },
+         {},
+         "is leeg",
+         "no such table: zemlo_cover"},
+        {"no file", [](const QString &) {}, {}, "is leeg", "no such table: zemlo_cover"},
+        {"a table missing",
+         archive,
+         {"SELECT zemlo_tag FROM zemlo_tag"},
+         "geen Zemlo-archief",
+         "no such table: zemlo_tag"},
+        {"a column missing",
+         archive,
+         {"SELECT zemlo_datum FROM zemlo_cover"},
+         "geen Zemlo-archief",
+         "no such column: zemlo_datum"},
+        {"locked by another program",
+         [&](const QString &path) {
+             archive(path);
+             lock = std::make_unique<WriteLock>(path);
+         },
+         {},
+         "bezet",
+         "database is locked"},
+        {"a write", archive, {"DELETE FROM zemlo_cover"}, "geweigerd", "not authorized"},
+        {"endless",
+         [&](const QString &path) {
+             archive(path);
+             sqlite3 *db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "CREATE VIEW zemlo_lus AS SELECT a.id_nr FROM zemlo_cover a, "
+                          "zemlo_cover b, zemlo_cover c, zemlo_cover d",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         {"SELECT count(*) FROM zemlo_lus"},
+         "te veel werk",
+         "interrupted",
+         1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zemlo_db/zemlo_db.db");
+        if (QString(c.what) != "no folder") {
+            ASSERT_TRUE(QDir(dir.path()).mkdir("zemlo_db"));
+        }
+        c.make(path);
+        DbConnection connection;
+        connection.DatabaseName = path;
+        if (c.budget) connection.WorkBudget = c.budget;
+        DbQuery query(connection);
+        query.SQL = c.lines.isEmpty() ? sql::cover_lines() : c.lines;
+        try {
+            query.Open();
+            for (query.First(); !query.Eof(); query.Next()) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            const QString file = '"' + QDir::toNativeSeparators(path) + '"';
+            EXPECT_TRUE(message.contains(file)) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.dutch))) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(QStringLiteral(" (SQLite: %1)").arg(c.sqlite)))
+                << message.toStdString();
+        }
+        lock.reset();
+    }
+}
+
+// Failures no file made here can bring about (a full disk, a read error, too little memory) are
+// told as well; an extended code as its primary code, and the text index with its own advice.
+TEST(DbMessages, EachCodeThatMattersHasItsOwnDutchMessage) {
+    struct Case {
+        int code;
+        const char *sqlite;
+        DbFile file;
+        const char *dutch;
+    };
+    const DbFile archive = DbFile::Archive, index = DbFile::TextIndex;
+    const Case cases[] = {
+        {SQLITE_FULL, "database or disk is full", archive, "de schijf is vol"},
+        {SQLITE_IOERR_READ, "disk I/O error", archive, "gaf een fout"},
+        {SQLITE_IOERR_SHORT_READ, "disk I/O error", index, "gaf een fout"},
+        {SQLITE_NOMEM, "out of memory", archive, "niet genoeg geheugen"},
+        {SQLITE_READONLY_RECOVERY, "attempt to write a readonly database", archive,
+         "Kopieer het archief naar een map waarin u mag schrijven"},
+        {SQLITE_READONLY, "attempt to write a readonly database", index,
+         "Zorg dat u in de map met de instellingen mag schrijven"},
+        {SQLITE_BUSY_SNAPSHOT, "database is locked", archive, "bezet"},
+        {SQLITE_LOCKED, "database table is locked", archive, "bezet"},
+        {SQLITE_CANTOPEN_ISDIR, "unable to open database file", archive, "kan niet geopend"},
+        {SQLITE_PERM, "access permission denied", archive, "kan niet geopend"},
+        {SQLITE_CANTOPEN, "unable to open database file", index,
+         "Controleer of de map met de instellingen bestaat"},
+        {SQLITE_CORRUPT_INDEX, "database disk image is malformed", archive,
+         "is beschadigd. Vraag een nieuwe kopie van het archief."},
+        {SQLITE_ERROR, "malformed database schema (zemlo_cover)", archive, "is beschadigd"},
+        {SQLITE_CORRUPT, "database disk image is malformed", index,
+         "is beschadigd. Maak de index opnieuw"},
+        {SQLITE_NOTADB, "file is not a database", archive, "is geen database"},
+        {SQLITE_NOTADB, "file is not a database", index, "is geen tekstindex van Zemlo Index"},
+        {SQLITE_AUTH, "not authorized", archive, "geweigerd"},
+        {SQLITE_INTERRUPT, "interrupted", archive, "te veel werk"},
+        {SQLITE_ERROR, "no such column: zemlo_naam", archive, "geen Zemlo-archief"},
+        {SQLITE_ERROR, "no such table: pagina", index, "andere versie van het programma"},
+        {SQLITE_ERROR, "near \"(\": syntax error", archive, "kon deze opdracht niet uitvoeren"},
+    };
+    const QString path = QStringLiteral("archief/zemlo_db/zemlo_db.db");
+    const QString file = '"' + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + '"';
+    for (const Case &c : cases) {
+        const QString message = database_message(c.code, path, c.sqlite, c.file);
+        SCOPED_TRACE(message.toStdString());
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.dutch)));
+        EXPECT_TRUE(message.contains(file));
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" (SQLite: %1)").arg(c.sqlite)));
+    }
+}
+
+// A column the program reads that the file lacks: the file is no archive of this program.
+TEST_F(DbFixture, AColumnTheProgramReadsThatIsMissingIsToldInDutch) {
+    DbQuery query(connection);
+    query.SQL = {"SELECT zemlo_nr FROM zemlo_forum"};
+    query.Open();
+    try {
+        query.asText("zemlo_nick");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains("geen Zemlo-archief")) << message.toStdString();
+        EXPECT_TRUE(message.contains("kolom \"zemlo_nick\" ontbreekt")) << message.toStdString();
+        EXPECT_TRUE(message.contains('"' + QDir::toNativeSeparators(path) + '"'))
+            << message.toStdString();
     }
 }
 

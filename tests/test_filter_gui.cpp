@@ -284,14 +284,15 @@ TEST_F(FilterWindowTest, TestButtonReportsAndChangesNothingInTheMainWindow) {
              fui.memo_sql->setPlainText("( [Portret] ) en ( [Landschap] )");
          },
          filter::kMsgFilterError},
-        {"unbalanced parentheses: the database's message and the line",
+        {"unbalanced parentheses: the database's message in Dutch and the line",
          [this] {
              addTag("Portret");
              addTag("Macro", true);
              fui.memo_sql->setPlainText("( ( [Portret] ) en ( [Macro] )");
          },
-         "Error incomplete input\n WHERE ( ( zemlo_tag like '%&Portret&%' ) AND ( zemlo_tag "
-         "like '%&Macro&%' )"},
+         "Het filter kan niet uitgevoerd worden: de database begrijpt de opdracht niet. "
+         "Verbeter het filter (kijk vooral naar de haakjes). (SQLite: incomplete input)\n WHERE "
+         "( ( zemlo_tag like '%&Portret&%' ) AND ( zemlo_tag like '%&Macro&%' )"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

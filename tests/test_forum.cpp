@@ -210,7 +210,7 @@ TEST_F(ForumTest, AMissingTableReachesTheErrorReport) {
         db.exec("DROP TABLE zemlo_forum");
     }
     Tzemlo_index_input &w = showForum();
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_forum."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_forum"}));
     EXPECT_EQ(ui.data3->listRowCount(), 1);
     EXPECT_FALSE(w.archive().DBconnect.Connected());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";

@@ -20,6 +20,7 @@
 #include "fake_reader.h"
 #include "fulltext/fulltext_page.h"
 #include "grids/index_grid.h"
+#include "hostile_texts.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
 #include "pdf_fixtures.h"
@@ -378,7 +379,7 @@ TEST_F(FulltextPageTest, AnArchiveIndexThatCannotBeReadCostsOnlyTheEntries) {
     EXPECT_EQ(hitList()->item(0, 0)->text().isEmpty(), false);
     for (int row = 0; row < hitList()->rowCount(); ++row)
         EXPECT_EQ(hitList()->item(row, 3), nullptr) << "row " << row << ": no entry, not outside";
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_inhoud"}));
     EXPECT_FALSE(archive().DBconnect.Connected());
 }
 
@@ -600,6 +601,49 @@ TEST_F(FulltextPageTest, AnIndexThatCannotBeOpenedIsToldAndMadeAgain) {
     search("sluitertijd");
     EXPECT_EQ(hitList()->rowCount(), 6);
     EXPECT_EQ(buildButton()->text(), "Werk de index bij");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A page's text and a file's name come from outside: the hits' tool tips and the message about a
+// file gone from the folder show them as written, and so does the state line with its paths.
+TEST_F(FulltextPageTest, OutsideTextIsShownAsWritten) {
+    makeArchive();
+    const QString index = dir.filePath("bin/par/zemlo_index_pdftekst.db");
+    fake::write_file(index, QByteArray("geen index\n").repeated(400));
+    start();
+    showPage();
+    auto *state = control<QLabel>("melding");
+    EXPECT_EQ(state->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(
+        hostile::shows_within(state->text(), state->textFormat(), QDir::toNativeSeparators(index)));
+    QTest::mouseClick(buildButton(), Qt::LeftButton);
+    waitForBuild();
+    QChar letter = u'a';
+    for (const hostile::Text &t : hostile::texts()) {
+        SCOPED_TRACE(t.what);
+        const QString word = QStringLiteral("kwastje") + letter;
+        letter = QChar(letter.unicode() + 1);
+        const QString file = t.text.left(60).replace(u'/', u'_').replace(u'\n', u' ') + ".pdf";
+        {
+            fulltext::TextIndex text_index(window->text_search().index_path());
+            text_index.store_pages({file, 10, 1}, {{1, word + ' ' + t.text}});
+        }
+        search(word);
+        ASSERT_EQ(hitList()->rowCount(), 1);
+        for (int col : {0, 2}) {
+            const QTableWidgetItem *item = hitList()->item(0, col);
+            ASSERT_NE(item, nullptr) << col;
+            EXPECT_TRUE(hostile::literal(hostile::shown(item->toolTip()), item->text())) << col;
+        }
+        EXPECT_TRUE(hitList()->item(0, 2)->text().contains(t.text.left(12)));
+        const QPoint hit = cellCenter(0, 2);
+        const hostile::Box box =
+            hostile::next_box([&] { double_click(hitList()->viewport(), hit); });
+        set_error_sink([this](const QString &m) { errors << m; });
+        set_message_sink([this](const QString &m) { messages << m; });
+        ASSERT_TRUE(box.shown) << "the file is not in the folder";
+        EXPECT_TRUE(hostile::shows_within(box.text, box.format, file));
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

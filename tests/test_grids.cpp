@@ -898,7 +898,7 @@ TEST_F(GridTest, QueryErrorReachesTheReportAndTheProgramGoesOn) {
 
     w.zemlo_Query.SQL[1] = "WHERE no_such_column = 1";
     QTest::mouseClick(ui.rdknop_asc, Qt::LeftButton);
-    EXPECT_EQ(errors, QStringList({"no such column: no_such_column."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such column: no_such_column"}));
     EXPECT_EQ(ui.data->rowCount(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(w.archive().DBconnect.Connected());
@@ -916,7 +916,7 @@ TEST_F(GridTest, ErrorDuringAFillKeepsTheRowsFilledSoFar) {
     w.zemlo_Query.SQL[1] = "WHERE abs(-9223372036854775796 - zemlo_van) > 0";
     w.zemlo_Query.SQL[2] = "";
     ui.pagina->setCurrentWidget(ui.tab_filter);
-    EXPECT_EQ(errors, QStringList({"integer overflow."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"integer overflow"}));
     EXPECT_EQ(names(ui.data),
               QStringList({"Zemlo 1 3", "Zemlo 1 5-6", "Zemlo 2 7", "Zemlo 3 3", "Zemlo 3 4"}));
     EXPECT_EQ(ui.data->verticalHeader()->count(), 6);

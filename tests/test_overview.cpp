@@ -227,7 +227,7 @@ TEST_F(OverviewTest, AnErrorWhileFillingLeavesTheMainWindowUsable) {
         db.exec("ALTER TABLE zemlo_inhoud RENAME TO weg");
     }
     guarded([&] { overview->FormActivate(); })();
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_inhoud"}));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(window->archive().DBconnect.Connected());
 }

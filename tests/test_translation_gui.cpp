@@ -26,6 +26,7 @@
 #include "fulltext/fulltext_page.h"
 #include "fulltext/page_text.h"
 #include "fulltext/text_index.h"
+#include "hostile_texts.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
 #include "pdf/pdf_open.h"
@@ -242,8 +243,8 @@ TEST_F(TranslatedWindowsTest, EveryPageOfTheMainWindowShowsTranslatedTexts) {
         EXPECT_TRUE(errors.isEmpty()) << joined(errors).toStdString();
     }
     // A fixed text among data: the covers' tool tips.
-    const QString tip =
-        ui.zemlogrid->model()->index(0, 0).data(Qt::ToolTipRole).toString(); // name + state
+    const QString tip = hostile::shown(
+        ui.zemlogrid->model()->index(0, 0).data(Qt::ToolTipRole).toString()); // name + state
     EXPECT_TRUE(tip.contains(kOpen) && tip.endsWith(kClose)) << tip.toStdString();
 }
 

@@ -1,8 +1,14 @@
+#include <QElapsedTimer>
 #include <QRect>
+#include <QScreen>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
+#include "gui_main.h"
+#include "hostile_texts.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
+#include "platform/plain_text.h"
 #include "qt_print.h"
 
 using namespace zemlo;
@@ -39,6 +45,67 @@ TEST(ErrorReport, AddsAFullStopOnlyWhenMissing) {
     EXPECT_EQ(error_report_text("no such table: zemlo_cover"), "no such table: zemlo_cover.");
     EXPECT_EQ(error_report_text("Klaar."), "Klaar.");
     EXPECT_EQ(error_report_text(""), "");
+}
+
+// Messages, questions and the error report carry names and texts from the archive and from
+// files; each shows them as written.
+TEST(PlainMessages, OutsideTextIsShownAsWritten) {
+    for (const hostile::Text &t : hostile::texts()) {
+        SCOPED_TRACE(t.what);
+        const struct {
+            const char *how;
+            std::function<void()> show;
+        } ways[] = {
+            {"message", [&] { show_message("GEEN details voor: " + t.text); }},
+            {"question",
+             [&] {
+                 ask_choice(t.text + "\nKies een map.", {"Kies", "Doorgaan"});
+             }},
+            {"error report", [&] { report_error("Niet gevonden: " + t.text); }},
+        };
+        for (const auto &way : ways) {
+            SCOPED_TRACE(way.how);
+            QElapsedTimer clock;
+            clock.start();
+            const hostile::Box box = hostile::next_box(way.show);
+            ASSERT_TRUE(box.shown);
+            EXPECT_TRUE(hostile::shows_within(box.text, box.format, t.text));
+            EXPECT_LT(clock.elapsed(), 2000) << "a text far longer than a screen holds is cut";
+        }
+    }
+}
+
+// A tool tip made of outside text, on a real tip: shown as written, its line breaks kept, a line
+// wider than the screen wrapped, and a text far longer than a screen holds cut.
+TEST(PlainTooltip, ShowsTheTextAsWrittenWrappedAndCut) {
+    QWidget owner;
+    owner.show();
+    const QString line = QStringLiteral("<b>woord</b> &amp; ").repeated(200);
+    struct Case {
+        const char *what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"lines", "eerste <i>regel</i>\n  tweede regel\n\nvierde"},
+        {"a long line", "kort\n" + line},
+        {"a megabyte", hostile::megabyte()},
+        {"pairs of code units", QStringLiteral("\U0001F4F7").repeated(60000)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QToolTip::showText(owner.mapToGlobal(QPoint(5, 5)), plain_tooltip(c.text), &owner);
+        ASSERT_TRUE(QToolTip::isVisible());
+        const QString seen = hostile::shown(QToolTip::text());
+        EXPECT_TRUE(hostile::literal(seen, c.text));
+        EXPECT_LE(seen.size(), kShownTextLimit);
+        EXPECT_FALSE(seen.chopped(1).back().isHighSurrogate()) << "a character is split";
+        for (QWidget *tip : QApplication::topLevelWidgets()) {
+            if (!tip->inherits("QTipLabel") || !tip->isVisible()) continue;
+            EXPECT_LE(tip->width(), tip->screen()->availableGeometry().width());
+        }
+        QToolTip::hideText();
+    }
+    EXPECT_TRUE(plain_tooltip({}).isEmpty()) << "no text, no tip";
 }
 
 } // namespace

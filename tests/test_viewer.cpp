@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "archive/settings_format.h"
 #include "fixture_db.h"
 #include "gui_main.h"
+#include "hostile_texts.h"
 #include "pdf_fixtures.h"
 #include "platform/error_report.h"
 #include "viewer/pdf_viewer.h"
@@ -526,12 +528,47 @@ TEST_F(ViewerTest, AnIndexThatCannotBeReadIsReportedAndThePageShown) {
     }
     make();
     open(magazine, kZemlo120, 3);
-    EXPECT_EQ(errors, QStringList({"no such table: zemlo_inhoud."}));
+    EXPECT_EQ(fixture::sqlite_texts(errors), QStringList({"no such table: zemlo_inhoud"}));
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->current_page(), 3);
     EXPECT_EQ(viewer->windowTitle(), "Zemlo 120 - pagina 3 van 12");
     EXPECT_EQ(viewer->index_list()->count(), 0);
     EXPECT_FALSE(archive->DBconnect.Connected());
+}
+
+// A magazine's name and its titles come from the archive: the caption above the page, the index
+// and the index's tool tips show them as written, and a tool tip wraps a long line.
+TEST_F(ViewerTest, OutsideTextIsShownAsWritten) {
+    make();
+    auto *caption = control<QLabel>("pagina_info");
+    ASSERT_NE(caption, nullptr);
+    QListWidget *list = viewer->index_list();
+    for (const hostile::Text &t : hostile::texts()) {
+        SCOPED_TRACE(t.what);
+        const QString name = "Zemlo " + t.text;
+        {
+            fixture::Db db(archive->DBconnect.DatabaseName);
+            db.exec("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, "
+                    "zemlo_tot, zemlo_titel) VALUES ('666', " +
+                    fixture::quoted(name) + ", 1, 2, 0, " + fixture::quoted(t.text) + ")");
+        }
+        open(magazine, name, 1);
+        EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(hostile::shows_within(caption->text(), caption->textFormat(), name));
+        ASSERT_EQ(list->count(), 1);
+        const QRect line = list->visualItemRect(list->item(0));
+        QHelpEvent hover(QEvent::ToolTip, line.center(),
+                         list->viewport()->mapToGlobal(line.center()));
+        QCoreApplication::sendEvent(list->viewport(), &hover);
+        EXPECT_TRUE(hostile::literal(hostile::shown(QToolTip::text()), list->item(0)->text()));
+        for (QWidget *tip : QApplication::topLevelWidgets()) {
+            if (tip->inherits("QTipLabel") && tip->isVisible()) {
+                EXPECT_LE(tip->width(), tip->screen()->availableGeometry().width());
+            }
+        }
+        QToolTip::hideText();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
 }
 
 // --- searching ------------------------------------------------------------------------------

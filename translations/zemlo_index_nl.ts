@@ -69,8 +69,104 @@
 <context>
     <name>Database</name>
     <message>
-        <source>De database vraagt te veel werk voor deze opdracht; ze is afgebroken (interrupted)</source>
-        <translation>De database vraagt te veel werk voor deze opdracht; ze is afgebroken (interrupted)</translation>
+        <source>De tekstindex &quot;%1&quot;</source>
+        <translation>De tekstindex &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>De database &quot;%1&quot;</source>
+        <translation>De database &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Maak de index opnieuw op de pagina &quot;Zoek in PDF&apos;s&quot;.</source>
+        <translation>Maak de index opnieuw op de pagina &quot;Zoek in PDF&apos;s&quot;.</translation>
+    </message>
+    <message>
+        <source>Vraag een nieuwe kopie van het archief.</source>
+        <translation>Vraag een nieuwe kopie van het archief.</translation>
+    </message>
+    <message>
+        <source>%1 kan niet geopend worden: het bestand of zijn map ontbreekt, het is een map, of u mag het niet lezen.</source>
+        <translation>%1 kan niet geopend worden: het bestand of zijn map ontbreekt, het is een map, of u mag het niet lezen.</translation>
+    </message>
+    <message>
+        <source>Kies de archiefmap (de map met zemlo_db), of controleer de rechten op het bestand.</source>
+        <translation>Kies de archiefmap (de map met zemlo_db), of controleer de rechten op het bestand.</translation>
+    </message>
+    <message>
+        <source>Controleer of de map met de instellingen bestaat en of u erin mag schrijven.</source>
+        <translation>Controleer of de map met de instellingen bestaat en of u erin mag schrijven.</translation>
+    </message>
+    <message>
+        <source>Het bestand &quot;%1&quot; is geen database: het is beschadigd of van een ander programma.</source>
+        <translation>Het bestand &quot;%1&quot; is geen database: het is beschadigd of van een ander programma.</translation>
+    </message>
+    <message>
+        <source>Het bestand &quot;%1&quot; is geen tekstindex van Zemlo Index: het is beschadigd of van een ander programma.</source>
+        <translation>Het bestand &quot;%1&quot; is geen tekstindex van Zemlo Index: het is beschadigd of van een ander programma.</translation>
+    </message>
+    <message>
+        <source>%1 is beschadigd.</source>
+        <translation>%1 is beschadigd.</translation>
+    </message>
+    <message>
+        <source>%1 vraagt het programma om meer dan lezen, en dat is geweigerd: het leest het archief alleen. Het bestand is aangepast of van een ander programma.</source>
+        <translation>%1 vraagt het programma om meer dan lezen, en dat is geweigerd: het leest het archief alleen. Het bestand is aangepast of van een ander programma.</translation>
+    </message>
+    <message>
+        <source>%1 staat op een plaats waar niet geschreven mag worden, en SQLite moet er iets bij schrijven (een journaal- of WAL-bestand).</source>
+        <translation>%1 staat op een plaats waar niet geschreven mag worden, en SQLite moet er iets bij schrijven (een journaal- of WAL-bestand).</translation>
+    </message>
+    <message>
+        <source>Kopieer het archief naar een map waarin u mag schrijven.</source>
+        <translation>Kopieer het archief naar een map waarin u mag schrijven.</translation>
+    </message>
+    <message>
+        <source>Zorg dat u in de map met de instellingen mag schrijven.</source>
+        <translation>Zorg dat u in de map met de instellingen mag schrijven.</translation>
+    </message>
+    <message>
+        <source>%1 kan niet verder gelezen of geschreven worden: de schijf is vol. Maak ruimte vrij (ook in de map voor tijdelijke bestanden) en probeer het opnieuw.</source>
+        <translation>%1 kan niet verder gelezen of geschreven worden: de schijf is vol. Maak ruimte vrij (ook in de map voor tijdelijke bestanden) en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>%1 kon niet gelezen of geschreven worden: de schijf, het netwerk of de USB-stick gaf een fout. Controleer de verbinding of de schijf en probeer het opnieuw.</source>
+        <translation>%1 kon niet gelezen of geschreven worden: de schijf, het netwerk of de USB-stick gaf een fout. Controleer de verbinding of de schijf en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>%1 is bezet door een ander programma. Wacht tot het klaar is, of sluit het, en probeer het opnieuw.</source>
+        <translation>%1 is bezet door een ander programma. Wacht tot het klaar is, of sluit het, en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>%1 kan niet gelezen worden: er is niet genoeg geheugen. Sluit andere programma&apos;s en probeer het opnieuw.</source>
+        <translation>%1 kan niet gelezen worden: er is niet genoeg geheugen. Sluit andere programma&apos;s en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>%1 vraagt te veel werk voor deze opdracht; ze is afgebroken. Het bestand is aangepast of beschadigd.</source>
+        <translation>%1 vraagt te veel werk voor deze opdracht; ze is afgebroken. Het bestand is aangepast of beschadigd.</translation>
+    </message>
+    <message>
+        <source>%1 is leeg: het bestand ontbrak, of is niet volledig gekopieerd.</source>
+        <translation>%1 is leeg: het bestand ontbrak, of is niet volledig gekopieerd.</translation>
+    </message>
+    <message>
+        <source>Kies de archiefmap (de map met zemlo_db), of kopieer het archief opnieuw.</source>
+        <translation>Kies de archiefmap (de map met zemlo_db), of kopieer het archief opnieuw.</translation>
+    </message>
+    <message>
+        <source>%1 is geen Zemlo-archief, of een van een andere versie: er ontbreekt een tabel of kolom. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</source>
+        <translation>%1 is geen Zemlo-archief, of een van een andere versie: er ontbreekt een tabel of kolom. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</translation>
+    </message>
+    <message>
+        <source>%1 is van een andere versie van het programma. Maak de index opnieuw op de pagina &quot;Zoek in PDF&apos;s&quot;.</source>
+        <translation>%1 is van een andere versie van het programma. Maak de index opnieuw op de pagina &quot;Zoek in PDF&apos;s&quot;.</translation>
+    </message>
+    <message>
+        <source>%1 kon deze opdracht niet uitvoeren. Gaat het opnieuw mis, dan is het bestand aangepast of beschadigd.</source>
+        <translation>%1 kon deze opdracht niet uitvoeren. Gaat het opnieuw mis, dan is het bestand aangepast of beschadigd.</translation>
+    </message>
+    <message>
+        <source>%1 is geen Zemlo-archief, of een van een andere versie: de kolom &quot;%2&quot; ontbreekt. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</source>
+        <translation>%1 is geen Zemlo-archief, of een van een andere versie: de kolom &quot;%2&quot; ontbreekt. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</translation>
     </message>
 </context>
 <context>
@@ -685,10 +781,6 @@ naar
         <translation>Het bestand &quot;%1&quot; is geen tekstindex van Zemlo Index (het is beschadigd of van een ander programma).</translation>
     </message>
     <message>
-        <source>De tekstindex &quot;%1&quot; kan niet gelezen of geschreven worden: %2</source>
-        <translation>De tekstindex &quot;%1&quot; kan niet gelezen of geschreven worden: %2</translation>
-    </message>
-    <message>
         <source>De tekstindex &quot;%1&quot; is geen bestand.</source>
         <translation>De tekstindex &quot;%1&quot; is geen bestand.</translation>
     </message>
@@ -755,8 +847,8 @@ naar
 <context>
     <name>Tfilterform</name>
     <message>
-        <source>Error </source>
-        <translation>Error </translation>
+        <source>Het filter kan niet uitgevoerd worden: de database begrijpt de opdracht niet. Verbeter het filter (kijk vooral naar de haakjes).</source>
+        <translation>Het filter kan niet uitgevoerd worden: de database begrijpt de opdracht niet. Verbeter het filter (kijk vooral naar de haakjes).</translation>
     </message>
 </context>
 <context>
@@ -844,41 +936,6 @@ naar
     <message>
         <source>Covers</source>
         <translation>Covers</translation>
-    </message>
-</context>
-<context>
-    <name>search_index_page</name>
-    <message>
-        <source>Maak filter</source>
-        <translation>Maak filter</translation>
-    </message>
-    <message>
-        <source>Wis filter</source>
-        <translation>Wis filter</translation>
-    </message>
-    <message>
-        <source>Volgorde:</source>
-        <translation>Volgorde:</translation>
-    </message>
-    <message>
-        <source>  aflopend</source>
-        <translation>  aflopend</translation>
-    </message>
-    <message>
-        <source>  oplopend</source>
-        <translation>  oplopend</translation>
-    </message>
-    <message>
-        <source>Herteken indexgrid</source>
-        <translation>Herteken indexgrid</translation>
-    </message>
-    <message>
-        <source>Fontgrootte:</source>
-        <translation>Fontgrootte:</translation>
-    </message>
-    <message>
-        <source>Index van alle artikels</source>
-        <translation>Index van alle artikels</translation>
     </message>
 </context>
 <context>
@@ -1011,6 +1068,41 @@ naar
     <message>
         <source>Volgende</source>
         <translation>Volgende</translation>
+    </message>
+</context>
+<context>
+    <name>search_index_page</name>
+    <message>
+        <source>Maak filter</source>
+        <translation>Maak filter</translation>
+    </message>
+    <message>
+        <source>Wis filter</source>
+        <translation>Wis filter</translation>
+    </message>
+    <message>
+        <source>Volgorde:</source>
+        <translation>Volgorde:</translation>
+    </message>
+    <message>
+        <source>  aflopend</source>
+        <translation>  aflopend</translation>
+    </message>
+    <message>
+        <source>  oplopend</source>
+        <translation>  oplopend</translation>
+    </message>
+    <message>
+        <source>Herteken indexgrid</source>
+        <translation>Herteken indexgrid</translation>
+    </message>
+    <message>
+        <source>Fontgrootte:</source>
+        <translation>Fontgrootte:</translation>
+    </message>
+    <message>
+        <source>Index van alle artikels</source>
+        <translation>Index van alle artikels</translation>
     </message>
 </context>
 <context>

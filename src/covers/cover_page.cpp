@@ -9,6 +9,7 @@
 #include "pdf/pdf_open.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
+#include "platform/plain_text.h"
 #include "ui_cover_page.h"
 
 using namespace zemlo;
@@ -32,9 +33,9 @@ CoverPage::CoverPage(Archive &archive, PdfOpener &opener, QWidget *parent)
         const QString &name = archive_.issues()[index].name;
         if (role == Qt::DisplayRole) return name;
         if (role == Qt::ToolTipRole)
-            return name + (archive_.issues()[index].pdf_available
-                               ? tr(" \u2013 PDF beschikbaar")
-                               : tr(" \u2013 geen PDF beschikbaar"));
+            return plain_tooltip(name + (archive_.issues()[index].pdf_available
+                                             ? tr(" \u2013 PDF beschikbaar")
+                                             : tr(" \u2013 geen PDF beschikbaar")));
         return {};
     });
     connect(zemlogrid, &CoverGrid::cellClicked, this, guarded([this] { zemlogridClick(); }));

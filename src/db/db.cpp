@@ -1,14 +1,20 @@
 #include "db/db.h"
 
-#include <QCoreApplication>
 #include <sqlite3.h>
+
+#include "db/db_messages.h"
 
 namespace zemlo {
 
-DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+DbError::DbError(const QString &message, int code, const QString &sqlite_text)
+    : std::runtime_error(message.toStdString()), code_(code), sqlite_text_(sqlite_text) {}
 
 static QString sqlite_message(sqlite3 *db, int rc) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+[[noreturn]] static void fail(const QString &database, int rc, const QString &sqlite_text) {
+    throw DbError(database_message(rc, database, sqlite_text), rc, sqlite_text);
 }
 
 static int read_only_authorizer(void *, int action, const char *, const char *, const char *,
@@ -37,7 +43,7 @@ void DbConnection::Open() {
     if (rc != SQLITE_OK) {
         const QString message = sqlite_message(db, rc);
         sqlite3_close(db);
-        throw DbError(message);
+        fail(DatabaseName, rc, message);
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -69,10 +75,11 @@ void DbTransaction::Commit() {
     sqlite3 *db = connection_.handle();
     if (!db || sqlite3_get_autocommit(db)) return;
     char *error = nullptr;
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "COMMIT failed");
         sqlite3_free(error);
-        throw DbError(message);
+        fail(connection_.DatabaseName, rc, message);
     }
 }
 
@@ -87,12 +94,12 @@ void DbQuery::Open() {
     const QByteArray text = SQL.join(u'\n').toUtf8();
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) throw DbError(sqlite_message(db, rc));
+    if (rc != SQLITE_OK) fail(connection_.DatabaseName, rc, sqlite_message(db, rc));
     if (!stmt) // only blanks or comments
         throw DbError(QStringLiteral("no SQL statement to run"));
     if (!sqlite3_stmt_readonly(stmt)) {
         sqlite3_finalize(stmt);
-        throw DbError(QStringLiteral("not authorized"));
+        fail(connection_.DatabaseName, SQLITE_AUTH, QStringLiteral("not authorized"));
     }
     for (auto it = params_.cbegin(); it != params_.cend(); ++it) {
         const QByteArray key = (u':' + it.key()).toUtf8();
@@ -135,11 +142,8 @@ void DbQuery::step() {
         eof_ = true;
     } else {
         eof_ = true;
-        if (rc == SQLITE_INTERRUPT && connection_.work_done_ > connection_.WorkBudget)
-            throw DbError(QCoreApplication::translate(
-                "Database", "De database vraagt te veel werk voor deze opdracht; "
-                            "ze is afgebroken (interrupted)"));
-        throw DbError(sqlite_message(connection_.handle(), rc));
+        // An interrupt comes from the work budget alone; its message says so.
+        fail(connection_.DatabaseName, rc, sqlite_message(connection_.handle(), rc));
     }
 }
 
@@ -162,7 +166,7 @@ int DbQuery::fieldIndex(const QString &name) const {
 
 int DbQuery::requireField(const QString &name) const {
     const int index = fieldIndex(name);
-    if (index < 0) throw DbError(QStringLiteral("Field not found: \"%1\"").arg(name));
+    if (index < 0) throw DbError(missing_column_message(connection_.DatabaseName, name));
     return index;
 }
 

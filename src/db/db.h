@@ -12,10 +12,17 @@ struct sqlite3_stmt;
 
 namespace zemlo {
 
-// Every database failure; what() is SQLite's own text.
+// Every database failure. what() is the message for the user: in Dutch, naming the file, with
+// SQLite's own text last (db_messages.h); the code and that text are kept apart as well.
 class DbError : public std::runtime_error {
   public:
-    explicit DbError(const QString &message);
+    explicit DbError(const QString &message, int code = 0, const QString &sqlite_text = {});
+    int code() const { return code_; } // SQLite's result code; 0 for the program's own
+    const QString &sqlite_text() const { return sqlite_text_; }
+
+  private:
+    int code_ = 0;
+    QString sqlite_text_;
 };
 
 class DbQuery;

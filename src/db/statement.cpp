@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 
 #include "db/db.h"
+#include "db/db_messages.h"
 
 namespace zemlo {
 
-void throw_sql_failure(const QString &, sqlite3 *db) {
-    throw DbError(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_ERROR)));
+void throw_sql_failure(const QString &path, sqlite3 *db) {
+    const int code = db ? sqlite3_errcode(db) : SQLITE_ERROR;
+    const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    throw DbError(database_message(code, path, text), code, text);
 }
 
 Statement::Statement(sqlite3 *db, const QString &path, const char *sql, SqlFailure fail)

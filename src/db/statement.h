@@ -12,7 +12,7 @@ namespace zemlo {
 
 // Throws; never returns. Given the file's path and its connection (null when there is none).
 using SqlFailure = void (*)(const QString &path, sqlite3 *db);
-// The default: DbError with SQLite's message.
+// The default: DbError with the database's message in Dutch, SQLite's own text after it.
 [[noreturn]] void throw_sql_failure(const QString &path, sqlite3 *db);
 
 // One prepared statement.

@@ -11,6 +11,7 @@
 
 #include "archive/archive.h"
 #include "archive/settings_format.h"
+#include "db/db_messages.h"
 #include "db/sql_lines.h"
 #include "filter/filter_logic.h"
 #include "grids/cell_text.h"
@@ -346,9 +347,18 @@ bool Tfilterform::test_filter(bool quiet) {
             message = filter::translated(filter::kMsgFound);
         query.Close();
         query.SQL[1] = sql::kWhereAll;
+    } catch (const DbError &error) {
+        found = false;
+        // A filter SQLite cannot read is the user's to mend; any other failure is the file's.
+        message = (statement_error(error.code(), error.sqlite_text())
+                       ? tr("Het filter kan niet uitgevoerd worden: de database begrijpt de "
+                            "opdracht niet. Verbeter het filter (kijk vooral naar de haakjes).") +
+                             sqlite_tail(error.sqlite_text())
+                       : QString::fromUtf8(error.what())) +
+                  u'\n' + filter_sql;
     } catch (const std::exception &error) {
         found = false;
-        message = tr("Error ") + QString::fromStdString(error.what()) + u'\n' + filter_sql;
+        message = QString::fromUtf8(error.what()) + u'\n' + filter_sql;
     }
     connection.Close();
     if (!message.isEmpty()) show_message(message);

@@ -23,6 +23,7 @@
 #include "pdf/pdf_open.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
+#include "platform/plain_text.h"
 #include "ui_fulltext_page.h"
 
 using namespace zemlo;
@@ -152,7 +153,7 @@ class SnippetDelegate : public QStyledItemDelegate {
 
 QTableWidgetItem *text_item(const QString &text) {
     auto *item = new QTableWidgetItem(text);
-    item->setToolTip(text);
+    item->setToolTip(plain_tooltip(text));
     return item;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/db_messages.h"
 #include "db/statement.h"
 #include "fulltext/page_text.h"
 #include "grids/search_logic.h"
@@ -254,10 +255,9 @@ constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
 [[noreturn]] void fail_sql(const QString &path, sqlite3 *db) {
     const int code = db ? sqlite3_errcode(db) : SQLITE_ERROR;
     if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) fail_not_an_index(path);
-    fail(QCoreApplication::translate(
-             "TextIndex", "De tekstindex \"%1\" kan niet gelezen of geschreven worden: %2")
-             .arg(QDir::toNativeSeparators(path),
-                  QString::fromUtf8(db ? sqlite3_errmsg(db) : "geen verbinding")));
+    fail(database_message(code, path,
+                          QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)),
+                          DbFile::TextIndex));
 }
 
 // Every failure on the index file is an IndexError naming it.

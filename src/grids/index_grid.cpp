@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/form_support.h"
+#include "platform/plain_text.h"
 
 using namespace zemlo;
 
@@ -71,8 +72,9 @@ QVariant IndexGridModel::data(const QModelIndex &index, int role) const {
         index.row() + 1 >= row_count_ || index.column() >= col_count_)
         return {};
     const QString &text = cells_[qsizetype(index.row() + 1) * col_count_ + index.column()];
-    if (role == Qt::ToolTipRole && text.trimmed().isEmpty()) return {};
-    return text;
+    if (role != Qt::ToolTipRole) return text;
+    if (text.trimmed().isEmpty()) return {};
+    return plain_tooltip(text);
 }
 
 QVariant IndexGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/plain_text.h"
+
 namespace zemlo {
 
 // Not the application's display name: Qt would add that to every window title.
@@ -50,7 +52,9 @@ void report_error(const QString &message) {
         return;
     }
     QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("ErrorReport", "Fout"),
-                    text);
+                    shown_part(text));
+    // Messages carry names and texts from the archive and from files: never read as HTML.
+    box.setTextFormat(Qt::PlainText);
     box.setInformativeText(QCoreApplication::translate(
         "ErrorReport",
         "Kies Doorgaan om verder te werken, of Stoppen om het programma te beëindigen."));
@@ -72,12 +76,16 @@ void show_message(const QString &text) {
         message_sink()(text);
         return;
     }
-    QMessageBox::information(QApplication::activeWindow(), message_title(), text);
+    QMessageBox box(QMessageBox::Information, message_title(), shown_part(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 int ask_choice(const QString &text, const QStringList &answers) {
     if (choice_answer()) return choice_answer()(text, answers);
-    QMessageBox box(QMessageBox::Question, message_title(), text);
+    QMessageBox box(QMessageBox::Question, message_title(), shown_part(text));
+    box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> buttons;
     for (const QString &answer : answers)
         buttons << box.addButton(answer, QMessageBox::AcceptRole);

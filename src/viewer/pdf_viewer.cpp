@@ -22,6 +22,7 @@
 #include "db/index_entry.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
+#include "platform/plain_text.h"
 #include "ui_pdf_viewer.h"
 
 using namespace zemlo;
@@ -64,7 +65,7 @@ class IndexLineDelegate : public QStyledItemDelegate {
                    const QModelIndex &index) override {
         if (event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        QToolTip::showText(event->globalPos(), index.data().toString(), view);
+        QToolTip::showText(event->globalPos(), plain_tooltip(index.data().toString()), view);
         return true;
     }
 };
