@@ -1,7 +1,10 @@
 #pragma once
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -86,6 +89,36 @@ inline QByteArray jpeg(int width = 110, int height = 150, Qt::GlobalColor color 
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 95);
     return bytes;
+}
+
+// The leaf pages of a table of an SQLite file, in the order of their keys.
+inline QList<qint64> leaf_pages(const QString &file, const char *table) {
+    QList<qint64> pages;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' "
+                       "ORDER BY path",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        pages << sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return pages;
+}
+
+// Overwrites one page of an SQLite file (1-based, 4,096 bytes) with noise.
+inline void spoil_page(const QString &file, qint64 page) {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    constexpr qint64 kPageSize = 4096;
+    ASSERT_TRUE(damaged.seek((page - 1) * kPageSize));
+    QByteArray noise(kPageSize, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 131 + 7) % 251);
+    damaged.write(noise);
 }
 
 } // namespace fixture

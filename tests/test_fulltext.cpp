@@ -13,10 +13,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +28,8 @@
 
 #include "archive/pdf_names.h"
 #include "demo_data.h"
+#include "fixture_db.h"
+#include "full_disk_vfs.h"
 #include "fulltext/page_text.h"
 #include "fulltext/pdf_reader.h"
 #include "fulltext/text_index.h"
@@ -451,28 +455,58 @@ TEST_F(Fulltext, OnlyRegularPdfFilesOfTheFolderCount) {
     write_bytes(folder + "/.verborgen.pdf", "1");
     ASSERT_TRUE(QFile::link(folder + "/b.pdf", folder + "/link.pdf"));
     ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/fifo.pdf").constData(), 0600), 0);
-    const QVector<FileStamp> files = pdf_files_in(folder);
+    const FolderListing listing = list_pdf_folder(folder);
+    const QVector<FileStamp> &files = listing.files;
     QStringList names;
     for (const FileStamp &f : files)
         names << f.name;
-    EXPECT_EQ(names, QStringList({".verborgen.pdf", "A.PDF", "b.pdf"}));
+    EXPECT_EQ(names, QStringList({".verborgen.pdf", "A.PDF", "b.pdf", "link.pdf"}));
     EXPECT_EQ(files[2].size, 5);
     EXPECT_EQ(files[2].modified, QFileInfo(folder + "/b.pdf").lastModified().toMSecsSinceEpoch());
+    EXPECT_EQ(files[3].size, 5) << "a link is the file it leads to";
+    EXPECT_EQ(listing.targets, (QHash<QString, QString>{{"link.pdf", folder + "/b.pdf"}}));
+    QStringList left_out;
+    for (const FailedFile &f : listing.left_out)
+        left_out << f.name + ": " + f.reason;
+    EXPECT_EQ(left_out,
+              QStringList({"fifo.pdf: geen gewoon bestand", "map.pdf: een map, geen PDF-bestand"}));
+    EXPECT_EQ(pdf_files_in(folder), files);
     EXPECT_TRUE(pdf_files_in(path("geen map")).isEmpty());
 }
 
-TEST(Plan, OnlyNewAndChangedFilesAreReadAndGoneOnesLeave) {
-    const QVector<FileStamp> known = {
-        {"a.pdf", 10, 100}, {"b.pdf", 20, 200}, {"c.pdf", 30, 300}, {"d.pdf", 40, 400}};
-    const QVector<FileStamp> folder = {
-        {"e.pdf", 1, 1}, {"a.pdf", 10, 100}, {"b.pdf", 21, 200}, {"c.pdf", 30, 301}};
+TEST(Plan, OnlyNewChangedAndPassingFailuresAreReadAndGoneOnesLeave) {
+    const auto read = [](const FileStamp &f) { return KnownFile{f, false, false, false}; };
+    const QVector<KnownFile> known = {
+        read({"a.pdf", 10, 100}),
+        read({"b.pdf", 20, 200}),
+        read({"c.pdf", 30, 300}),
+        read({"d.pdf", 40, 400}),
+        {{"f.pdf", 50, 500}, true, true, false},  // the reader crashed on it
+        {{"g.pdf", 60, 600}, true, false, false}, // damaged
+        {{"h.pdf", 0, 0}, true, false, true},     // left out: a bad link then
+        {{"i.pdf", 0, 0}, true, false, true},     // left out, and gone now
+    };
+    FolderListing folder;
+    folder.files = {{"e.pdf", 1, 1},    {"a.pdf", 10, 100}, {"b.pdf", 21, 200}, {"c.pdf", 30, 301},
+                    {"f.pdf", 50, 500}, {"g.pdf", 60, 600}, {"h.pdf", 70, 700}};
+    folder.left_out = {{"map.pdf", "een map, geen PDF-bestand"}};
     const UpdatePlan plan = plan_update(known, folder);
-    EXPECT_EQ(plan.to_read,
-              QVector<FileStamp>({{"b.pdf", 21, 200}, {"c.pdf", 30, 301}, {"e.pdf", 1, 1}}));
-    EXPECT_EQ(plan.to_remove, QStringList{"d.pdf"});
-    EXPECT_TRUE(plan_update(folder, folder).to_read.isEmpty());
-    EXPECT_EQ(plan_update({}, folder).to_read.size(), 4);
-    EXPECT_EQ(plan_update(known, {}).to_remove.size(), 4);
+    EXPECT_EQ(plan.to_read, QVector<FileStamp>({{"b.pdf", 21, 200},
+                                                {"c.pdf", 30, 301},
+                                                {"e.pdf", 1, 1},
+                                                {"f.pdf", 50, 500},
+                                                {"h.pdf", 70, 700}}));
+    EXPECT_EQ(plan.to_remove, QStringList({"d.pdf", "i.pdf"}));
+    EXPECT_EQ(plan.left_out, folder.left_out);
+    // Asked to, every failure is read again.
+    EXPECT_EQ(plan_update(known, folder, true).to_read.size(), 6);
+
+    QVector<KnownFile> all_read;
+    for (const FileStamp &f : folder.files)
+        all_read << read(f);
+    EXPECT_TRUE(plan_update(all_read, folder).to_read.isEmpty());
+    EXPECT_EQ(plan_update({}, folder).to_read.size(), 7);
+    EXPECT_EQ(plan_update(known, {}).to_remove.size(), 8);
 }
 
 // --- the index file -------------------------------------------------------------------------
@@ -651,7 +685,9 @@ TEST_F(Fulltext, StoringAgainReplacesAndRemovingForgets) {
     EXPECT_EQ(pages_of(index.search(fts_query("hersteld"))), std::set<PageKey>({{"b.pdf", 2}}));
     EXPECT_TRUE(index.failed_files().isEmpty());
     index.store_failure({"a.pdf", 5, 5}, "kan niet gelezen worden");
-    EXPECT_EQ(index.search(fts_query("nieuw")).hit_count, 0);
+    EXPECT_EQ(index.search(fts_query("nieuw")).hit_count, 1) << "its text stays until read";
+    EXPECT_EQ(index.counts().searchable, 2);
+    EXPECT_EQ(index.counts().failed, 1);
     index.remove_file("b.pdf");
     index.remove_file("bestaat niet.pdf");
     EXPECT_EQ(index.files(), QVector<FileStamp>({{"a.pdf", 5, 5}}));
@@ -662,7 +698,7 @@ TEST_F(Fulltext, StoringAgainReplacesAndRemovingForgets) {
     // A second connection (the page's, while the builder writes) sees the writes.
     TextIndex other(index.path());
     EXPECT_TRUE(other.is_built());
-    EXPECT_EQ(other.search(fts_query("nieuw")).hit_count, 0);
+    EXPECT_EQ(other.search(fts_query("nieuw")).hit_count, 1);
     index.store_pages({"c.pdf", 1, 1}, {{4, "later"}});
     EXPECT_EQ(pages_of(other.search(fts_query("later"))), std::set<PageKey>({{"c.pdf", 4}}));
 }
@@ -1178,6 +1214,172 @@ TEST_F(Fulltext, APdfThatTakesTooMuchMemoryOrTimeIsListedAndTheBuildGoesOn) {
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     // Kilobytes: the largest of this binary's children and their own, every reader so far.
     EXPECT_LT(usage.ru_maxrss, 1'000'000'000 / 1024);
+}
+
+// --- an index that heals itself ---------------------------------------------------------------
+
+// The files whose text a search finds: every page holding `word`.
+std::set<QString> files_with(const QString &index, const QString &word) {
+    SearchOptions all;
+    all.limit = 100000;
+    TextIndex text(index);
+    std::set<QString> out;
+    for (const Hit &h : text.search(fts_query(word), all).hits)
+        out.insert(h.file);
+    return out;
+}
+
+// A reader that crashed, hung or answered badly said nothing about the file: the next update reads
+// it again, changed or not, and until a reading succeeds the file keeps the text it had.
+TEST_F(Fulltext, AFailureForAPassingReasonIsReadAgainAndTheEarlierTextStays) {
+    struct Case {
+        const char *what;
+        QByteArray script;
+    };
+    const Case cases[] = {
+        {"hangs", "while read line; do sleep 30; done\n"},
+        {"dies", "read line\nexit 3\n"},
+        {"killed", "read line\nkill -SEGV $$\n"},
+        {"talks nonsense", "while read line; do printf 'onzin!!!'; done\n"},
+    };
+    QStringList pdfs = Demo::get().page_texts.keys();
+    pdfs.sort();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = path(c.what);
+        const QStringList names = copy_pdfs(folder, 2);
+        const QString index = folder + ".db";
+        ASSERT_TRUE(build(index, folder).finished);
+        // The file changes: another issue's pages under its name, read by a reader that fails.
+        const QString changed = names[0];
+        const QString old_name = Demo::get().page_texts[changed][0].split('\n')[0];
+        const QString other = pdfs.last();
+        const QString new_name = Demo::get().page_texts[other][0].split('\n')[0];
+        ASSERT_NE(old_name, new_name);
+        QFile::remove(folder + u'/' + changed);
+        ASSERT_TRUE(QFile::copy(Demo::get().pdf_folder + other, folder + u'/' + changed));
+        const QString failing = write_script(path(QString(c.what) + ".sh"), c.script);
+        const BuildOutcome failed = build(index, folder, failing, 400, 1);
+        ASSERT_TRUE(failed.finished) << failed.error;
+        ASSERT_EQ(failed.failed.size(), 1);
+        EXPECT_EQ(failed.failed[0].name, changed);
+        EXPECT_TRUE(files_with(index, '"' + old_name + '"').count(changed))
+            << "the text it had stays";
+
+        // The next update reads it again, though nothing changed since.
+        const BuildOutcome again = build(index, folder);
+        ASSERT_TRUE(again.finished) << again.error;
+        EXPECT_EQ(again.progress.first(), qMakePair(0, 1));
+        EXPECT_TRUE(again.failed.isEmpty());
+        EXPECT_TRUE(files_with(index, '"' + new_name + '"').count(changed));
+        EXPECT_FALSE(files_with(index, '"' + old_name + '"').count(changed));
+    }
+}
+
+// Links to PDFs are followed, as the covers follow them; whatever else the folder holds under a PDF
+// name is listed with why it was left out.
+TEST_F(Fulltext, LinksAreFollowedAndWhatIsLeftOutIsListed) {
+    const QString folder = path("pdf");
+    const QString elsewhere = path("elders");
+    const QStringList names = copy_pdfs(elsewhere, 1);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::link(elsewhere + u'/' + names[0], folder + "/link.pdf"));
+    ASSERT_TRUE(QFile::link(folder + "/kring.pdf", folder + "/kring.pdf"));
+    ASSERT_TRUE(QFile::link(path("weg.pdf"), folder + "/los.pdf"));
+    ASSERT_TRUE(QFile::link(elsewhere, folder + "/naar map.pdf"));
+    QDir().mkpath(folder + "/map.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/fifo.pdf").constData(), 0600), 0);
+    // A name that is no UTF-8: the bytes of Latin-1 "café".
+    const QByteArray bad_name = QFile::encodeName(folder) + "/caf\xe9.pdf";
+    {
+        const int fd = ::open(bad_name.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const BuildOutcome outcome = build(index_path(), folder);
+    ASSERT_TRUE(outcome.finished) << outcome.error;
+    EXPECT_EQ(files_with(index_path(), "fotografie"), std::set<QString>({"link.pdf"}));
+    QMap<QString, QString> listed;
+    for (const FailedFile &f : outcome.failed)
+        listed.insert(f.name, f.reason);
+    EXPECT_EQ(listed.size(), 6) << QStringList(listed.keys()).join(", ").toStdString();
+    for (const char *name : {"kring.pdf", "los.pdf", "naar map.pdf", "map.pdf", "fifo.pdf"})
+        EXPECT_FALSE(listed.value(name).isEmpty()) << name;
+    bool bad_listed = false;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+        if (it.key().startsWith("caf") && it.key().endsWith(".pdf")) bad_listed = true;
+    EXPECT_TRUE(bad_listed) << "the file whose name is no UTF-8";
+    // The listing is the index's: the page shows it again after a restart.
+    EXPECT_EQ(TextIndex(index_path()).failed_files().size(), 6);
+}
+
+// A build that fails on a full disk leaves no log behind to keep the disk full, and the index as
+// it was before the file it could not store.
+TEST_F(Fulltext, ABuildThatFailsOnAFullDiskLeavesNoLogBehind) {
+    const QString folder = path("pdf");
+    copy_pdfs(folder, 12);
+    ASSERT_TRUE(build(path("ganse.db"), folder).finished);
+    const qint64 whole = QFileInfo(path("ganse.db")).size();
+    { TextIndex made(index_path()); }
+    BuildOutcome outcome;
+    {
+        // Room for half of what the files' text takes.
+        FullDiskVfs full(whole / 2);
+        outcome = build(index_path(), folder, helper_program(), 60'000, 1);
+    }
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_FALSE(outcome.error.isEmpty());
+    for (const char *ending : {"-wal", "-journal"})
+        EXPECT_FALSE(QFile::exists(index_path() + ending))
+            << ending << " would keep the disk full: " << QFileInfo(index_path() + ending).size();
+    TextIndex text(index_path());
+    EXPECT_GT(text.files().size(), 0) << "what was stored before stays";
+    EXPECT_LT(text.files().size(), 12);
+}
+
+// Damage is noticed cheaply when the index opens, at the latest by the statement that meets it;
+// either way it is an error that says the index is damaged and only making it again helps.
+TEST_F(Fulltext, DamageIsNoticedAtOpeningOrByTheStatementThatMeetsIt) {
+    const QString folder = path("pdf");
+    const QStringList names = copy_pdfs(folder, 12);
+    ASSERT_TRUE(build(index_path(), folder).finished);
+    // Every word of every page: searched with their snippets, they read every page's text.
+    QSet<QString> words;
+    for (const QString &name : names)
+        for (const QString &text : Demo::get().page_texts[name])
+            words.unite(words_of(text));
+    const QList<qint64> leaves = fixture::leaf_pages(index_path(), "page_text_content");
+    ASSERT_GE(leaves.size(), 3) << "the pages' texts take several pages";
+    struct Case {
+        const char *what;
+        qint64 page;
+        bool at_opening;
+    };
+    const Case cases[] = {{"the last page of the texts", leaves.last(), true},
+                          {"a page of texts in the middle", leaves[leaves.size() / 2], false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QString(c.what) + ".db");
+        ASSERT_TRUE(QFile::copy(index_path(), file));
+        fixture::spoil_page(file, c.page);
+        bool opened = false;
+        try {
+            TextIndex index(file);
+            opened = true;
+            SearchOptions all;
+            all.limit = 100000;
+            all.snippets = 100000;
+            for (const QString &word : words)
+                index.search(fts_query(word), all);
+            ADD_FAILURE() << "no damage noticed";
+        } catch (const IndexError &e) {
+            EXPECT_TRUE(e.damaged());
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains("beschadigd")) << message;
+            EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message;
+        }
+        EXPECT_EQ(opened, !c.at_opening);
+    }
 }
 
 } // namespace

@@ -604,6 +604,67 @@ TEST_F(FulltextPageTest, AnIndexThatCannotBeOpenedIsToldAndMadeAgain) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// An index damaged within opens, and the first search that meets the damage tells it, once; the
+// page then offers to make it again rather than to update it, and no search adds a word.
+TEST_F(FulltextPageTest, ADamagedIndexIsToldOnceAndMadeAgain) {
+    makeArchive();
+    // Pages whose texts fill many of the index's pages, each with a word of its own.
+    QStringList long_pages;
+    for (int i = 1; i <= 10; ++i)
+        long_pages
+            << (QStringLiteral("woord%1 ").arg(i) + QString("diafragma%1 ").arg(i)).repeated(120);
+    write_pdf(pdfs() + "Lang.pdf", long_pages);
+    start();
+    buildWithButton();
+    window.reset();
+    const QString index = dir.filePath("bin/par/zemlo_index_pdftekst.db");
+    const QList<qint64> leaves = fixture::leaf_pages(index, "page_text_content");
+    ASSERT_GE(leaves.size(), 3);
+    fixture::spoil_page(index, leaves[leaves.size() / 2]);
+    messages.clear();
+    errors.clear();
+
+    start(); // its update finds nothing to read
+    showPage();
+    for (int i = 1; i <= 10; ++i)
+        search(QStringLiteral("woord%1").arg(i));
+    ASSERT_EQ(messages.size() + errors.size(), 1) << (messages + errors).join('\n').toStdString();
+    const QString told = messages.isEmpty() ? errors[0] : messages[0];
+    EXPECT_TRUE(told.contains("beschadigd")) << told.toStdString();
+    EXPECT_TRUE(notice().contains("beschadigd")) << notice().toStdString();
+    EXPECT_EQ(buildButton()->text(), "Maak de index opnieuw");
+    EXPECT_FALSE(control<QPushButton>("lees_opnieuw")->isVisible());
+    search("sluitertijd");
+    EXPECT_EQ(messages.size() + errors.size(), 1) << "told once";
+
+    QTest::mouseClick(buildButton(), Qt::LeftButton);
+    waitForBuild();
+    search("woord5");
+    EXPECT_EQ(hitList()->rowCount(), 1);
+    EXPECT_EQ(buildButton()->text(), "Werk de index bij");
+    EXPECT_EQ(messages.size() + errors.size(), 1);
+}
+
+// The count is of the PDFs whose text can be searched; those that could not be read are listed
+// apart, and are read again on asking, changed or not.
+TEST_F(FulltextPageTest, CountsTheSearchableAndReadsFailedOnesAgainOnAsking) {
+    makeArchive();
+    start();
+    buildWithButton();
+    EXPECT_EQ(notice(), "4 PDF's in de index.") << "kapot.pdf could not be read";
+    EXPECT_EQ(control<QListWidget>("mislukt")->count(), 1);
+    auto *again = control<QPushButton>("lees_opnieuw");
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->text(), "Lees mislukte PDF's opnieuw");
+    QTest::mouseClick(buildButton(), Qt::LeftButton);
+    EXPECT_EQ(waitForBuild(), 0) << "an update reads no unchanged file";
+    QTest::mouseClick(again, Qt::LeftButton);
+    EXPECT_EQ(waitForBuild(), 1) << "asked, the failed one is read again";
+    EXPECT_EQ(notice(), "4 PDF's in de index.");
+    EXPECT_EQ(control<QListWidget>("mislukt")->count(), 1) << "and still fails";
+    EXPECT_TRUE(again->isVisible());
+}
+
 // A page's text and a file's name come from outside: the hits' tool tips and the message about a
 // file gone from the folder show them as written, and so does the state line with its paths.
 TEST_F(FulltextPageTest, OutsideTextIsShownAsWritten) {

@@ -444,6 +444,10 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
         <source>Toon index van dit nummer</source>
         <translation>Toon index van dit nummer</translation>
     </message>
+    <message>
+        <source>Leest elke PDF die niet gelezen kon worden opnieuw, ook als hij niet veranderd is</source>
+        <translation>Leest elke PDF die niet gelezen kon worden opnieuw, ook als hij niet veranderd is</translation>
+    </message>
 </context>
 <context>
     <name>IndexBuilder</name>
@@ -804,6 +808,26 @@ naar
         <source>De tekstindex &quot;%1&quot; kan niet verwijderd worden.</source>
         <translation>De tekstindex &quot;%1&quot; kan niet verwijderd worden.</translation>
     </message>
+    <message>
+        <source>een koppeling naar een bestand dat er niet is</source>
+        <translation>een koppeling naar een bestand dat er niet is</translation>
+    </message>
+    <message>
+        <source>een koppeling naar een map, niet naar een PDF-bestand</source>
+        <translation>een koppeling naar een map, niet naar een PDF-bestand</translation>
+    </message>
+    <message>
+        <source>geen gewoon bestand</source>
+        <translation>geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>een map, geen PDF-bestand</source>
+        <translation>een map, geen PDF-bestand</translation>
+    </message>
+    <message>
+        <source>de naam is geen geldige tekst (UTF-8); geef het bestand een andere naam</source>
+        <translation>de naam is geen geldige tekst (UTF-8); geef het bestand een andere naam</translation>
+    </message>
 </context>
 <context>
     <name>TextProblem</name>
@@ -986,6 +1010,10 @@ naar
     <message>
         <source>Maak de index</source>
         <translation>Maak de index</translation>
+    </message>
+    <message>
+        <source>Lees mislukte PDF&apos;s opnieuw</source>
+        <translation>Lees mislukte PDF&apos;s opnieuw</translation>
     </message>
 </context>
 <context>

@@ -182,6 +182,9 @@ FulltextPage::FulltextPage(Archive &archive, TextSearch &search, PdfOpener &open
     list->setItemDelegateForColumn(kTextColumn, new SnippetDelegate(list));
     ui->mislukt_titel->hide();
     ui->mislukt->hide();
+    ui->lees_opnieuw->hide();
+    ui->lees_opnieuw->setToolTip(tr("Leest elke PDF die niet gelezen kon worden opnieuw, ook als "
+                                    "hij niet veranderd is"));
 
     progress_ = new QWidget(this);
     progress_->setObjectName(QStringLiteral("tekstindex_voortgang"));
@@ -208,6 +211,8 @@ FulltextPage::FulltextPage(Archive &archive, TextSearch &search, PdfOpener &open
                 if (!result_.hits.isEmpty() || !count_.isEmpty()) search_now();
             }));
     connect(ui->maak_index, &QPushButton::clicked, this, guarded([this] { maak_indexClick(); }));
+    connect(ui->lees_opnieuw, &QPushButton::clicked, this,
+            guarded([this] { lees_opnieuwClick(); }));
     connect(stop_, &QToolButton::clicked, this, guarded([this] { cancel_build(); }));
     // Enter and a double click both activate a row.
     connect(list, &QTableWidget::activated, this,
@@ -302,6 +307,8 @@ void FulltextPage::show_state() {
     ui->maak_index->setText(button);
     ui->maak_index->setVisible(!button.isEmpty());
     show_failed(state.failed);
+    ui->lees_opnieuw->setVisible(!state.failed.isEmpty() &&
+                                 (state.kind == Kind::Built || state.kind == Kind::Unfinished));
 }
 
 void FulltextPage::show_failed(const QVector<FailedFile> &failed) {
@@ -329,6 +336,16 @@ void FulltextPage::maak_indexClick() {
     }
 }
 
+void FulltextPage::lees_opnieuwClick() {
+    if (search_.building()) return;
+    const QString pdfs = search_.pdf_problem();
+    if (!pdfs.isEmpty()) {
+        show_message(pdfs);
+        return;
+    }
+    search_.reread_failed();
+}
+
 void FulltextPage::build_started() {
     progress_bar_->setRange(0, 0); // busy until the plan says how many
     progress_bar_->setValue(0);
@@ -352,6 +369,7 @@ void FulltextPage::build_ended(const QVector<FailedFile> &failed) {
     progress_->hide();
     if (isVisible()) show_state();
     show_failed(failed);
+    ui->lees_opnieuw->setVisible(!failed.isEmpty());
 }
 
 void FulltextPage::build_failed(const QString &message) {

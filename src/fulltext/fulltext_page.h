@@ -66,6 +66,8 @@ class FulltextPage : public QWidget {
     // Builds the index, or brings it up to date, in the background; a damaged index is started
     // over. The button of the page does this.
     void maak_indexClick();
+    // Reads the PDFs that could not be read again, changed or not.
+    void lees_opnieuwClick();
     void cancel_build();
 
     QLineEdit *search_field() const;

@@ -34,6 +34,8 @@ struct IndexBuilder::Private {
     QString index_path, pdf_folder, helper_program;
     int time_limit_ms = kDefaultTimeLimitMs;
     int helper_count = 0; // 0: one per core, at most four
+    bool reread_failed = false;
+    QHash<QString, QString> targets; // links of the folder: the files they lead to
     std::unique_ptr<TextIndex> index;
     QVector<FileStamp> queue;
     qsizetype next = 0;
@@ -52,7 +54,7 @@ struct IndexBuilder::Private {
     void file_done();
     void stop_all();
     void finish(bool cancelled);
-    void fail(const QString &message);
+    void fail(const QString &message, bool damaged = false);
 };
 
 void IndexBuilder::Private::launch(Helper &helper) {
@@ -111,7 +113,9 @@ void IndexBuilder::Private::give_work(Helper &helper) {
         if (!helper.process) launch(helper);
         if (!running) return; // could not start
         helper.file = file;
-        helper.process->write(QDir(pdf_folder).filePath(file.name).toUtf8() + '\n');
+        // A link is read as the file it leads to, which the reader takes as it takes any file.
+        const QString path = targets.value(file.name, QDir(pdf_folder).filePath(file.name));
+        helper.process->write(path.toUtf8() + '\n');
         helper.timer.start(time_limit_ms);
         return;
     }
@@ -162,9 +166,10 @@ void IndexBuilder::Private::record(Helper &helper, const PdfText &answer) {
         if (answer.problem == TextProblem::None)
             index->store_pages(file, answer.pages);
         else
-            index->store_failure(file, text_problem_reason(answer.problem, time_limit_ms));
+            index->store_failure(file, text_problem_reason(answer.problem, time_limit_ms),
+                                 problem_may_pass(answer.problem));
     } catch (const IndexError &e) {
-        fail(QString::fromUtf8(e.what()));
+        fail(QString::fromUtf8(e.what()), e.damaged());
         return;
     }
     file_done();
@@ -195,7 +200,7 @@ void IndexBuilder::Private::finish(bool cancelled) {
     } catch (const IndexError &e) {
         stop_all();
         index.reset();
-        emit q->error(QString::fromUtf8(e.what()));
+        emit q->error(QString::fromUtf8(e.what()), e.damaged());
         return;
     }
     stop_all(); // the readers left wait for paths that will not come
@@ -206,13 +211,13 @@ void IndexBuilder::Private::finish(bool cancelled) {
         Qt::QueuedConnection);
 }
 
-void IndexBuilder::Private::fail(const QString &message) {
+void IndexBuilder::Private::fail(const QString &message, bool damaged) {
     if (!running) return;
     running = false;
     stop_all();
     index.reset();
     QMetaObject::invokeMethod(
-        q, [q = q, message] { emit q->error(message); }, Qt::QueuedConnection);
+        q, [q = q, message, damaged] { emit q->error(message, damaged); }, Qt::QueuedConnection);
 }
 
 IndexBuilder::IndexBuilder(const QString &index_path, const QString &pdf_folder,
@@ -233,6 +238,10 @@ void IndexBuilder::set_time_limit(int ms) {
     d->time_limit_ms = std::max(1, ms);
 }
 
+void IndexBuilder::set_reread_failed(bool reread) {
+    d->reread_failed = reread;
+}
+
 void IndexBuilder::set_helpers(int count) {
     d->helper_count = std::max(1, count);
 }
@@ -251,13 +260,16 @@ void IndexBuilder::start() {
     d->helpers.clear();
     try {
         d->index = std::make_unique<TextIndex>(d->index_path);
-        const UpdatePlan plan = plan_update(d->index->files(), pdf_files_in(d->pdf_folder));
+        const FolderListing folder = list_pdf_folder(d->pdf_folder);
+        d->targets = folder.targets;
+        const UpdatePlan plan = plan_update(d->index->known_files(), folder, d->reread_failed);
         for (const QString &name : plan.to_remove)
             d->index->remove_file(name);
+        if (!plan.left_out.isEmpty()) d->index->store_left_out(plan.left_out);
         d->queue = plan.to_read;
     } catch (const IndexError &e) {
         d->running = true;
-        d->fail(QString::fromUtf8(e.what()));
+        d->fail(QString::fromUtf8(e.what()), e.damaged());
         return;
     }
     d->total = int(d->queue.size());

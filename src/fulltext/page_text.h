@@ -30,6 +30,13 @@ enum class TextProblem : quint8 {
 };
 inline constexpr quint8 kLastTextProblem = 9;
 
+// The reader crashed, was stopped or answered badly: the file itself may well be fine, and is read
+// again at the next update.
+inline bool problem_may_pass(TextProblem problem) {
+    return problem == TextProblem::TimedOut || problem == TextProblem::Crashed ||
+           problem == TextProblem::BadAnswer;
+}
+
 // The reason shown to the user, in Dutch; `time_limit_ms` is for TimedOut.
 QString text_problem_reason(TextProblem problem, int time_limit_ms = 0);
 

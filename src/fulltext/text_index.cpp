@@ -8,6 +8,9 @@
 #include <QSet>
 
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -197,34 +200,115 @@ FtsQuery fts_query(const QString &typed) {
 
 // --- the folder -----------------------------------------------------------------------------
 
-QVector<FileStamp> pdf_files_in(const QString &folder) {
-    QVector<FileStamp> out;
-    if (folder.isEmpty()) return out;
-    const QDir dir(folder);
-    // Files only: no links, no folders, and no FIFOs or devices (those are "system" files).
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
-    for (const QFileInfo &info : entries) {
-        if (!info.fileName().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) continue;
-        if (info.isSymLink() || !info.isFile()) continue;
-        out.append({info.fileName(), info.size(), info.lastModified().toMSecsSinceEpoch()});
-    }
-    return out;
+namespace {
+
+QString left_out_reason(const char *text) {
+    return QCoreApplication::translate("TextIndex", text);
 }
 
-UpdatePlan plan_update(const QVector<FileStamp> &known, const QVector<FileStamp> &in_folder) {
-    QHash<QString, const FileStamp *> known_by_name;
-    for (const FileStamp &k : known)
-        known_by_name.insert(k.name, &k);
+bool is_pdf_name(const QString &name) {
+    return name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+// Sorts what a folder listing found by name, as the index lists files.
+void sort_listing(FolderListing &listing) {
+    std::sort(listing.files.begin(), listing.files.end(),
+              [](const FileStamp &a, const FileStamp &b) { return a.name < b.name; });
+    std::sort(listing.left_out.begin(), listing.left_out.end(),
+              [](const FailedFile &a, const FailedFile &b) { return a.name < b.name; });
+}
+
+// One entry of the folder: read as a file (a link as the file it leads to), or left out with why.
+void take_entry(FolderListing &listing, const QString &folder, const QString &name) {
+    const QFileInfo info(QDir(folder).filePath(name));
+    if (info.isSymLink()) {
+        // The file a chain of links ends at; none for a loop or a link to nothing.
+        const QString target = info.canonicalFilePath();
+        const QFileInfo end(target);
+        if (target.isEmpty() || !end.exists()) {
+            listing.left_out.append(
+                {name, left_out_reason(QT_TRANSLATE_NOOP(
+                           "TextIndex", "een koppeling naar een bestand dat er niet is"))});
+        } else if (end.isDir()) {
+            listing.left_out.append(
+                {name, left_out_reason(QT_TRANSLATE_NOOP(
+                           "TextIndex", "een koppeling naar een map, niet naar een PDF-bestand"))});
+        } else if (!end.isFile()) {
+            listing.left_out.append(
+                {name, left_out_reason(QT_TRANSLATE_NOOP("TextIndex", "geen gewoon bestand"))});
+        } else {
+            listing.files.append({name, end.size(), end.lastModified().toMSecsSinceEpoch()});
+            listing.targets.insert(name, target);
+        }
+        return;
+    }
+    if (info.isDir())
+        listing.left_out.append(
+            {name, left_out_reason(QT_TRANSLATE_NOOP("TextIndex", "een map, geen PDF-bestand"))});
+    else if (!info.isFile())
+        listing.left_out.append(
+            {name, left_out_reason(QT_TRANSLATE_NOOP("TextIndex", "geen gewoon bestand"))});
+    else
+        listing.files.append({name, info.size(), info.lastModified().toMSecsSinceEpoch()});
+}
+
+} // namespace
+
+FolderListing list_pdf_folder(const QString &folder) {
+    FolderListing listing;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return listing;
+#ifdef Q_OS_UNIX
+    // The names as the folder holds them: one that is no UTF-8 cannot be named to open it.
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return listing;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == "..") continue;
+        const QString name = QFile::decodeName(raw);
+        if (!is_pdf_name(name)) continue;
+        if (QFile::encodeName(name) != raw) {
+            listing.left_out.append(
+                {name, left_out_reason(QT_TRANSLATE_NOOP(
+                           "TextIndex", "de naam is geen geldige tekst (UTF-8); geef het "
+                                        "bestand een andere naam"))});
+            continue;
+        }
+        take_entry(listing, folder, name);
+    }
+    ::closedir(dir);
+#else
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names)
+        if (is_pdf_name(name)) take_entry(listing, folder, name);
+#endif
+    sort_listing(listing);
+    return listing;
+}
+
+QVector<FileStamp> pdf_files_in(const QString &folder) {
+    return list_pdf_folder(folder).files;
+}
+
+UpdatePlan plan_update(const QVector<KnownFile> &known, const FolderListing &folder,
+                       bool reread_failed) {
+    QHash<QString, const KnownFile *> known_by_name;
+    for (const KnownFile &k : known)
+        known_by_name.insert(k.stamp.name, &k);
     QSet<QString> present;
     UpdatePlan plan;
-    for (const FileStamp &f : in_folder) {
+    for (const FileStamp &f : folder.files) {
         present.insert(f.name);
-        const FileStamp *k = known_by_name.value(f.name);
-        if (!k || !(*k == f)) plan.to_read.append(f);
+        const KnownFile *k = known_by_name.value(f.name);
+        const bool again = k && k->failed && (k->passing || k->left_out || reread_failed);
+        if (!k || !(k->stamp == f) || again) plan.to_read.append(f);
     }
-    for (const FileStamp &k : known)
-        if (!present.contains(k.name)) plan.to_remove.append(k.name);
+    for (const FailedFile &f : folder.left_out) {
+        present.insert(f.name);
+        plan.left_out.append(f);
+    }
+    for (const KnownFile &k : known)
+        if (!present.contains(k.stamp.name)) plan.to_remove.append(k.stamp.name);
     std::sort(plan.to_read.begin(), plan.to_read.end(),
               [](const FileStamp &a, const FileStamp &b) { return a.name < b.name; });
     plan.to_remove.sort();
@@ -236,7 +320,8 @@ UpdatePlan plan_update(const QVector<FileStamp> &known, const QVector<FileStamp>
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: files tells why a failure happened (passing, left out).
+constexpr int kSchemaVersion = 2;
 constexpr int kApplicationId = 0x5A4C5458; // "ZLTX"
 constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
 
@@ -245,16 +330,25 @@ constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
 }
 
 [[noreturn]] void fail_not_an_index(const QString &path) {
-    fail(QCoreApplication::translate(
-             "TextIndex",
-             "Het bestand \"%1\" is geen tekstindex van Zemlo Index (het is beschadigd "
-             "of van een ander programma).")
-             .arg(QDir::toNativeSeparators(path)));
+    throw IndexError(
+        QCoreApplication::translate("TextIndex",
+                                    "Het bestand \"%1\" is geen tekstindex van Zemlo Index (het is "
+                                    "beschadigd of van een ander programma).")
+            .arg(QDir::toNativeSeparators(path))
+            .toStdString(),
+        true);
+}
+
+[[noreturn]] void fail_damaged(const QString &path, const QString &sqlite_text) {
+    throw IndexError(
+        database_message(SQLITE_CORRUPT, path, sqlite_text, DbFile::TextIndex).toStdString(), true);
 }
 
 [[noreturn]] void fail_sql(const QString &path, sqlite3 *db) {
     const int code = db ? sqlite3_errcode(db) : SQLITE_ERROR;
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) fail_not_an_index(path);
+    if (code == SQLITE_NOTADB) fail_not_an_index(path);
+    if (code == SQLITE_CORRUPT)
+        fail_damaged(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
     fail(database_message(code, path,
                           QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)),
                           DbFile::TextIndex));
@@ -283,10 +377,31 @@ qint64 pragma_value(sqlite3 *db, const QString &path, const char *sql) {
 const char *const kSchema =
     "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
     "  size INTEGER NOT NULL, modified INTEGER NOT NULL, pages INTEGER NOT NULL DEFAULT 0, "
-    "  failure TEXT);"
+    "  failure TEXT, passing INTEGER NOT NULL DEFAULT 0, left_out INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS state (key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
     "CREATE VIRTUAL TABLE IF NOT EXISTS page_text USING fts5(text, "
     "  tokenize = 'unicode61 remove_diacritics 2');";
+
+// A transaction that fails (a full disk, say) is rolled back and leaves no log behind, as a
+// write-ahead log that cannot be copied back into a full disk's file would stay.
+const char *const kJournalMode = "PRAGMA journal_mode = DELETE";
+
+// Damage found cheaply: the first and the last rows of every table, the tree of each read from its
+// root down, and FTS5's own records of the index.
+void look_at_every_table(sqlite3 *db, const QString &path) {
+    static const char *const probes[] = {
+        "SELECT count(*) FROM files",
+        "SELECT count(*) FROM state",
+        "SELECT count(*) FROM page_text_data WHERE id IN (1, 10)",
+        "SELECT (SELECT max(id) FROM page_text_data), (SELECT min(id) FROM page_text_docsize), "
+        "  (SELECT max(id) FROM page_text_docsize), (SELECT min(id) FROM page_text_content), "
+        "  (SELECT max(id) FROM page_text_content), (SELECT count(*) FROM page_text_config)",
+        "SELECT segid FROM page_text_idx ORDER BY segid, term LIMIT 1",
+        "SELECT segid FROM page_text_idx ORDER BY segid DESC, term DESC LIMIT 1",
+    };
+    for (const char *sql : probes)
+        pragma_value(db, path, sql);
+}
 
 bool is_sqlite_file(const QString &path) {
     QFile file(path);
@@ -543,7 +658,7 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
         if (tables == 0 && application == 0 && version == 0) {
             // Empty: made ours. Two openers at once both get here; the lock and the IF NOT
             // EXISTS let the second find the first one's tables.
-            exec(db_, path_, "PRAGMA journal_mode = WAL");
+            exec(db_, path_, kJournalMode);
             Transaction t(db_, path_);
             exec(db_, path_, kSchema);
             exec(db_, path_,
@@ -566,7 +681,18 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
                              "SELECT count(*) FROM sqlite_schema WHERE name IN ('files', 'state', "
                              "'page_text')") != 3)
                 fail_not_an_index(path_);
-            exec(db_, path_, "PRAGMA journal_mode = WAL");
+            exec(db_, path_, kJournalMode);
+            if (version == 1) {
+                // Failures of before were not told apart: each is read again once.
+                Transaction t(db_, path_);
+                exec(db_, path_,
+                     "ALTER TABLE files ADD COLUMN passing INTEGER NOT NULL DEFAULT 0;"
+                     "ALTER TABLE files ADD COLUMN left_out INTEGER NOT NULL DEFAULT 0;"
+                     "UPDATE files SET passing = 1 WHERE failure IS NOT NULL;"
+                     "PRAGMA user_version = 2;");
+                t.commit();
+            }
+            look_at_every_table(db_, path_);
         }
         exec(db_, path_, "PRAGMA synchronous = NORMAL");
         load_tokenizer(db_, cache_->tokenizer, cache_->words, cache_.get());
@@ -597,6 +723,31 @@ QVector<FileStamp> TextIndex::files() const {
     while (s.step())
         out.append({s.text(0), s.integer(1), s.integer(2)});
     return out;
+}
+
+QVector<KnownFile> TextIndex::known_files() const {
+    QVector<KnownFile> out;
+    Statement s(db_, path_,
+                "SELECT name, size, modified, failure IS NOT NULL, passing, left_out FROM files "
+                "ORDER BY name");
+    while (s.step())
+        out.append({{s.text(0), s.integer(1), s.integer(2)},
+                    s.integer(3) != 0,
+                    s.integer(4) != 0,
+                    s.integer(5) != 0});
+    return out;
+}
+
+IndexCounts TextIndex::counts() const {
+    Statement s(db_, path_,
+                "SELECT count(*) FILTER (WHERE pages > 0), count(*) FILTER (WHERE failure IS NOT "
+                "NULL) FROM files");
+    IndexCounts counts;
+    if (s.step()) {
+        counts.searchable = int(s.integer(0));
+        counts.failed = int(s.integer(1));
+    }
+    return counts;
 }
 
 QVector<FailedFile> TextIndex::failed_files() const {
@@ -642,20 +793,42 @@ void TextIndex::store_pages(const FileStamp &file, const QVector<PageText> &page
         insert.integer(1, first_rowid(id) | page.page).text(2, text).run();
     }
     Statement update(db_, path_,
-                     "UPDATE files SET size = ?, modified = ?, pages = ?, failure = NULL "
-                     "WHERE id = ?");
+                     "UPDATE files SET size = ?, modified = ?, pages = ?, failure = NULL, "
+                     "passing = 0, left_out = 0 WHERE id = ?");
     update.integer(1, file.size).integer(2, file.modified).integer(3, count).integer(4, id).run();
     t.commit();
     cache_->data_version = -1;
 }
 
-void TextIndex::store_failure(const FileStamp &file, const QString &reason) {
+void TextIndex::store_failure(const FileStamp &file, const QString &reason, bool passing) {
     Transaction t(db_, path_);
-    const qint64 id = clear_file(db_, path_, file);
+    // The pages it had stay searchable until a reading succeeds.
+    Statement add(db_, path_,
+                  "INSERT OR IGNORE INTO files (name, size, modified) VALUES (?, ?, ?)");
+    add.text(1, file.name).integer(2, file.size).integer(3, file.modified).run();
     Statement update(db_, path_,
-                     "UPDATE files SET size = ?, modified = ?, pages = 0, failure = ? "
-                     "WHERE id = ?");
-    update.integer(1, file.size).integer(2, file.modified).text(3, reason).integer(4, id).run();
+                     "UPDATE files SET size = ?, modified = ?, failure = ?, passing = ?, "
+                     "left_out = 0 WHERE name = ?");
+    update.integer(1, file.size)
+        .integer(2, file.modified)
+        .text(3, reason)
+        .integer(4, passing ? 1 : 0)
+        .text(5, file.name)
+        .run();
+    t.commit();
+    cache_->data_version = -1;
+}
+
+void TextIndex::store_left_out(const QVector<FailedFile> &left_out) {
+    Transaction t(db_, path_);
+    for (const FailedFile &f : left_out) {
+        Statement add(db_, path_,
+                      "INSERT OR IGNORE INTO files (name, size, modified) VALUES (?, 0, 0)");
+        add.text(1, f.name).run();
+        Statement update(db_, path_,
+                         "UPDATE files SET failure = ?, passing = 0, left_out = 1 WHERE name = ?");
+        update.text(1, f.reason).text(2, f.name).run();
+    }
     t.commit();
     cache_->data_version = -1;
 }

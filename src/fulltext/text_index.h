@@ -28,11 +28,23 @@ struct PageText {
     friend bool operator==(const PageText &, const PageText &) = default;
 };
 
-// A file whose text could not be read, and why, in Dutch for the user. Retried only once it
-// changes.
+// A file whose text could not be read, or that was left out of the index, and why, in Dutch for
+// the user.
 struct FailedFile {
     QString name;
     QString reason;
+    friend bool operator==(const FailedFile &, const FailedFile &) = default;
+};
+
+// A file as the index knows it.
+struct KnownFile {
+    FileStamp stamp;
+    bool failed = false;
+    // It failed for a reason that may pass (the reader crashed, was stopped or answered badly):
+    // it is read again at every update, changed or not.
+    bool passing = false;
+    bool left_out = false; // listed from the folder, never read: a bad link, a folder, ...
+    friend bool operator==(const KnownFile &, const KnownFile &) = default;
 };
 
 // The words of a snippet that matched lie between these two characters; page texts never hold
@@ -79,24 +91,49 @@ FtsQuery fts_query(const QString &typed);
 // breaks joined ("foto-\ngrafie" -> "fotografie"), runs of blanks one blank.
 QString clean_page_text(const QString &raw);
 
-// The *.pdf files (any case of the ending) directly in a folder, by name.
+// What a PDF folder holds under *.pdf names (any case of the ending), by name: the files to read,
+// links to files followed (their stamp is the file's), and what is left out with why.
+struct FolderListing {
+    QVector<FileStamp> files;
+    QHash<QString, QString> targets; // a link's name: the file it leads to
+    QVector<FailedFile> left_out;
+};
+FolderListing list_pdf_folder(const QString &folder);
+// The files of list_pdf_folder.
 QVector<FileStamp> pdf_files_in(const QString &folder);
 
-// What an update has to do, given what the index knows (indexed and failed files) and the folder.
+// What an update has to do, given what the index knows and what the folder holds.
 struct UpdatePlan {
-    QVector<FileStamp> to_read; // new or changed, by name
-    QStringList to_remove;      // gone from the folder
+    QVector<FileStamp> to_read;   // new, changed, or failed for a passing reason; by name
+    QStringList to_remove;        // gone from the folder
+    QVector<FailedFile> left_out; // to list, as the folder has them now
 };
-UpdatePlan plan_update(const QVector<FileStamp> &known, const QVector<FileStamp> &in_folder);
+// `reread_failed`: every file that failed is read again, changed or not.
+UpdatePlan plan_update(const QVector<KnownFile> &known, const FolderListing &folder,
+                       bool reread_failed = false);
 
 // The index file cannot be opened, read or written; the message is Dutch and names the file.
+// `damaged`: the file is no index, or a damaged one, and only making it again helps.
 class IndexError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit IndexError(const std::string &message, bool damaged = false)
+        : std::runtime_error(message), damaged_(damaged) {}
+    bool damaged() const { return damaged_; }
+
+  private:
+    bool damaged_;
+};
+
+// What the index holds: the files whose text can be searched, and those that failed or were left
+// out (a file that failed after an earlier reading is both).
+struct IndexCounts {
+    int searchable = 0;
+    int failed = 0;
 };
 
 // The index file. A file that is not an index (damaged, another program's) is reported by an
-// IndexError; it is never overwritten without being asked (`start_over`).
+// IndexError; it is never overwritten without being asked (`start_over`). Opening looks cheaply at
+// every table; damage found later is reported by the statement that meets it.
 class TextIndex {
   public:
     explicit TextIndex(const QString &path);
@@ -108,13 +145,18 @@ class TextIndex {
     // A build has ended at least once (cancelled builds keep what they stored, but not this).
     bool is_built() const;
     void mark_built();
-    // Indexed and failed files.
+    // Indexed, failed and left out files.
     QVector<FileStamp> files() const;
+    QVector<KnownFile> known_files() const;
     QVector<FailedFile> failed_files() const;
+    IndexCounts counts() const;
 
-    // Each replaces what the index held of that file, in one transaction.
+    // Replaces what the index held of that file, in one transaction.
     void store_pages(const FileStamp &file, const QVector<PageText> &pages);
-    void store_failure(const FileStamp &file, const QString &reason);
+    // The file could not be read: the text it had stays until a reading succeeds.
+    void store_failure(const FileStamp &file, const QString &reason, bool passing = false);
+    // Lists files of the folder that are not read, with why (an update forgets those gone).
+    void store_left_out(const QVector<FailedFile> &left_out);
     void remove_file(const QString &name);
     // Empties the index (a damaged one too), so it is built again from nothing.
     static void start_over(const QString &path);
@@ -147,6 +189,8 @@ class IndexBuilder : public QObject {
 
     void set_time_limit(int ms); // per file; 60 s unless set
     void set_helpers(int count); // processes reading at once; one per core (at most 4) unless set
+    // Every file that failed is read again, changed or not, at the next start.
+    void set_reread_failed(bool reread);
     // Plans the update and starts it; an update with nothing to do finishes at once.
     void start();
     // Stops the helpers; what was stored stays. finished() follows.
@@ -158,8 +202,9 @@ class IndexBuilder : public QObject {
     // The build ended, cancelled or not; `failed` lists every file the index could not read.
     void finished(bool cancelled, const QVector<zemlo::fulltext::FailedFile> &failed);
     // The index could not be opened or written, or the reader could not be started (Dutch, with
-    // the file); the build has stopped, and finished() does not follow.
-    void error(const QString &message);
+    // the file); the build has stopped, and finished() does not follow. `damaged`: the index
+    // file is damaged, and only making it again helps.
+    void error(const QString &message, bool damaged);
 
   private:
     struct Private;

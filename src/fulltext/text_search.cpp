@@ -71,6 +71,7 @@ QString TextSearch::pdf_problem() const {
 }
 
 TextIndex *TextSearch::open_index() {
+    if (!damage_.isEmpty()) return nullptr;
     if (index_) return index_.get();
     index_problem_.clear();
     // Looking does not make an index: the file comes with the first build.
@@ -83,6 +84,11 @@ TextIndex *TextSearch::open_index() {
         index_problem_ = QString::fromUtf8(error.what());
     }
     return index_.get();
+}
+
+void TextSearch::note_damage(const QString &message) {
+    index_.reset();
+    damage_ = message;
 }
 
 void TextSearch::release() {
@@ -103,36 +109,44 @@ TextIndexState TextSearch::state() {
     }
     try {
         TextIndex *index = open_index();
-        if (!index_problem_.isEmpty()) {
+        if (!damage_.isEmpty() || !index_problem_.isEmpty()) {
             state.kind = TextIndexState::Kind::Damaged;
-            state.problem = index_problem_;
+            state.problem = damage_.isEmpty() ? index_problem_ : damage_;
         } else if (!index) {
             state.kind = TextIndexState::Kind::Missing;
         } else {
             state.kind =
                 index->is_built() ? TextIndexState::Kind::Built : TextIndexState::Kind::Unfinished;
-            state.files = int(index->files().size());
+            state.files = index->counts().searchable;
             state.failed = index->failed_files();
         }
     } catch (const IndexError &error) {
-        index_.reset();
-        index_problem_ = QString::fromUtf8(error.what());
+        if (error.damaged())
+            note_damage(QString::fromUtf8(error.what()));
+        else
+            index_.reset();
         state = {};
         state.kind = TextIndexState::Kind::Damaged;
-        state.problem = index_problem_;
+        state.problem = QString::fromUtf8(error.what());
     }
     return state;
 }
 
 void TextSearch::make_index() {
     if (building()) return;
-    if (!index_problem_.isEmpty()) {
-        // The user asked for it: a file that is no index is replaced.
+    if (!index_problem_.isEmpty() || !damage_.isEmpty()) {
+        // The user asked for it: a file that is no index, or a damaged one, is replaced.
         index_.reset();
         TextIndex::start_over(index_path());
         index_problem_.clear();
+        damage_.clear();
     }
     start_build(true);
+}
+
+void TextSearch::reread_failed() {
+    if (building() || !damage_.isEmpty()) return;
+    start_build(true, true);
 }
 
 void TextSearch::update_at_start() {
@@ -151,10 +165,11 @@ void TextSearch::update_at_start() {
     index_problem_.clear();
 }
 
-void TextSearch::start_build(bool asked) {
+void TextSearch::start_build(bool asked, bool reread_failed) {
     build_asked_ = asked;
     files_to_read_ = 0;
     builder_ = new IndexBuilder(index_path(), archive_.pdf().pdf_folder, helper_program_, this);
+    builder_->set_reread_failed(reread_failed);
     connect(builder_, &IndexBuilder::progress, this, [this](int done, int total) {
         files_to_read_ = total;
         emit progress(done, total);
@@ -163,8 +178,10 @@ void TextSearch::start_build(bool asked) {
             [this](bool cancelled, const QVector<FailedFile> &failed) {
                 build_ended(cancelled, failed);
             });
-    connect(builder_, &IndexBuilder::error, this,
-            [this](const QString &message) { build_failed(message); });
+    connect(builder_, &IndexBuilder::error, this, [this](const QString &message, bool damaged) {
+        if (damaged) damage_ = message;
+        build_failed(message);
+    });
     emit buildStarted();
     builder_->start();
 }
@@ -212,8 +229,9 @@ TextSearchResult TextSearch::search(const QString &typed, bool newest_issue_firs
     }
     TextIndex *index = pdf_problem().isEmpty() ? open_index() : nullptr;
     if (!index) {
+        // A damage already told is not told again: the page says it.
         out.outcome = TextSearchResult::Outcome::NotSearchable;
-        out.message = index_problem_;
+        out.message = damage_.isEmpty() ? index_problem_ : QString();
         return out;
     }
     const QHash<QString, int> issues = issue_of_file();
@@ -223,10 +241,12 @@ TextSearchResult TextSearch::search(const QString &typed, bool newest_issue_firs
     try {
         found = index->search(out.query, options);
     } catch (const IndexError &error) {
-        index_.reset();
-        index_problem_ = QString::fromUtf8(error.what());
+        if (error.damaged())
+            note_damage(QString::fromUtf8(error.what()));
+        else
+            index_.reset();
         out.outcome = TextSearchResult::Outcome::IndexFailed;
-        out.message = index_problem_;
+        out.message = QString::fromUtf8(error.what());
         return out;
     }
     out.hits = std::move(found.hits);
@@ -276,7 +296,9 @@ bool TextSearch::add_snippets(TextSearchResult &result, int from, int to) {
     if (!index) return false;
     try {
         index->add_snippets(result.query, result.hits, from, to);
-    } catch (const IndexError &) {
+    } catch (const IndexError &error) {
+        // The rows keep their place; the page tells the damage with the state.
+        if (error.damaged()) note_damage(QString::fromUtf8(error.what()));
         return false;
     }
     return true;

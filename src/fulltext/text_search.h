@@ -25,8 +25,8 @@ struct TextIndexState {
     };
     Kind kind = Kind::Missing;
     QString problem;
-    int files = 0; // in the index (Built)
-    QVector<fulltext::FailedFile> failed;
+    int files = 0;                        // whose text can be searched (Built, Unfinished)
+    QVector<fulltext::FailedFile> failed; // not read, or left out, with why
 };
 
 // A search of the PDFs' text: every page found, with its issue and the index entry that holds it.
@@ -73,6 +73,8 @@ class TextSearch : public QObject {
     // Builds the index, or brings it up to date; a damaged index is started over. Throws
     // fulltext::IndexError (Dutch, naming the file) when it cannot be started over.
     void make_index();
+    // Reads every file that failed again, changed or not.
+    void reread_failed();
     // After the program's start-up: a built index is brought up to date with the PDF folder.
     void update_at_start();
     void cancel_build();
@@ -98,7 +100,9 @@ class TextSearch : public QObject {
 
   private:
     fulltext::TextIndex *open_index();
-    void start_build(bool asked);
+    void start_build(bool asked, bool reread_failed = false);
+    // The index answered that it is damaged: it is told once, and only making it again helps.
+    void note_damage(const QString &message);
     void build_ended(bool cancelled, const QVector<fulltext::FailedFile> &failed);
     void build_failed(const QString &message);
 
@@ -106,6 +110,7 @@ class TextSearch : public QObject {
     QString helper_program_;
     std::unique_ptr<fulltext::TextIndex> index_;
     QString index_problem_; // the index file cannot be opened: why
+    QString damage_;        // a statement found the index damaged: why
     fulltext::IndexBuilder *builder_ = nullptr;
     bool build_asked_ = false;
     int files_to_read_ = 0;
