@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/archive_lookup.h"
+#include "app/command_line.h"
 #include "app/translations.h"
 #include "archive/paths.h"
 #include "archive/settings_format.h"
@@ -351,6 +352,34 @@ TEST(CommandLine, VersionAndHelpAnswerAndEnd) {
     const QString wrong = run_program({"--onbekend"}, code, "offscreen");
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(wrong.contains("Onbekende optie: 'onbekend'")) << wrong.toStdString();
+}
+
+// What a command line asks for, read without ending the program.
+TEST(CommandLine, ReadAsActionsWithQtsOwnOptionsLeftToIt) {
+    using A = CommandLine::Action;
+    struct Case {
+        QStringList arguments;
+        bool with_windows;
+        A action;
+        QString folder;
+    };
+    const Case cases[] = {
+        {{"zemlo_index"}, true, A::Run, ""},
+        {{"zemlo_index", "/archief"}, true, A::Run, "/archief"},
+        {{"zemlo_index", "--help"}, true, A::Help, ""},
+        {{"zemlo_index", "-v"}, true, A::Version, ""},
+        {{"zemlo_index", "-platform", "offscreen", "--version"}, false, A::Version, ""},
+        {{"zemlo_index", "-style=fusion", "/archief"}, false, A::Run, "/archief"},
+        {{"zemlo_index", "-platform", "offscreen"}, true, A::Error, ""},
+        {{"zemlo_index", "--onbekend"}, true, A::Error, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine line = read_command_line(c.arguments, c.with_windows);
+        EXPECT_EQ(int(line.action), int(c.action)) << line.text.toStdString();
+        EXPECT_EQ(line.options.archive_folder, c.folder);
+        EXPECT_EQ(line.text.isEmpty(), c.action == A::Run);
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace zemlo {
 
 // The options a program with windows takes for Qt (-platform offscreen, -style fusion, ...), which
@@ -33,7 +36,7 @@ static QStringList without_window_options(const QStringList &arguments) {
     return out;
 }
 
-StartOptions parse_command_line(const QCoreApplication &app) {
+CommandLine read_command_line(const QStringList &arguments, bool with_windows) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "CommandLine", "Bladert door de index van de PDF-nummers van het fototijdschrift Zemlo."));
@@ -52,13 +55,42 @@ StartOptions parse_command_line(const QCoreApplication &app) {
                                     "De map met zemlo_db/zemlo_db.db, wanneer het programma niet "
                                     "in die map gestart wordt."),
         QCoreApplication::translate("CommandLine", "[archiefmap]"));
+    CommandLine out;
     // With windows, Qt has taken its own options off already.
-    parser.process(qobject_cast<const QGuiApplication *>(&app)
-                       ? app.arguments()
-                       : without_window_options(app.arguments()));
-    if (parser.isSet(help)) parser.showHelp(0);
-    if (parser.isSet(version)) parser.showVersion();
-    return {parser.positionalArguments().value(0)};
+    if (!parser.parse(with_windows ? arguments : without_window_options(arguments))) {
+        out.action = CommandLine::Action::Error;
+        out.text =
+            QCoreApplication::applicationName() + QStringLiteral(": ") + parser.errorText() + u'\n';
+        return out;
+    }
+    if (parser.isSet(help)) {
+        out.action = CommandLine::Action::Help;
+        out.text = parser.helpText();
+    } else if (parser.isSet(version)) {
+        out.action = CommandLine::Action::Version;
+        out.text = QCoreApplication::applicationName() + u' ' +
+                   QCoreApplication::applicationVersion() + u'\n';
+    }
+    out.options.archive_folder = parser.positionalArguments().value(0);
+    return out;
+}
+
+StartOptions parse_command_line(const QCoreApplication &app) {
+    const CommandLine line =
+        read_command_line(app.arguments(), qobject_cast<const QGuiApplication *>(&app) != nullptr);
+    switch (line.action) {
+    case CommandLine::Action::Run:
+        break;
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        std::fputs(qPrintable(line.text), stdout);
+        std::fflush(stdout);
+        std::exit(EXIT_SUCCESS);
+    case CommandLine::Action::Error:
+        std::fputs(qPrintable(line.text), stderr);
+        std::exit(EXIT_FAILURE);
+    }
+    return line.options;
 }
 
 bool asks_for_help_or_version(int argc, char *argv[]) {

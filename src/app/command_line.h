@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QCoreApplication;
 
@@ -9,6 +10,17 @@ namespace zemlo {
 struct StartOptions {
     QString archive_folder; // empty: none given
 };
+// What a command line asks the program to do: run, or answer and end.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    StartOptions options;
+    QString text; // the help, the version, or what is wrong (in Dutch where Qt speaks it)
+};
+// `with_windows`: Qt took its own options (-platform, -style ...) off `arguments` already.
+CommandLine read_command_line(const QStringList &arguments, bool with_windows);
+// Reads the application's command line; the help, the version and an error are answered on the
+// terminal, and the program ends.
 StartOptions parse_command_line(const QCoreApplication &app);
 // --help or --version: answered before the program needs a screen, so in any terminal.
 bool asks_for_help_or_version(int argc, char *argv[]);
