@@ -12,6 +12,8 @@
 #include "db/db_messages.h"
 #include "db/index_entry.h"
 #include "db/sql_lines.h"
+#include "db/word_forms.h"
+#include "db/word_marks.h"
 #include "qt_print.h"
 
 using namespace zemlo;
@@ -645,6 +647,115 @@ TEST(PageRanges, APageBelongsToTheEntryStartingLastThatHoldsIt) {
                           Case{31, 6}, Case{41, -1}, Case{0, -1}})
         EXPECT_EQ(entry_for_page(ranges, c.page), c.entry) << "page " << c.page;
     EXPECT_EQ(entry_for_page({}, 1), -1);
+}
+
+// --- the words of the full-text indexes --------------------------------------------------------
+
+// The tokens a text gives, as "stem|written" per word (Document), or as they are (Query, Prefix).
+QStringList tokens_of(const WordForms &forms, const QString &text, WordForms::Mode mode) {
+    QStringList out;
+    forms.tokenize(text.toUtf8(), mode, [&](const QByteArray &token, int, int, bool colocated) {
+        QString shown = QString::fromUtf8(token).replace(QChar(kExactMark), "=");
+        if (colocated && !out.isEmpty())
+            out.last() += '|' + shown;
+        else
+            out << shown;
+        return true;
+    });
+    return out;
+}
+
+TEST(WordForms, DutchFormsFoldedAndStemmedWithTheWordAsWritten) {
+    const WordForms forms;
+    ASSERT_TRUE(forms.valid());
+    using M = WordForms::Mode;
+    struct Case {
+        QString text;
+        M mode;
+        QStringList tokens;
+    };
+    const Case cases[] = {
+        {"Portretten van Fotografen",
+         M::Document,
+         {"portret|=portretten", "van|=van", "fotograf|=fotografen"}},
+        {"Fotograaf CAFÉ", M::Document, {"fotograf|=fotograaf", "caf|=cafe"}},
+        {"portretten", M::Query, {"portret"}},
+        {QChar(kExactMark) + QString("portretten zwart-wit"),
+         M::Query,
+         {"=portretten", "=zwart", "=wit"}},
+        {"foto", M::Prefix, {"=foto"}},
+        {"... ,", M::Document, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tokens_of(forms, c.text, c.mode), c.tokens) << c.text.toStdString();
+}
+
+// Through an FTS5 table made with the tokenizer: a word finds its other forms, in double quotes
+// only itself, as a prefix the words as written that start with it.
+TEST(WordForms, AnIndexFindsTheFormsOfAWordAndInQuotesOnlyTheWord) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_TRUE(register_word_forms(db));
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE VIRTUAL TABLE t USING fts5(x, tokenize = 'zemlo_nl');"
+                           "INSERT INTO t (rowid, x) VALUES (1, 'Fotowedstrijd: Portret'),"
+                           "(2, 'Twee portretten van een fotograaf'), (3, 'fotografen in Parijs'),"
+                           "(4, 'Het café om de hoek');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto rows = [&](const QString &match) {
+        QList<int> out;
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE t MATCH ? ORDER BY rowid", -1, &stmt,
+                           nullptr);
+        const QByteArray bytes = match.toUtf8();
+        sqlite3_bind_text(stmt, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out << sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return out;
+    };
+    const QString mark{QChar(kExactMark)};
+    EXPECT_EQ(rows("\"portretten\""), QList<int>({1, 2}));
+    EXPECT_EQ(rows("\"fotografen\""), QList<int>({2, 3}));
+    EXPECT_EQ(rows("\"" + mark + "portretten\""), QList<int>({2}));
+    EXPECT_EQ(rows("\"" + mark + "portret\""), QList<int>({1}));
+    EXPECT_EQ(rows("\"foto\" *"), QList<int>({1, 2, 3}));
+    EXPECT_EQ(rows("\"" + mark + "twee portretten\""), QList<int>({2}));
+    EXPECT_EQ(rows("\"cafe\""), QList<int>({4})) << "accents folded first";
+    sqlite3_close(db);
+}
+
+TEST(WordMarks, MarksWholeWordsInTheirFormsAndSnippetsAroundThem) {
+    const WordForms forms;
+    const QString mark{QChar(kExactMark)};
+    struct Case {
+        QString expression, text;
+        QList<QPair<int, int>> marks;
+    };
+    const Case cases[] = {
+        {"\"portretten\"", "Fotowedstrijd: Portret", {{15, 7}}},
+        {"\"fotograaf\" AND \"licht\"", "Een fotograaf zoekt lichten", {{4, 9}, {20, 7}}},
+        {"\"" + mark + "portretten\"", "Portret en portretten", {{11, 10}}},
+        {"\"foto\" *", "De fotografie van foto's", {{3, 10}, {18, 4}}},
+        {"\"zwart wit\"", "zwart-wit en zwart of wit", {{0, 9}}},
+        {"\"café\" NOT \"hoek\"", "Een café op de hoek", {{4, 4}}},
+        {"\"𝔸\"", "", {}},
+    };
+    for (const Case &c : cases) {
+        const WordMarks marks(forms, c.expression);
+        ASSERT_TRUE(marks.valid()) << c.expression.toStdString();
+        const auto got = marks.marks(c.text);
+        EXPECT_EQ(std::vector(got.begin(), got.end()), std::vector(c.marks.begin(), c.marks.end()))
+            << c.expression.toStdString();
+    }
+    EXPECT_FALSE(WordMarks(forms, "portret OR foto").valid()) << "not a search of ours";
+    const WordMarks marks(forms, "\"portretten\"");
+    const QString s{QChar(kMarkStart)}, e{QChar(kMarkEnd)};
+    EXPECT_EQ(marks.snippet(QByteArray("Twee mooie portretten."), 24, 5),
+              "Twee mooie " + s + "portretten" + e + ".");
+    EXPECT_EQ(marks.snippet(QByteArray("een twee drie vier vijf zes portret zeven"), 4, 2),
+              QString("\u2026vijf zes ") + s + "portret" + e + " zeven");
 }
 
 } // namespace

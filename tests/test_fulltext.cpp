@@ -27,6 +27,7 @@
 #include <set>
 
 #include "archive/pdf_names.h"
+#include "db/word_forms.h"
 #include "demo_data.h"
 #include "fixture_db.h"
 #include "full_disk_vfs.h"
@@ -209,13 +210,14 @@ TEST(FtsQuery, WordsPhrasesPrefixesAndExclusionsAreQuoted) {
     const Case cases[] = {
         {"licht", R"x("licht")x", {"licht"}, false},
         {"  licht   lens ", R"x(("licht" AND "lens"))x", {"licht", "lens"}, false},
-        {"\"gouden uur\"", R"x("gouden uur")x", {"gouden uur"}, false},
-        {"\"gouden   uur", R"x("gouden uur")x", {"gouden uur"}, false}, // runs to the end
+        // In double quotes, the words as written ("=" stands for kExactMark).
+        {"\"gouden uur\"", R"x("=gouden uur")x", {"gouden uur"}, false},
+        {"\"gouden   uur", R"x("=gouden uur")x", {"gouden uur"}, false}, // runs to the end
         {"foto*", R"x("foto" *)x", {"foto"}, false},
         {"foto***", R"x("foto" *)x", {"foto"}, false},
-        {"\"gouden u\"*", R"x("gouden u" *)x", {"gouden u"}, false},
+        {"\"gouden u\"*", R"x("=gouden u" *)x", {"gouden u"}, false},
         {"licht -nacht", R"x("licht" NOT "nacht")x", {"licht"}, false},
-        {"licht -nacht -\"de zee\"", R"x("licht" NOT ("nacht" OR "de zee"))x", {"licht"}, false},
+        {"licht -nacht -\"de zee\"", R"x("licht" NOT ("nacht" OR "=de zee"))x", {"licht"}, false},
         {"café", R"x("café")x", {"café"}, false},
         {"O\"Hara", R"x("O""Hara")x", {"O\"Hara"}, false},
         {"zwart-wit", R"x("zwart-wit")x", {"zwart-wit"}, false},
@@ -234,7 +236,9 @@ TEST(FtsQuery, WordsPhrasesPrefixesAndExclusionsAreQuoted) {
     };
     for (const Case &c : cases) {
         const FtsQuery q = fts_query(QString::fromUtf8(c.typed));
-        EXPECT_EQ(q.expression, QString::fromUtf8(c.expression)) << c.typed;
+        EXPECT_EQ(q.expression,
+                  QString::fromUtf8(c.expression).replace("\"=", QString("\"") + kExactMark))
+            << c.typed;
         EXPECT_EQ(q.words, c.words) << c.typed;
         EXPECT_EQ(q.problem.isEmpty(), !c.problem) << c.typed;
     }
@@ -602,6 +606,7 @@ TEST_F(Fulltext, RelevanceIsBm25) {
     TextIndex index(index_path());
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(index_path()).constData(), &db), SQLITE_OK);
+    ASSERT_TRUE(register_word_forms(db));
     for (const char *typed : {"licht", "licht stad", "licht -nacht", "\"de stad\"", "sch*"}) {
         const FtsQuery q = fts_query(typed);
         std::map<PageKey, double> expected;

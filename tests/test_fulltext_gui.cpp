@@ -18,6 +18,7 @@
 #include "archive/settings_format.h"
 #include "demo_data.h"
 #include "fake_reader.h"
+#include "fixture_db.h"
 #include "fulltext/fulltext_page.h"
 #include "grids/index_grid.h"
 #include "hostile_texts.h"
@@ -663,6 +664,45 @@ TEST_F(FulltextPageTest, CountsTheSearchableAndReadsFailedOnesAgainOnAsking) {
     EXPECT_EQ(notice(), "4 PDF's in de index.");
     EXPECT_EQ(control<QListWidget>("mislukt")->count(), 1) << "and still fails";
     EXPECT_TRUE(again->isVisible());
+}
+
+// An index made with the earlier words is made again at the start, with the build's progress,
+// and is never asked for words it does not know; then a word finds its other forms.
+TEST_F(FulltextPageTest, AnIndexOfEarlierWordsIsMadeAgainAndFindsWordForms) {
+    makeArchive();
+    const QString index = dir.filePath("bin/par/zemlo_index_pdftekst.db");
+    {
+        fixture::Db old(index);
+        old.exec("CREATE TABLE files (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, size "
+                 "INTEGER NOT NULL, modified INTEGER NOT NULL, pages INTEGER NOT NULL DEFAULT 0, "
+                 "failure TEXT, passing INTEGER NOT NULL DEFAULT 0, left_out INTEGER NOT NULL "
+                 "DEFAULT 0);"
+                 "CREATE TABLE state (key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                 "CREATE VIRTUAL TABLE page_text USING fts5(text, tokenize = 'unicode61 "
+                 "remove_diacritics 2');"
+                 "INSERT INTO files (id, name, size, modified, pages) VALUES (1, 'Zemlo001.pdf', "
+                 "1, 1, 1); INSERT INTO page_text (rowid, text) VALUES (1048577, 'oud portret');"
+                 "INSERT INTO state VALUES ('built', 1);"
+                 "PRAGMA application_id = 1514951768; PRAGMA user_version = 2;");
+    }
+    start();
+    EXPECT_TRUE(window->text_search().building()) << "made again at the start";
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("vorige versie"))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(control<QWidget>("tekstindex_voortgang")->isVisible());
+    EXPECT_EQ(waitForBuild(), 5) << "every file read again";
+    showPage();
+    EXPECT_EQ(notice(), "4 PDF's in de index.");
+    search("portretten");
+    EXPECT_EQ(hits(), QStringList({"Zemlo 1|3|Portret|Licht bij het venster|An",
+                                   "Zemlo 1|2|Portret|Licht bij het venster|An"}))
+        << "the forms of the word, the shorter page first; the old index's own text is gone";
+    search("\"portretten\"");
+    EXPECT_EQ(hitList()->rowCount(), 0) << "in double quotes the word as written";
+    search("sluitertijden -noorwegen");
+    EXPECT_EQ(hitList()->rowCount(), 5);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 // A page's text and a file's name come from outside: the hits' tool tips and the message about a

@@ -828,6 +828,10 @@ naar
         <source>de naam is geen geldige tekst (UTF-8); geef het bestand een andere naam</source>
         <translation>de naam is geen geldige tekst (UTF-8); geef het bestand een andere naam</translation>
     </message>
+    <message>
+        <source>De tekstindex &quot;%1&quot; is gemaakt door een vorige versie van Zemlo Index en wordt opnieuw gemaakt.</source>
+        <translation>De tekstindex &quot;%1&quot; is gemaakt door een vorige versie van Zemlo Index en wordt opnieuw gemaakt.</translation>
+    </message>
 </context>
 <context>
     <name>TextProblem</name>

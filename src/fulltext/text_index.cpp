@@ -22,6 +22,8 @@
 
 #include "db/db_messages.h"
 #include "db/statement.h"
+#include "db/word_forms.h"
+#include "db/word_marks.h"
 #include "fulltext/page_text.h"
 #include "grids/search_logic.h"
 
@@ -176,10 +178,12 @@ FtsQuery fts_query(const QString &typed) {
     for (const TypedTerm &term : split_typed_query(typed, rules)) {
         const QString word = clean_page_text(term.phrase ? term.text.simplified() : term.text);
         if (!has_word_character(word)) continue;
+        // In double quotes the words as written, not their other forms.
+        const QString asked = term.phrase ? QChar(kExactMark) + word : word;
         if (term.exclude) {
-            excluded << quoted(word, term.prefix);
+            excluded << quoted(asked, term.prefix);
         } else {
-            positive << quoted(word, term.prefix);
+            positive << quoted(asked, term.prefix);
             query.words << word;
         }
     }
@@ -320,8 +324,8 @@ UpdatePlan plan_update(const QVector<KnownFile> &known, const FolderListing &fol
 
 namespace {
 
-// 2: files tells why a failure happened (passing, left out).
-constexpr int kSchemaVersion = 2;
+// 2: files tells why a failure happened (passing, left out); 3: the words' Dutch forms.
+constexpr int kSchemaVersion = 3;
 constexpr int kApplicationId = 0x5A4C5458; // "ZLTX"
 constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
 
@@ -336,12 +340,22 @@ constexpr qint64 kPageMask = (qint64(1) << kPageBits) - 1;
                                     "beschadigd of van een ander programma).")
             .arg(QDir::toNativeSeparators(path))
             .toStdString(),
-        true);
+        IndexError::Kind::Damaged);
+}
+
+[[noreturn]] void fail_outdated(const QString &path) {
+    throw IndexError(QCoreApplication::translate("TextIndex",
+                                                 "De tekstindex \"%1\" is gemaakt door een vorige "
+                                                 "versie van Zemlo Index en wordt opnieuw gemaakt.")
+                         .arg(QDir::toNativeSeparators(path))
+                         .toStdString(),
+                     IndexError::Kind::Outdated);
 }
 
 [[noreturn]] void fail_damaged(const QString &path, const QString &sqlite_text) {
     throw IndexError(
-        database_message(SQLITE_CORRUPT, path, sqlite_text, DbFile::TextIndex).toStdString(), true);
+        database_message(SQLITE_CORRUPT, path, sqlite_text, DbFile::TextIndex).toStdString(),
+        IndexError::Kind::Damaged);
 }
 
 [[noreturn]] void fail_sql(const QString &path, sqlite3 *db) {
@@ -379,8 +393,7 @@ const char *const kSchema =
     "  size INTEGER NOT NULL, modified INTEGER NOT NULL, pages INTEGER NOT NULL DEFAULT 0, "
     "  failure TEXT, passing INTEGER NOT NULL DEFAULT 0, left_out INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS state (key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
-    "CREATE VIRTUAL TABLE IF NOT EXISTS page_text USING fts5(text, "
-    "  tokenize = 'unicode61 remove_diacritics 2');";
+    "CREATE VIRTUAL TABLE IF NOT EXISTS page_text USING fts5(text, tokenize = 'zemlo_nl');";
 
 // A transaction that fails (a full disk, say) is rolled back and leaves no log behind, as a
 // write-ahead log that cannot be copied back into a full disk's file would stay.
@@ -403,6 +416,11 @@ void look_at_every_table(sqlite3 *db, const QString &path) {
         pragma_value(db, path, sql);
 }
 
+// The version of the word forms an index was made with; 0 before they were recorded.
+qint64 word_forms_of(sqlite3 *db, const QString &path) {
+    return pragma_value(db, path, "SELECT value FROM state WHERE key = 'word_forms'");
+}
+
 bool is_sqlite_file(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
@@ -416,13 +434,12 @@ qint64 first_rowid(qint64 file_id) {
 } // namespace
 
 // The file names by id, read again when another connection (the builder's) wrote the file; and
-// the index's own tokenizer, for the snippets.
+// the index's own word forms, for the snippets.
 struct TextIndex::Cache {
     qint64 data_version = -1;
     QHash<qint64, QString> names;
     QHash<QString, qint64> ids; // the same, by name
-    fts5_tokenizer tokenizer{};
-    Fts5Tokenizer *words = nullptr;
+    WordForms forms;
     // Each page's length in tokens, as FTS5 keeps it, for the relevance; read with the names.
     // By rowid, which is the order FTS5 gives its rows in.
     std::vector<std::pair<qint64, int>> lengths;
@@ -441,9 +458,6 @@ struct TextIndex::Cache {
     // The searches' statements, prepared once; finalized before the connection closes.
     std::map<std::string_view, sqlite3_stmt *> statements;
 
-    ~Cache() {
-        if (words) tokenizer.xDelete(words);
-    }
     sqlite3_stmt *prepared(sqlite3 *db, const QString &path, std::string_view sql) {
         sqlite3_stmt *&stmt = statements[sql];
         if (!stmt && sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -473,21 +487,6 @@ struct TextIndex::Cache {
             return at->second;
         }
         return otherwise;
-    }
-    // The page's tokens, by FTS5's own rules, until `more` says enough.
-    template <typename F> void tokenize(const QByteArray &text, F &&more) const {
-        if (!words) return;
-        struct Context {
-            F &more;
-        } context{more};
-        tokenizer.xTokenize(words, &context, FTS5_TOKENIZE_DOCUMENT, text.constData(),
-                            int(text.size()),
-                            [](void *c, int, const char *token, int size, int start, int end) {
-                                return static_cast<Context *>(c)->more(
-                                           QByteArray::fromRawData(token, size), start, end)
-                                           ? SQLITE_OK
-                                           : SQLITE_DONE;
-                            });
     }
 };
 
@@ -601,9 +600,8 @@ void collect_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_con
     sqlite3_result_int(result, 1);
 }
 
-// The index's tokenizer, as the page table declares it; none when the library lacks the API.
-void load_tokenizer(sqlite3 *db, fts5_tokenizer &tokenizer, Fts5Tokenizer *&words,
-                    TextIndex::Cache *cache) {
+// The index's tokenizer and its ranking functions; none when the library lacks FTS5.
+void load_functions(sqlite3 *db, TextIndex::Cache *cache) {
     fts5_api *api = nullptr;
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK) return;
@@ -611,10 +609,6 @@ void load_tokenizer(sqlite3 *db, fts5_tokenizer &tokenizer, Fts5Tokenizer *&word
     sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (!api) return;
-    void *context = nullptr;
-    if (api->xFindTokenizer(api, "unicode61", &context, &tokenizer) != SQLITE_OK) return;
-    const char *arguments[] = {"remove_diacritics", "2"};
-    if (tokenizer.xCreate(context, arguments, 2, &words) != SQLITE_OK) words = nullptr;
     cache->ranking =
         api->xCreateFunction(api, "zemlo_rank", cache, rank_function, nullptr) == SQLITE_OK &&
         api->xCreateFunction(api, "zemlo_collect", cache, collect_function, nullptr) == SQLITE_OK;
@@ -650,6 +644,7 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
         sqlite3_busy_timeout(db_, 10000);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        register_word_forms(db_);
         // Another program's database holds none of our tables, or has its own id.
         const qint64 application = pragma_value(db_, path_, "PRAGMA application_id");
         const qint64 version = pragma_value(db_, path_, "PRAGMA user_version");
@@ -662,7 +657,9 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
             Transaction t(db_, path_);
             exec(db_, path_, kSchema);
             exec(db_, path_,
-                 QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
+                 QStringLiteral("INSERT OR REPLACE INTO state (key, value) VALUES ('word_forms', "
+                                "%1); PRAGMA application_id = %2; PRAGMA user_version = %3")
+                     .arg(kWordFormsVersion)
                      .arg(kApplicationId)
                      .arg(kSchemaVersion)
                      .toUtf8()
@@ -682,20 +679,13 @@ TextIndex::TextIndex(const QString &path) : path_(path), cache_(std::make_unique
                              "'page_text')") != 3)
                 fail_not_an_index(path_);
             exec(db_, path_, kJournalMode);
-            if (version == 1) {
-                // Failures of before were not told apart: each is read again once.
-                Transaction t(db_, path_);
-                exec(db_, path_,
-                     "ALTER TABLE files ADD COLUMN passing INTEGER NOT NULL DEFAULT 0;"
-                     "ALTER TABLE files ADD COLUMN left_out INTEGER NOT NULL DEFAULT 0;"
-                     "UPDATE files SET passing = 1 WHERE failure IS NOT NULL;"
-                     "PRAGMA user_version = 2;");
-                t.commit();
-            }
+            // An index of other words than this version's would answer wrongly.
+            if (version < kSchemaVersion || word_forms_of(db_, path_) != kWordFormsVersion)
+                fail_outdated(path_);
             look_at_every_table(db_, path_);
         }
         exec(db_, path_, "PRAGMA synchronous = NORMAL");
-        load_tokenizer(db_, cache_->tokenizer, cache_->words, cache_.get());
+        load_functions(db_, cache_.get());
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -867,175 +857,6 @@ void TextIndex::start_over(const QString &path) {
 
 namespace {
 
-constexpr int kSnippetTokens = 24; // words a snippet shows
-constexpr int kSnippetLead = 5;    // of them before the first word found
-
-// A word or phrase to mark, as the index's tokens; the last may be a prefix.
-struct SnippetTerm {
-    std::vector<QByteArray> tokens;
-    bool prefix = false;
-};
-
-// A token of a page: its folded text in a buffer shared by all, its bytes in the page.
-struct Token {
-    int offset, size;
-    int start, end;
-};
-
-struct Tokens {
-    std::string folded;
-    std::vector<Token> list;
-    size_t size() const { return list.size(); }
-    std::string_view text(size_t i) const {
-        return std::string_view(folded).substr(size_t(list[i].offset), size_t(list[i].size));
-    }
-};
-
-// The positive terms of an expression written by fts_query, tokenized; nothing when it is
-// written otherwise (the snippets are then FTS5's own).
-std::optional<std::vector<SnippetTerm>> snippet_terms(const TextIndex::Cache &cache,
-                                                      const QString &expression) {
-    if (!cache.words) return std::nullopt;
-    std::vector<SnippetTerm> terms;
-    const qsizetype n = expression.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = expression[i];
-        if (c == u'(' || c == u')' || c == u' ') {
-            ++i;
-        } else if (expression.mid(i, 4) == QLatin1String("AND ")) {
-            i += 4;
-        } else if (expression.mid(i, 4) == QLatin1String("NOT ")) {
-            break; // what follows is excluded: never on the page
-        } else if (c == u'"') {
-            QString word;
-            ++i;
-            while (i < n) {
-                if (expression[i] == u'"') {
-                    if (i + 1 < n && expression[i + 1] == u'"') {
-                        word += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                word += expression[i++];
-            }
-            if (i >= n) return std::nullopt;
-            ++i;
-            SnippetTerm term;
-            if (expression.mid(i, 2) == QLatin1String(" *")) {
-                term.prefix = true;
-                i += 2;
-            }
-            cache.tokenize(word.toUtf8(), [&](const QByteArray &token, int, int) {
-                term.tokens.push_back(QByteArray(token.constData(), token.size()));
-                return true;
-            });
-            if (!term.tokens.empty()) terms.push_back(std::move(term));
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (terms.empty()) return std::nullopt;
-    return terms;
-}
-
-// The number of tokens from `at` that the term matches, or 0.
-int match_at(const Tokens &tokens, size_t at, const SnippetTerm &term) {
-    if (at + term.tokens.size() > tokens.size()) return 0;
-    for (size_t k = 0; k < term.tokens.size(); ++k) {
-        const std::string_view page = tokens.text(at + k);
-        const std::string_view wanted(term.tokens[k].constData(), size_t(term.tokens[k].size()));
-        const bool last = k + 1 == term.tokens.size();
-        if (last && term.prefix ? !page.starts_with(wanted) : page != wanted) return 0;
-    }
-    return int(term.tokens.size());
-}
-
-// Up to kSnippetTokens words of the page around the first place that holds the most of the
-// terms, every term found marked.
-QString make_snippet(const TextIndex::Cache &cache, const QByteArray &text,
-                     const std::vector<SnippetTerm> &terms) {
-    Tokens tokens;
-    tokens.folded.reserve(size_t(text.size()));
-    tokens.list.reserve(size_t(text.size() / 4));
-    size_t longest = 1;
-    for (const SnippetTerm &t : terms)
-        longest = std::max(longest, t.tokens.size());
-    // One term: the page is read until the snippet after its first place is complete.
-    const bool single = terms.size() == 1;
-    size_t enough = SIZE_MAX;
-    bool whole = true; // the page read to its end
-    cache.tokenize(text, [&](const QByteArray &token, int start, int end) {
-        tokens.list.push_back({int(tokens.folded.size()), int(token.size()), start, end});
-        tokens.folded.append(token.constData(), size_t(token.size()));
-        if (single && enough == SIZE_MAX && tokens.size() >= longest &&
-            match_at(tokens, tokens.size() - terms[0].tokens.size(), terms[0]))
-            enough = tokens.size() + kSnippetTokens + longest;
-        whole = tokens.size() < enough;
-        return whole;
-    });
-    // Where each term starts.
-    std::vector<int> match_length(tokens.size(), 0);
-    std::vector<int> term_at(tokens.size(), -1);
-    for (size_t i = 0; i < tokens.size(); ++i)
-        for (size_t t = 0; t < terms.size(); ++t)
-            if (const int length = match_at(tokens, i, terms[t])) {
-                match_length[i] = std::max(match_length[i], length);
-                if (term_at[i] < 0) term_at[i] = int(t);
-            }
-    // The window with the most different terms; the first of them.
-    size_t best_start = 0;
-    int best = -1;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (term_at[i] < 0) continue;
-        const size_t start = i > size_t(kSnippetLead) ? i - kSnippetLead : 0;
-        std::vector<bool> seen(terms.size(), false);
-        int distinct = 0;
-        for (size_t k = start; k < std::min(tokens.size(), start + kSnippetTokens); ++k)
-            if (term_at[k] >= 0 && !seen[size_t(term_at[k])]) {
-                seen[size_t(term_at[k])] = true;
-                ++distinct;
-            }
-        if (distinct > best) {
-            best = distinct;
-            best_start = start;
-        }
-        if (best == int(terms.size())) break;
-    }
-    if (tokens.list.empty()) return {};
-    const size_t end = std::min(tokens.size(), best_start + kSnippetTokens);
-    std::string out;
-    out.reserve(256);
-    if (best_start > 0) out += "\xE2\x80\xA6"; // the ellipsis
-    int at = tokens.list[best_start].start;
-    int marked_until = -1; // token index a mark closes after
-    for (size_t k = best_start; k < end; ++k) {
-        out.append(text.constData() + at, size_t(tokens.list[k].start - at));
-        at = tokens.list[k].start;
-        if (match_length[k] > 0 && int(k) > marked_until) {
-            out += char(kMarkStart);
-            marked_until = int(std::min(end, k + size_t(match_length[k]))) - 1;
-        } else if (match_length[k] > 0) {
-            marked_until =
-                std::max(marked_until, int(std::min(end, k + size_t(match_length[k]))) - 1);
-        }
-        out.append(text.constData() + at, size_t(tokens.list[k].end - at));
-        at = tokens.list[k].end;
-        if (int(k) == marked_until) out += char(kMarkEnd);
-    }
-    if (end < tokens.size() || at < text.size()) {
-        // The words after the last one shown are left out; a full stop right after it stays.
-        if (end == tokens.size() && whole) {
-            out.append(text.constData() + at, size_t(text.size() - at));
-        } else {
-            out += "\xE2\x80\xA6";
-        }
-    }
-    return QString::fromUtf8(out.data(), qsizetype(out.size()));
-}
-
 struct Candidate {
     qint64 rowid;
     double rank;
@@ -1114,8 +935,8 @@ void fill_snippets(sqlite3 *db, const QString &path, ReadSnapshot &read, TextInd
     to = std::min(to, hits.size());
     if (from >= to) return;
     const QHash<QString, qint64> &ids = cache.ids;
-    const std::optional<std::vector<SnippetTerm>> terms = snippet_terms(cache, expression);
-    if (terms) {
+    const WordMarks marks(cache.forms, expression);
+    if (marks.valid()) {
         Statement content(db, path, read.kept("SELECT c0 FROM page_text_content WHERE id = ?"));
         for (qsizetype i = from; i < to; ++i) {
             Hit &hit = hits[i];
@@ -1123,7 +944,7 @@ void fill_snippets(sqlite3 *db, const QString &path, ReadSnapshot &read, TextInd
             if (!hit.snippet.isNull()) continue;
             if (id != ids.cend()) {
                 content.integer(1, first_rowid(*id) | hit.page);
-                if (content.step()) hit.snippet = make_snippet(cache, content.raw_bytes(0), *terms);
+                if (content.step()) hit.snippet = marks.snippet(content.raw_bytes(0));
                 content.reset();
             }
             if (hit.snippet.isNull()) hit.snippet = QLatin1String(""); // asked once

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "db/word_marks.h"
+
 struct sqlite3;
 
 // Full-text search over the PDF folder: the text of every page, kept in an SQLite FTS5 index in
@@ -47,10 +49,10 @@ struct KnownFile {
     friend bool operator==(const KnownFile &, const KnownFile &) = default;
 };
 
-// The words of a snippet that matched lie between these two characters; page texts never hold
-// them, since control characters are taken out when a page is stored.
-inline constexpr char16_t kMarkStart = 0x0001;
-inline constexpr char16_t kMarkEnd = 0x0002;
+// The words of a snippet that matched lie between kMarkStart and kMarkEnd (db/word_marks.h); page
+// texts never hold them, since control characters are taken out when a page is stored.
+using zemlo::kMarkEnd;
+using zemlo::kMarkStart;
 
 // What a search found on one page.
 struct Hit {
@@ -113,15 +115,21 @@ UpdatePlan plan_update(const QVector<KnownFile> &known, const FolderListing &fol
                        bool reread_failed = false);
 
 // The index file cannot be opened, read or written; the message is Dutch and names the file.
-// `damaged`: the file is no index, or a damaged one, and only making it again helps.
 class IndexError : public std::runtime_error {
   public:
-    explicit IndexError(const std::string &message, bool damaged = false)
-        : std::runtime_error(message), damaged_(damaged) {}
-    bool damaged() const { return damaged_; }
+    enum class Kind {
+        Other,
+        Damaged,  // no index, or a damaged one: only making it again helps
+        Outdated, // made by an earlier version, whose words it cannot be asked for: made again
+    };
+    explicit IndexError(const std::string &message, Kind kind = Kind::Other)
+        : std::runtime_error(message), kind_(kind) {}
+    Kind kind() const { return kind_; }
+    bool damaged() const { return kind_ == Kind::Damaged; }
+    bool outdated() const { return kind_ == Kind::Outdated; }
 
   private:
-    bool damaged_;
+    Kind kind_;
 };
 
 // What the index holds: the files whose text can be searched, and those that failed or were left

@@ -81,9 +81,30 @@ TextIndex *TextSearch::open_index() {
         index_->is_built(); // a file that is no index tells so here at the latest
     } catch (const IndexError &error) {
         index_.reset();
-        index_problem_ = QString::fromUtf8(error.what());
+        if (error.outdated())
+            remake(QString::fromUtf8(error.what()));
+        else
+            index_problem_ = QString::fromUtf8(error.what());
     }
     return index_.get();
+}
+
+void TextSearch::remake(const QString &why) {
+    if (building() || !pdf_problem().isEmpty()) return;
+    try {
+        TextIndex::start_over(index_path());
+    } catch (const IndexError &error) {
+        index_problem_ = QString::fromUtf8(error.what());
+        return;
+    }
+    emit note(why);
+    start_build(false);
+    // What is read so far can be searched, in the new index.
+    try {
+        index_ = std::make_unique<TextIndex>(index_path());
+    } catch (const IndexError &error) {
+        index_problem_ = QString::fromUtf8(error.what());
+    }
 }
 
 void TextSearch::note_damage(const QString &message) {
@@ -155,7 +176,7 @@ void TextSearch::update_at_start() {
         const TextIndex *index = open_index();
         const bool built = index && index->is_built();
         index_.reset(); // opened again when it is needed
-        if (built) start_build(false);
+        if (built && !building()) start_build(false);
     } catch (const IndexError &error) {
         index_.reset();
         index_problem_ = QString::fromUtf8(error.what());

@@ -101,6 +101,8 @@ class TextSearch : public QObject {
   private:
     fulltext::TextIndex *open_index();
     void start_build(bool asked, bool reread_failed = false);
+    // An index of an earlier version is made again from nothing, in the background.
+    void remake(const QString &why);
     // The index answered that it is damaged: it is told once, and only making it again helps.
     void note_damage(const QString &message);
     void build_ended(bool cancelled, const QVector<fulltext::FailedFile> &failed);
