@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "archive/pdf_names.h"
 #include "db/word_forms.h"
@@ -1183,6 +1184,10 @@ TEST_F(Fulltext, APdfThatTakesTooMuchMemoryOrTimeIsListedAndTheBuildGoesOn) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef ZEMLO_SANITIZED
+        // The reader's memory has no limit under the sanitizers (see the build's options).
+        if (std::string_view(c.reason) == "te groot om te lezen") continue;
+#endif
         const QString folder = path(c.name).chopped(4);
         const QStringList good = copy_pdfs(folder, 1);
         const QString pdf = folder + u'/' + c.name;
@@ -1204,6 +1209,9 @@ TEST_F(Fulltext, APdfThatTakesTooMuchMemoryOrTimeIsListedAndTheBuildGoesOn) {
         EXPECT_EQ(processes_reading(pdf), QList<int>());
     }
 
+#ifdef ZEMLO_SANITIZED
+    GTEST_SKIP() << "the reader's memory has no limit under the sanitizers";
+#endif
     // The reader's own answer, and the most memory it took for it: the limit holds whatever
     // the file would need.
     QProcess reader;

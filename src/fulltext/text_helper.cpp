@@ -64,8 +64,10 @@ bool write_all(int fd, const char *data, size_t size) {
     // The reader's output carries answers only.
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) dup2(null, STDOUT_FILENO);
+#ifndef ZEMLO_SANITIZED
     const rlimit limit{kMemoryLimit, kMemoryLimit};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(1);
+#endif
     try {
         const QByteArray answer = encode_answer(read_pdf_text(path));
         _exit(write_all(answer_fd, answer.constData(), size_t(answer.size())) ? 0 : 1);
