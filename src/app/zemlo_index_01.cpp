@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
 
 #include "covers/cover_page.h"
 #include "db/sql_lines.h"
@@ -18,6 +23,7 @@
 #include "pdf/setup_page.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
+#include "search/archive_search_page.h"
 #include "ui_zemlo_index_01.h"
 #include "viewer/pdf_viewer.h"
 
@@ -37,6 +43,7 @@ Tzemlo_index_input::Tzemlo_index_input(const ProgramPaths &paths, const QString 
     connect(&grids_, &IndexGridService::issueIndexRequested, this,
             guarded([this](int issue) { show_index_overview(issue); }));
     make_pages();
+    make_archive_search();
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();
     // The other two windows read what the start-up set, so they come after it.
@@ -46,8 +53,10 @@ Tzemlo_index_input::Tzemlo_index_input(const ProgramPaths &paths, const QString 
             guarded([this](const QString &where_line) { apply_filter(where_line); }));
     connect(filter_.get(), &Tfilterform::filterCleared, this,
             [this] { search_page_->grid()->Tag = 0; });
-    // The text index catches up with the PDF folder in the background, once the window is set up.
+    // The text index catches up with the PDF folder in the background, once the window is set up,
+    // and so does the articles' index with the archive.
     guarded([this] { text_search_.update_at_start(); })();
+    archive_search_.prepare();
     name_controls(this);
 }
 
@@ -90,12 +99,7 @@ void Tzemlo_index_input::make_pages() {
     statusBar()->addPermanentWidget(status_count_);
     connect(ui_->pagina, &QTabWidget::currentChanged, this, [this] { show_page_extras(); });
     auto *find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, [this] {
-        QWidget *page = ui_->pagina->currentWidget();
-        if (page == ui_->tab_filter) search_page_->focus_search();
-        if (page == ui_->tab_index) issue_page_->focus_search();
-        if (page == ui_->tab_fulltext) fulltext_page_->focus_search();
-    });
+    connect(find, &QShortcut::activated, this, [this] { find_shortcut(); });
     show_page_extras();
     connect(cover_page_, &CoverPage::indexRequested, this,
             guarded([this](int issue) { show_index_overview(issue); }));
@@ -158,6 +162,126 @@ void Tzemlo_index_input::paginaChange() {
         forum_page_->pagina_digitalChange();
     else if (page == ui_->tab_fulltext)
         fulltext_page_->fill();
+}
+
+void Tzemlo_index_input::make_archive_search() {
+    auto *bar = addToolBar(tr("Zoek in het archief"));
+    bar->setObjectName(QStringLiteral("archief_zoekbalk"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    auto *space = new QWidget(bar);
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(space);
+    archive_field_ = new QLineEdit(bar);
+    archive_field_->setObjectName(QStringLiteral("zoek_archief"));
+    archive_field_->setPlaceholderText(tr("Zoek in het archief"));
+    archive_field_->setAccessibleName(tr("Zoek in het archief"));
+    archive_field_->setToolTip(tr("Zoekt in de index en in de tekst van de PDF's: woorden en hun "
+                                  "vormen, \"een zin\" zoals geschreven, foto* en -zonder"));
+    archive_field_->setClearButtonEnabled(true);
+    archive_field_->setMinimumWidth(280);
+    archive_field_->setMaximumWidth(420);
+    archive_field_->installEventFilter(this);
+    bar->addWidget(archive_field_);
+
+    // The pages, or the results in their place; the pages come back as they were.
+    archive_page_ = new ArchiveSearchPage(archive_, archive_search_, opener_, this);
+    stack_ = new QStackedWidget(this);
+    stack_->setObjectName(QStringLiteral("pagina_of_resultaten"));
+    QWidget *pages = takeCentralWidget();
+    stack_->addWidget(pages);
+    stack_->addWidget(archive_page_);
+    setCentralWidget(stack_);
+    archive_page_->list()->installEventFilter(this);
+
+    // The results follow typing, shortly after the last key.
+    archive_timer_ = new QTimer(this);
+    archive_timer_->setSingleShot(true);
+    archive_timer_->setInterval(150);
+    connect(archive_timer_, &QTimer::timeout, this, guarded([this] { search_archive(); }));
+    connect(archive_field_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.trimmed().isEmpty()) {
+            archive_timer_->stop();
+            stack_->setCurrentIndex(0);
+        } else {
+            archive_timer_->start();
+        }
+    });
+    connect(archive_field_, &QLineEdit::returnPressed, this, guarded([this] {
+                if (archive_timer_->isActive()) search_archive();
+            }));
+    connect(archive_page_, &ArchiveSearchPage::indexRequested, this,
+            guarded([this](int issue) { show_index_overview(issue); }));
+    connect(archive_page_, &ArchiveSearchPage::searchShownInView, this,
+            guarded([this](const QStringList &words) {
+                if (viewer_) viewer_->show_search(words);
+            }));
+    // The articles' index made anew: a search shown meanwhile is made again with the articles.
+    connect(&archive_search_, &ArchiveSearch::prepared, this,
+            guarded([this](const QString &problem) {
+                if (!problem.isEmpty()) statusBar()->showMessage(problem, 10000);
+                if (showing_archive_results()) search_archive();
+            }));
+}
+
+bool Tzemlo_index_input::showing_archive_results() const {
+    return stack_ && stack_->currentWidget() == archive_page_;
+}
+
+void Tzemlo_index_input::search_archive() {
+    archive_timer_->stop();
+    if (archive_field_->text().trimmed().isEmpty()) {
+        stack_->setCurrentIndex(0);
+        return;
+    }
+    stack_->setCurrentWidget(archive_page_);
+    archive_page_->search_now(archive_field_->text());
+}
+
+void Tzemlo_index_input::leave_archive_search() {
+    archive_timer_->stop();
+    {
+        const QSignalBlocker quiet(archive_field_);
+        archive_field_->clear();
+    }
+    stack_->setCurrentIndex(0);
+    if (QWidget *page = ui_->pagina->currentWidget()) page->setFocus(Qt::OtherFocusReason);
+}
+
+void Tzemlo_index_input::find_shortcut() {
+    // A page with a box of its own keeps Ctrl+F while the focus is in its list.
+    QWidget *focus = QApplication::focusWidget();
+    const auto within = [focus](QWidget *widget) {
+        return focus && widget && (focus == widget || widget->isAncestorOf(focus));
+    };
+    if (!showing_archive_results()) {
+        if (within(search_page_->grid()) || within(search_page_->search_bar()))
+            return search_page_->focus_search();
+        if (within(issue_page_->grid()) || within(issue_page_->search_bar()))
+            return issue_page_->focus_search();
+        if (within(fulltext_page_->hit_list())) return fulltext_page_->focus_search();
+    }
+    archive_field_->setFocus(Qt::ShortcutFocusReason);
+    archive_field_->selectAll();
+}
+
+bool Tzemlo_index_input::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == archive_field_ || watched == archive_page_->list())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape &&
+            (showing_archive_results() || !archive_field_->text().isEmpty())) {
+            leave_archive_search();
+            return true;
+        }
+        if (watched == archive_field_ && key == Qt::Key_Down) {
+            if (archive_timer_->isActive()) guarded([this] { search_archive(); })();
+            if (showing_archive_results()) archive_page_->focus_list();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Tzemlo_index_input::show_page_extras() {

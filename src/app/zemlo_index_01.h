@@ -8,14 +8,18 @@
 #include "fulltext/text_search.h"
 #include "grids/index_grid_service.h"
 #include "pdf/pdf_open.h"
+#include "search/archive_search.h"
 
 class CoverPage;
+class ArchiveSearchPage;
 class ForumPage;
 class FulltextPage;
 class IndexPage;
 class PdfViewer;
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
+class QTimer;
 class SetupPage;
 class TIndex_overzicht;
 class Tfilterform;
@@ -33,6 +37,7 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     zemlo::PdfOpener opener_{archive_};
     zemlo::IndexGridService grids_{archive_, opener_};
     zemlo::TextSearch text_search_;
+    zemlo::ArchiveSearch archive_search_{archive_, text_search_};
 
   public:
     // `paths`: the program's folders; `database`: the archive's database file.
@@ -44,6 +49,12 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     zemlo::PdfOpener &opener() { return opener_; }
     zemlo::IndexGridService &grids() { return grids_; }
     zemlo::TextSearch &text_search() { return text_search_; }
+    zemlo::ArchiveSearch &archive_search() { return archive_search_; }
+    // The field "Zoek in het archief", always at hand, and the results it shows in place of the
+    // pages.
+    QLineEdit *archive_field() const { return archive_field_; }
+    ArchiveSearchPage *archive_page() const { return archive_page_; }
+    bool showing_archive_results() const;
     CoverPage *cover_page() const { return cover_page_; }
     IndexPage *search_page() const { return search_page_; }
     IndexPage *issue_page() const { return issue_page_; }
@@ -73,12 +84,19 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     void set_grid_font_size(int size);
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
   private:
     void show_pdf(const QString &path, const QString &title, int page) override;
     void make_pages();
+    void make_archive_search();
+    // Searches for what the field holds and shows the results; an empty field shows the pages.
+    void search_archive();
+    // Empties the field and shows the page that was shown before.
+    void leave_archive_search();
+    void find_shortcut();
     void show_index_overview(int issue);
     void apply_filter(const QString &where_line);
 
@@ -94,6 +112,10 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     std::unique_ptr<PdfViewer> viewer_;
     bool closed_ = false;
     QStackedWidget *search_corner_ = nullptr; // the index pages' search boxes, in the tab row
+    QStackedWidget *stack_ = nullptr;         // the pages, or the archive's search results
+    ArchiveSearchPage *archive_page_ = nullptr;
+    QLineEdit *archive_field_ = nullptr;
+    QTimer *archive_timer_ = nullptr;
     QLabel *status_count_ = nullptr;
     void show_page_extras();
 };

@@ -20,6 +20,7 @@
 #include "archive/archive.h"
 #include "grids/cell_text.h"
 #include "grids/index_grid.h"
+#include "grids/marked_text_delegate.h"
 #include "pdf/pdf_open.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
@@ -28,60 +29,6 @@
 
 using namespace zemlo;
 using namespace zemlo::fulltext;
-
-namespace zemlo {
-
-MarkedText marked_text(const QString &snippet) {
-    MarkedText result;
-    result.text.reserve(snippet.size());
-    int start = -1;
-    for (const QChar c : snippet) {
-        if (c == kMarkStart) {
-            if (start < 0) start = int(result.text.size());
-        } else if (c == kMarkEnd) {
-            if (start >= 0 && result.text.size() > start)
-                result.marks.append({start, int(result.text.size()) - start});
-            start = -1;
-        } else {
-            result.text += c;
-        }
-    }
-    if (start >= 0 && result.text.size() > start)
-        result.marks.append({start, int(result.text.size()) - start});
-    return result;
-}
-
-QString fulltext_count_text(int shown, int hits, int files) {
-    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
-    const QString of_hits =
-        hits == 1
-            ? QCoreApplication::translate("FulltextPage", "1 treffer")
-            : QCoreApplication::translate("FulltextPage", "%1 treffers").arg(dutch.toString(hits));
-    const QString in_files =
-        files == 1
-            ? QCoreApplication::translate("FulltextPage", "1 nummer")
-            : QCoreApplication::translate("FulltextPage", "%1 nummers").arg(dutch.toString(files));
-    if (shown < hits)
-        return QCoreApplication::translate("FulltextPage", "%1 van %2 in %3")
-            .arg(dutch.toString(shown), of_hits, in_files);
-    return QCoreApplication::translate("FulltextPage", "%1 in %2").arg(of_hits, in_files);
-}
-
-QStringList view_search_words(const QStringList &words) {
-    QStringList result;
-    for (QString word : words) {
-        word = word.simplified();
-        while (word.startsWith(u'"'))
-            word.remove(0, 1);
-        while (word.endsWith(u'"') || word.endsWith(u'*'))
-            word.chop(1);
-        word = word.simplified();
-        if (!word.isEmpty() && !result.contains(word, Qt::CaseInsensitive)) result << word;
-    }
-    return result;
-}
-
-} // namespace zemlo
 
 namespace {
 
@@ -93,64 +40,6 @@ enum Column {
     kTitleColumn,
     kAuthorsColumn
 };
-// The marked parts of a snippet's shown text: start, length, start, length, ...
-constexpr int kMarksRole = Qt::UserRole + 1;
-
-// A snippet wrapped to its cell, the words that matched on the search mark's colour.
-class SnippetDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override {
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        const QString text = item.text;
-        item.text.clear();
-        const QWidget *widget = item.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-
-        QTextLayout layout(text, item.font);
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(wrap);
-        const QRect box = item.rect.adjusted(4, 2, -4, -2);
-        // Whole lines only: the line that does not fit goes below the cell, the rest unlaid.
-        qreal height = 0;
-        bool cut = false;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(box.width());
-            if (height > 0 && height + line.height() > box.height()) {
-                line.setPosition(QPointF(0, box.height() + 1));
-                cut = true;
-                break;
-            }
-            line.setPosition(QPointF(0, height));
-            height += line.height();
-        }
-        layout.endLayout();
-        QList<QTextLayout::FormatRange> marks;
-        const QList<int> parts = index.data(kMarksRole).value<QList<int>>();
-        for (int i = 0; i + 1 < parts.size(); i += 2) {
-            QTextLayout::FormatRange mark;
-            mark.start = parts[i];
-            mark.length = parts[i + 1];
-            mark.format.setBackground(GridCellPainter::kMarkColor);
-            mark.format.setForeground(QColor(Qt::black));
-            marks << mark;
-        }
-        const bool selected = item.state & QStyle::State_Selected;
-        painter->save();
-        painter->setClipRect(box);
-        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        // A snippet that fits is centred; a longer one shows its start.
-        const qreal top = cut ? box.top() : box.top() + (box.height() - height) / 2;
-        layout.draw(painter, QPointF(box.left(), top), marks);
-        painter->restore();
-    }
-};
-
 QTableWidgetItem *text_item(const QString &text) {
     auto *item = new QTableWidgetItem(text);
     item->setToolTip(plain_tooltip(text));
@@ -179,7 +68,7 @@ FulltextPage::FulltextPage(Archive &archive, TextSearch &search, PdfOpener &open
     list->setColumnWidth(kSubjectColumn, 110);
     list->setColumnWidth(kTitleColumn, 200);
     list->setColumnWidth(kAuthorsColumn, 140);
-    list->setItemDelegateForColumn(kTextColumn, new SnippetDelegate(list));
+    list->setItemDelegateForColumn(kTextColumn, new MarkedTextDelegate(list));
     ui->mislukt_titel->hide();
     ui->mislukt->hide();
     ui->lees_opnieuw->hide();
@@ -419,7 +308,7 @@ void FulltextPage::set_snippet_cell(int row) {
     for (const auto &[start, length] : snippet.marks)
         marks << start << length;
     QTableWidgetItem *text = text_item(snippet.text);
-    text->setData(kMarksRole, QVariant::fromValue(marks));
+    text->setData(MarkedTextDelegate::kMarksRole, QVariant::fromValue(marks));
     ui->treffers->setItem(row, kTextColumn, text);
 }
 

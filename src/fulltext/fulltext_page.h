@@ -25,21 +25,6 @@ namespace zemlo {
 class Archive;
 class PdfOpener;
 
-// A snippet as the page shows it: its text without the mark characters, and where the words that
-// matched lie in it (start, length). A mark left open runs to the end; a stray end is dropped.
-struct MarkedText {
-    QString text;
-    QList<QPair<int, int>> marks;
-};
-MarkedText marked_text(const QString &snippet);
-
-// "1 treffer in 1 nummer", "37 treffers in 12 nummers", "500 van 1.234 treffers in 87 nummers".
-QString fulltext_count_text(int shown, int hits, int files);
-
-// The words of a search as the built-in view looks for them: no phrase quotes nor prefix stars,
-// each once (ignoring case).
-QStringList view_search_words(const QStringList &words);
-
 } // namespace zemlo
 
 // The page "Zoek in PDF's": searches the text of every page of the PDFs through the text search,

@@ -197,8 +197,12 @@ FtsQuery fts_query(const QString &typed) {
                                               "woord om naar te zoeken.");
         return query;
     }
-    query.expression = joined(positive, " AND ");
-    if (!excluded.isEmpty()) query.expression += QStringLiteral(" NOT ") + joined(excluded, " OR ");
+    query.positive = joined(positive, " AND ");
+    query.expression = query.positive;
+    if (!excluded.isEmpty()) {
+        query.excluded = joined(excluded, " OR ");
+        query.expression += QStringLiteral(" NOT ") + query.excluded;
+    }
     return query;
 }
 

@@ -84,6 +84,8 @@ struct SearchOptions {
 // phrases to look for, as typed (for the page view's own search).
 struct FtsQuery {
     QString expression;
+    QString positive; // the words to find, joined by AND
+    QString excluded; // the words excluded, joined by OR; empty: none
     QStringList words;
     QString problem;
 };

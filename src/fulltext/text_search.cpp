@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 #include "archive/archive.h"
@@ -10,6 +11,56 @@
 namespace zemlo {
 
 using namespace fulltext;
+
+MarkedText marked_text(const QString &snippet) {
+    MarkedText result;
+    result.text.reserve(snippet.size());
+    int start = -1;
+    for (const QChar c : snippet) {
+        if (c == kMarkStart) {
+            if (start < 0) start = int(result.text.size());
+        } else if (c == kMarkEnd) {
+            if (start >= 0 && result.text.size() > start)
+                result.marks.append({start, int(result.text.size()) - start});
+            start = -1;
+        } else {
+            result.text += c;
+        }
+    }
+    if (start >= 0 && result.text.size() > start)
+        result.marks.append({start, int(result.text.size()) - start});
+    return result;
+}
+
+QString fulltext_count_text(int shown, int hits, int files) {
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    const QString of_hits =
+        hits == 1
+            ? QCoreApplication::translate("FulltextPage", "1 treffer")
+            : QCoreApplication::translate("FulltextPage", "%1 treffers").arg(dutch.toString(hits));
+    const QString in_files =
+        files == 1
+            ? QCoreApplication::translate("FulltextPage", "1 nummer")
+            : QCoreApplication::translate("FulltextPage", "%1 nummers").arg(dutch.toString(files));
+    if (shown < hits)
+        return QCoreApplication::translate("FulltextPage", "%1 van %2 in %3")
+            .arg(dutch.toString(shown), of_hits, in_files);
+    return QCoreApplication::translate("FulltextPage", "%1 in %2").arg(of_hits, in_files);
+}
+
+QStringList view_search_words(const QStringList &words) {
+    QStringList result;
+    for (QString word : words) {
+        word = word.simplified();
+        while (word.startsWith(u'"'))
+            word.remove(0, 1);
+        while (word.endsWith(u'"') || word.endsWith(u'*'))
+            word.chop(1);
+        word = word.simplified();
+        if (!word.isEmpty() && !result.contains(word, Qt::CaseInsensitive)) result << word;
+    }
+    return result;
+}
 
 namespace {
 
@@ -313,10 +364,43 @@ TextSearchResult TextSearch::search(const QString &typed, bool newest_issue_firs
 }
 
 bool TextSearch::add_snippets(TextSearchResult &result, int from, int to) {
+    return add_snippets(result.query, result.hits, from, to);
+}
+
+std::optional<SearchResult> TextSearch::find_pages(const FtsQuery &query, int limit,
+                                                   QString &why_not) {
+    why_not = pdf_problem();
+    if (!why_not.isEmpty()) return std::nullopt;
+    TextIndex *index = open_index();
+    if (!index) {
+        why_not = !damage_.isEmpty() ? damage_
+                  : !index_problem_.isEmpty()
+                      ? index_problem_
+                      : QCoreApplication::translate("FulltextPage",
+                                                    "de tekst van de PDF's is nog niet "
+                                                    "geïndexeerd (zie \"Zoek in PDF's\")");
+        return std::nullopt;
+    }
+    SearchOptions options;
+    options.limit = limit;
+    options.snippets = 0;
+    try {
+        return index->search(query, options);
+    } catch (const IndexError &error) {
+        if (error.damaged())
+            note_damage(QString::fromUtf8(error.what()));
+        else
+            index_.reset();
+        why_not = QString::fromUtf8(error.what());
+        return std::nullopt;
+    }
+}
+
+bool TextSearch::add_snippets(const FtsQuery &query, QVector<Hit> &hits, int from, int to) {
     TextIndex *index = open_index();
     if (!index) return false;
     try {
-        index->add_snippets(result.query, result.hits, from, to);
+        index->add_snippets(query, hits, from, to);
     } catch (const IndexError &error) {
         // The rows keep their place; the page tells the damage with the state.
         if (error.damaged()) note_damage(QString::fromUtf8(error.what()));

@@ -1,7 +1,10 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <optional>
@@ -12,6 +15,21 @@
 namespace zemlo {
 
 class Archive;
+
+// A snippet as the page shows it: its text without the mark characters, and where the words that
+// matched lie in it (start, length). A mark left open runs to the end; a stray end is dropped.
+struct MarkedText {
+    QString text;
+    QList<QPair<int, int>> marks;
+};
+MarkedText marked_text(const QString &snippet);
+
+// "1 treffer in 1 nummer", "37 treffers in 12 nummers", "500 van 1.234 treffers in 87 nummers".
+QString fulltext_count_text(int shown, int hits, int files);
+
+// The words of a search as the built-in view looks for them: no phrase quotes nor prefix stars,
+// each once (ignoring case).
+QStringList view_search_words(const QStringList &words);
 
 // What the text index can do now.
 struct TextIndexState {
@@ -84,6 +102,14 @@ class TextSearch : public QObject {
     TextSearchResult search(const QString &typed, bool newest_issue_first);
     // The snippets of result.hits[from, to) that have none yet; false when the index failed.
     bool add_snippets(TextSearchResult &result, int from, int to);
+
+    // The pages a query finds, the most relevant first, at most `limit` of them, for a search
+    // that shows them its own way; nothing and why (Dutch) when the text cannot be searched now.
+    std::optional<fulltext::SearchResult> find_pages(const fulltext::FtsQuery &query, int limit,
+                                                     QString &why_not);
+    // The snippets of hits[from, to) that have none yet; false when the index failed.
+    bool add_snippets(const fulltext::FtsQuery &query, QVector<fulltext::Hit> &hits, int from,
+                      int to);
     // Each PDF file's issue in the Issue list: newest first, of two issues with one file name
     // the newer one has it.
     QHash<QString, int> issue_of_file() const;
