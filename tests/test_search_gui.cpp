@@ -223,6 +223,26 @@ TEST_F(SearchBoxTest, SearchesWhatTheGridShowsAFilterResultOrOneIssue) {
     EXPECT_EQ(status(), "1 van 3 artikels voor \"bo\"");
 }
 
+TEST_F(SearchBoxTest, OnTheIssuePageWithNoIssueChosenItSearchesThemAll) {
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ASSERT_EQ(ui.data1->rowCount(), 2) << "nothing chosen yet";
+    IndexPage *issues = window->issue_page();
+    issues->search_field()->setFocus();
+    QTest::keyClicks(issues->search_field(), "portret");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.data1->rowCount() > 2; }, 1500));
+    QStringList found;
+    for (int row = 2; row < ui.data1->rowCount(); ++row)
+        found << ui.data1->cell(4, row);
+    EXPECT_EQ(found, QStringList({"Kinderportretten", "Mensen thuis"})) << "newest issue first";
+    EXPECT_EQ(status(), "2 van 6 artikels voor \"portret\"");
+    EXPECT_EQ(ui.lijst_update->currentRow(), 0) << "ALLES";
+    EXPECT_EQ(QApplication::focusWidget(), issues->search_field()) << "typing goes on";
+    // Emptied, the field brings back every entry.
+    issues->search_field()->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.data1->rowCount() == 8; }, 1500));
+}
+
 TEST_F(SearchBoxTest, CtrlFFindsTheBoxOfThePageShownAndDownGoesToTheFirstResult) {
     Tzemlo_index_input &w = start();
     w.activateWindow();

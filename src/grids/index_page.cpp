@@ -133,6 +133,13 @@ void IndexPage::search_now() {
         show_all();
         return;
     }
+    if (kind_ == Kind::Issues && !issue_chosen_ && lijst_update->count() > 0) {
+        // No issue chosen yet: the search looks through all of them, as ALLES shows them.
+        const QSignalBlocker quiet(lijst_update);
+        lijst_update->setCurrentRow(0);
+        show_list_item(0); // its fill narrows the entries to the search
+        return;
+    }
     const WaitCursor wait;
     if (!all_) {
         all_ = data_->contents();
@@ -234,6 +241,7 @@ void IndexPage::clear() {
     forget_all();
     data_->searchQuery = {};
     if (lijst_update) lijst_update->clear();
+    issue_chosen_ = false;
     data_->setRowCount(2);
     data_->Tag = 0;
 }
@@ -299,19 +307,24 @@ void IndexPage::Maak_filterClick() {
 void IndexPage::lijst_updateDblClick() {
     const QList<QListWidgetItem *> selected = lijst_update->selectedItems();
     if (selected.isEmpty()) return;
+    show_list_item(lijst_update->row(selected.first()));
+    data_->setFocus();
+}
+
+void IndexPage::show_list_item(int row) {
     const WaitCursor wait;
+    issue_chosen_ = true;
     grids_.reset_hover();
     data_->Tag = 0;
     archive_.DBconnect.Close();
     zemlo_Query.Close();
-    if (lijst_update->row(selected.first()) == 0) {
+    if (row == 0) {
         set_sql_line(zemlo_Query, 1, sql::kWhereAll);
     } else {
         set_sql_line(zemlo_Query, 1, sql::kWhereNaam);
-        zemlo_Query.setParam(sql::kParamNaam, issue_of_list_item(selected.first()->text()));
+        zemlo_Query.setParam(sql::kParamNaam, issue_of_list_item(lijst_update->item(row)->text()));
     }
     set_sql_line(zemlo_Query, 2, sql::kOrderDesc);
     init_data();
     bt_refresh_->hide();
-    data_->setFocus();
 }

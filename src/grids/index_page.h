@@ -80,6 +80,8 @@ class IndexPage : public QWidget {
 
   private:
     void init_data();
+    // Shows the issue of row `row` of the list of issues, or every issue's entries for row 0.
+    void show_list_item(int row);
     void make_search_bar();
     void show_all();
     void forget_all();
@@ -105,6 +107,7 @@ class IndexPage : public QWidget {
     QLineEdit *zoek_ = nullptr;
     QTimer *search_timer_ = nullptr;
     bool filter_active_ = false;
+    bool issue_chosen_ = false; // the issue page showed an issue, or all of them
     // While a search narrows the grid: all it showed before, where it stood, and how its texts
     // were wrapped, so emptying the field brings exactly that back.
     std::optional<IndexGridContents> all_;
