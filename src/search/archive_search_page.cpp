@@ -264,7 +264,7 @@ void ArchiveSearchPage::open_row(int row) {
             show_message(tr("De PDF van %1 staat niet in de PDF-map.").arg(r.issue_name));
             return;
         }
-        opener_.get_pdf(r.issue_name, QString::number(page));
+        opener_.open_entry(r.issue_name, QString::number(page));
         opened = archive_.pdf().builtin_view ? PdfOpened::InView : PdfOpened::InReader;
     } else if (r.best >= 0) {
         opened = opener_.open_pdf_file(r.text_hits[r.best].file, r.issue_name, page);
