@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "fake_reader.h"
 #include "fixture_db.h"
 #include "grids/index_grid.h"
+#include "grids/marked_text_delegate.h"
 #include "main_window_fixture.h"
 #include "overview/zemlo_index_02.h"
 #include "pdf_fixtures.h"
@@ -381,6 +383,45 @@ TEST_F(ArchiveSearchTest, TypingSearchesAfterAPauseDownEntersTheListAndEscapeGoe
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_FALSE(window->showing_archive_results());
     EXPECT_EQ(field()->text(), "");
+}
+
+TEST_F(ArchiveSearchTest, TheListShowsEachRowsTextsWithTheWordsMarked) {
+    makeArchive();
+    start();
+    waitForArticles();
+    buildTextIndex();
+    ArchiveResultModel *model = window->archive_page()->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    field()->setText("portretten");
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_EQ(model->rowCount(), 5);
+    // The text of each cell, and the stretches marked in it.
+    const auto cell = [&](int row, int column) {
+        const QModelIndex at = model->index(row, column);
+        QString shown = at.data(Qt::DisplayRole).toString();
+        const QList<int> marks = at.data(MarkedTextDelegate::kMarksRole).value<QList<int>>();
+        for (qsizetype i = marks.size() - 2; i >= 0; i -= 2)
+            shown.insert(marks[i] + marks[i + 1], u']').insert(marks[i], u'[');
+        return shown;
+    };
+    using C = ArchiveResultModel;
+    EXPECT_EQ(cell(0, C::kIssue), "Zemlo 3");
+    EXPECT_EQ(cell(0, C::kPages), "2");
+    EXPECT_EQ(cell(0, C::kTitle), "[Portretten] van kinderen");
+    EXPECT_EQ(cell(0, C::kFound), "Onderwerp: [Portret]");
+    EXPECT_EQ(cell(1, C::kTitle), "Fotowedstrijd: [Portret]");
+    EXPECT_EQ(cell(1, C::kAuthors), "An Smit");
+    EXPECT_EQ(cell(2, C::kFound),
+              "Beschrijving: Tips van een bekende fotograaf over [portretten].");
+    // Text hits: the pages, and the best one's snippet with the words the index found.
+    EXPECT_EQ(cell(3, C::kPages), "5-6");
+    EXPECT_TRUE(cell(3, C::kFound).startsWith("2 treffers in de tekst: p. 5, 6: "))
+        << cell(3, C::kFound).toStdString();
+    EXPECT_TRUE(cell(3, C::kFound).contains("[portret")) << cell(3, C::kFound).toStdString();
+    EXPECT_EQ(cell(4, C::kIssue), "Zemlo 3");
+    EXPECT_EQ(cell(4, C::kPages), "7");
+    EXPECT_EQ(cell(4, C::kTitle), "");
+    EXPECT_EQ(cell(4, C::kFound), "1 treffer in de tekst: p. 7: een [portret] van de redactie");
 }
 
 TEST_F(ArchiveSearchTest, CtrlFInAnIndexGridFindsItsOwnBoxAndElsewhereTheArchivesField) {

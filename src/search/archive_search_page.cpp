@@ -94,9 +94,9 @@ ArchiveResultModel::Marked ArchiveResultModel::marked(int row, int column) const
         out.text = cut_cell_text(r.issue_name);
         break;
     case kPages:
-        out.text = article && r.tier != 3
-                       ? cut_cell_text(page_range_text(e.first_page, e.last_page))
-                       : QString::number(r.page_to_open());
+        // An article's own pages, also when only its text held the words: its hits say where.
+        out.text = article ? cut_cell_text(page_range_text(e.first_page, e.last_page))
+                           : QString::number(r.page_to_open());
         break;
     case kTitle:
         if (article) add(cut_cell_text(QString(e.title).replace(u'\n', u' ')));
