@@ -39,6 +39,8 @@ ArchiveRow article(const QString &issue, const QString &first, int last, const Q
     row.article.entry.last_page = last;
     row.article.entry.title = title;
     row.article.entry.authors = authors;
+    row.pages = entry_pages(row.article.entry);
+    row.has_texts = true;
     return row;
 }
 
@@ -143,7 +145,8 @@ class ArchiveSearchTest : public MainWindowTest {
 
     // Each row as its reference, and where it matched.
     QStringList found(const QString &typed) {
-        const ArchiveResult result = search().search(typed);
+        ArchiveResult result = search().search(typed);
+        search().add_texts(result, 0, int(result.rows.size()));
         EXPECT_EQ(result.entry_problem, "") << typed.toStdString();
         QStringList rows;
         for (const ArchiveRow &row : result.rows)

@@ -8,8 +8,6 @@
 
 namespace zemlo {
 
-namespace {
-
 fts5_api *fts5_of(sqlite3 *db) {
     fts5_api *api = nullptr;
     sqlite3_stmt *stmt = nullptr;
@@ -19,6 +17,8 @@ fts5_api *fts5_of(sqlite3 *db) {
     sqlite3_finalize(stmt);
     return api;
 }
+
+namespace {
 
 // One tokenizer: unicode61 folding the words, Snowball stemming them.
 struct Forms {

@@ -4,6 +4,7 @@
 #include <memory>
 
 struct sqlite3;
+struct fts5_api;
 
 // Words as the program's full-text indexes know them: folded as SQLite's unicode61 tokenizer folds
 // them ("remove_diacritics 2": no case, no accents), then each Dutch word form reduced to its stem
@@ -18,6 +19,9 @@ inline constexpr int kWordFormsVersion = 1;
 // Leads a word as written, in the index and in a query ("\x03zwart"). A control character, so no
 // text that is typed or stored (both are cleaned of them) can hold it.
 inline constexpr char kExactMark = '\x03';
+
+// The connection's FTS5, for functions and tokenizers of ours; null when the library lacks it.
+fts5_api *fts5_of(sqlite3 *db);
 
 // Makes the tokenizer known to a connection, before any table that uses it is touched; false when
 // the library has no FTS5.

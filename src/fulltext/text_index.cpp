@@ -606,12 +606,7 @@ void collect_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_con
 
 // The index's tokenizer and its ranking functions; none when the library lacks FTS5.
 void load_functions(sqlite3 *db, TextIndex::Cache *cache) {
-    fts5_api *api = nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) != SQLITE_OK) return;
-    sqlite3_bind_pointer(stmt, 1, &api, "fts5_api_ptr", nullptr);
-    sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
+    fts5_api *api = fts5_of(db);
     if (!api) return;
     cache->ranking =
         api->xCreateFunction(api, "zemlo_rank", cache, rank_function, nullptr) == SQLITE_OK &&

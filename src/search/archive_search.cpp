@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <exception>
+#include <numeric>
 #include <thread>
 
 #include "archive/archive.h"
@@ -28,12 +30,22 @@ using fulltext::IndexError;
 
 namespace {
 
-QString tr_search(const char *text) {
+QString tr_field(const char *text) {
     return QCoreApplication::translate("ArchiveSearch", text);
 }
 
 QString pages_of(const IndexEntry &entry) {
     return page_range_text(entry.first_page, entry.last_page);
+}
+
+// Rows by where they matched, then relevance, then the newest issue first; pages by their place.
+bool shown_before(const ArchiveRow &a, const ArchiveRow &b) {
+    if (a.tier != b.tier) return a.tier < b.tier;
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.order != b.order) return a.order > b.order;
+    if (a.issue != b.issue)
+        return (a.issue < 0 ? INT_MAX : a.issue) < (b.issue < 0 ? INT_MAX : b.issue);
+    return a.page_to_open() < b.page_to_open();
 }
 
 // Stops a build that is no longer wanted, from its progress.
@@ -43,21 +55,24 @@ struct Stopped {};
 
 int ArchiveRow::page_to_open() const {
     if (kind == Kind::Page || tier == 3) return best >= 0 ? text_hits[best].page : 0;
-    const std::optional<PageRange> range = entry_pages(article.entry);
-    return range ? range->first : 0;
+    return pages ? pages->first : 0;
 }
 
 QString archive_count_text(const ArchiveResult &result) {
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
     const QString articles = result.articles == 1
-                                 ? tr_search("1 artikel")
-                                 : tr_search("%1 artikels").arg(dutch.toString(result.articles));
+                                 ? QCoreApplication::translate("ArchiveSearch", "1 artikel")
+                                 : QCoreApplication::translate("ArchiveSearch", "%1 artikels")
+                                       .arg(dutch.toString(result.articles));
     const QString pages = result.pages == 1
-                              ? tr_search("1 pagina")
-                              : tr_search("%1 pagina's").arg(dutch.toString(result.pages));
+                              ? QCoreApplication::translate("ArchiveSearch", "1 pagina")
+                              : QCoreApplication::translate("ArchiveSearch", "%1 pagina's")
+                                    .arg(dutch.toString(result.pages));
     const QString typed = result.typed.simplified();
-    if (result.pages == 0) return tr_search("%1 voor \"%2\"").arg(articles, typed);
-    return tr_search("%1 en %2 voor \"%3\"").arg(articles, pages, typed);
+    if (result.pages == 0)
+        return QCoreApplication::translate("ArchiveSearch", "%1 voor \"%2\"").arg(articles, typed);
+    return QCoreApplication::translate("ArchiveSearch", "%1 en %2 voor \"%3\"")
+        .arg(articles, pages, typed);
 }
 
 QString text_hits_text(const ArchiveRow &row) {
@@ -66,8 +81,10 @@ QString text_hits_text(const ArchiveRow &row) {
     for (const Hit &hit : row.text_hits)
         pages << QString::number(hit.page);
     const int count = int(row.text_hits.size());
-    return (count == 1 ? tr_search("1 treffer in de tekst: p. %1")
-                       : tr_search("%1 treffers in de tekst: p. %2").arg(count))
+    return (count == 1
+                ? QCoreApplication::translate("ArchiveSearch", "1 treffer in de tekst: p. %1")
+                : QCoreApplication::translate("ArchiveSearch", "%1 treffers in de tekst: p. %2")
+                      .arg(count))
         .arg(pages.join(QStringLiteral(", ")));
 }
 
@@ -93,7 +110,7 @@ QString row_matched_text(const ArchiveRow &row, const QString &expression) {
             {QT_TRANSLATE_NOOP("ArchiveSearch", "beschrijving"), &e.description}};
         QStringList fields_found;
         for (const auto &[name, text] : fields)
-            if (!marks.marks(*text).isEmpty()) fields_found << tr_search(name);
+            if (!marks.marks(*text).isEmpty()) fields_found << tr_field(name);
         if (!fields_found.isEmpty()) parts << fields_found.join(QStringLiteral(", "));
     }
     if (!row.text_hits.isEmpty()) parts << text_hits_text(row);
@@ -112,7 +129,9 @@ struct ArchiveSearch::Build {
 };
 
 ArchiveSearch::ArchiveSearch(Archive &archive, TextSearch &text, QObject *parent)
-    : QObject(parent), archive_(archive), text_(text) {}
+    : QObject(parent), archive_(archive), text_(text) {
+    connect(&archive_, &Archive::issuesChanged, this, [this] { issues_known_ = false; });
+}
 
 ArchiveSearch::~ArchiveSearch() = default;
 
@@ -173,20 +192,37 @@ void ArchiveSearch::built(const QString &problem) {
     build_.reset();
     QString why = problem;
     if (why.isEmpty() && !open_current())
-        why = tr_search("De index van de artikels kon niet gemaakt worden.");
+        why = QCoreApplication::translate("ArchiveSearch",
+                                          "De index van de artikels kon niet gemaakt worden.");
+    build_problem_ = why;
     emit prepared(why);
 }
 
 void ArchiveSearch::prepare_now() {
     if (open_current()) return;
     build_.reset();
-    EntryIndex::build(entry_index_path(), archive_.DBconnect.DatabaseName);
+    try {
+        EntryIndex::build(entry_index_path(), archive_.DBconnect.DatabaseName);
+    } catch (const std::exception &error) {
+        build_problem_ = QString::fromUtf8(error.what());
+        throw;
+    }
     if (!open_current())
-        throw IndexError(
-            tr_search("De index van de artikels kon niet gemaakt worden.").toStdString());
+        throw IndexError(QCoreApplication::translate(
+                             "ArchiveSearch", "De index van de artikels kon niet gemaakt worden.")
+                             .toStdString());
 }
 
 // --- searching ------------------------------------------------------------------------------
+
+void ArchiveSearch::know_issues() {
+    if (issues_known_) return;
+    issue_of_file_ = text_.issue_of_file();
+    issue_of_name_.clear();
+    for (int i = archive_.cover_count() - 1; i >= 0; --i)
+        issue_of_name_.insert(archive_.issue_name(i), i);
+    issues_known_ = true;
+}
 
 ArchiveResult ArchiveSearch::search(const QString &typed) {
     ArchiveResult result;
@@ -197,50 +233,40 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
         return result;
     }
     const FtsQuery &query = result.query;
+    know_issues();
 
     // The articles whose texts hold the words.
-    QVector<EntryMatch> matches;
     if (!index_ && !build_) open_current();
     if (index_) {
         try {
-            matches = index_->search(query);
+            const QVector<EntryMatch> matches = index_->search(query);
+            const QVector<EntryPlace> &places = index_->places();
+            const QStringList &issues = index_->issues();
+            result.rows.reserve(matches.size());
+            for (const EntryMatch &m : matches) {
+                const int at = index_->place_of(m.row);
+                if (at < 0) continue;
+                const EntryPlace &place = places[at];
+                ArchiveRow row;
+                row.tier = m.tier;
+                row.rank = m.rank;
+                row.order = place.order;
+                row.article.row = m.row;
+                row.pages = place.pages;
+                row.issue_name = issues[place.issue];
+                row.issue = issue_of_name_.value(row.issue_name, -1);
+                result.rows.append(std::move(row));
+            }
         } catch (const std::exception &error) {
             result.entry_problem = QString::fromUtf8(error.what());
+            result.rows.clear();
             index_.reset();
         }
     } else {
-        result.entry_problem = tr_search("de artikels worden nog geïndexeerd");
-    }
-    QHash<qint64, int> row_of_entry;
-    QVector<qint64> wanted;
-    wanted.reserve(matches.size());
-    for (const EntryMatch &m : matches)
-        wanted << m.row;
-    QVector<StoredEntry> stored;
-    if (index_) {
-        try {
-            stored = index_->entries(wanted);
-        } catch (const std::exception &error) {
-            result.entry_problem = QString::fromUtf8(error.what());
-        }
-    }
-    QHash<qint64, const EntryMatch *> match_of;
-    for (const EntryMatch &m : matches)
-        match_of.insert(m.row, &m);
-    QHash<QString, int> issue_index;
-    for (int i = archive_.cover_count() - 1; i >= 0; --i)
-        issue_index.insert(archive_.issue_name(i), i);
-    for (StoredEntry &e : stored) {
-        const EntryMatch *m = match_of.value(e.row);
-        if (!m) continue;
-        ArchiveRow row;
-        row.tier = m->tier;
-        row.rank = m->rank;
-        row.issue = issue_index.value(e.entry.issue_name, -1);
-        row.issue_name = e.entry.issue_name;
-        row.article = std::move(e);
-        row_of_entry.insert(row.article.row, int(result.rows.size()));
-        result.rows.append(std::move(row));
+        result.entry_problem =
+            build_
+                ? QCoreApplication::translate("ArchiveSearch", "de artikels worden nog geïndexeerd")
+                : build_problem_;
     }
 
     // The pages whose text holds them, each with the article that holds the page.
@@ -250,42 +276,37 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
     if (!pages) {
         result.text_problem = why_not;
     } else {
-        const QHash<QString, int> issue_of_file = text_.issue_of_file();
-        QHash<QString, QVector<StoredEntry>> issue_entries;
-        QHash<QString, QVector<std::optional<PageRange>>> issue_ranges;
+        // Where each article found already stands among the rows.
+        QVector<int> row_of_place;
+        if (index_) {
+            row_of_place.fill(-1, index_->places().size());
+            for (int r = 0; r < result.rows.size(); ++r)
+                row_of_place[index_->place_of(result.rows[r].article.row)] = r;
+        }
         QHash<QString, int> page_rows; // file|page
         for (const Hit &hit : pages->hits) {
-            const int issue = issue_of_file.value(hit.file, -1);
+            const int issue = issue_of_file_.value(hit.file, -1);
             const QString name = issue >= 0 ? archive_.issue_name(issue) : QString();
             int article_row = -1;
             if (issue >= 0 && index_) {
-                if (!issue_entries.contains(name)) {
-                    QVector<StoredEntry> entries;
-                    try {
-                        entries = index_->entries_of_issue(name);
-                    } catch (const std::exception &) {
-                    }
-                    QVector<std::optional<PageRange>> ranges;
-                    for (const StoredEntry &e : entries)
-                        ranges << entry_pages(e.entry);
-                    issue_entries.insert(name, entries);
-                    issue_ranges.insert(name, ranges);
-                }
-                const int at = entry_for_page(issue_ranges.value(name), hit.page);
+                const EntryIndex::IssueEntries &entries = index_->entries_of_issue(name);
+                const int at = entry_for_page(entries.pages, hit.page);
                 if (at >= 0) {
-                    const StoredEntry &entry = issue_entries[name][at];
-                    auto existing = row_of_entry.constFind(entry.row);
-                    if (existing == row_of_entry.cend()) {
+                    const int place_at = entries.places[at];
+                    if (row_of_place[place_at] < 0) {
+                        const EntryPlace &place = index_->places()[place_at];
                         ArchiveRow row;
                         row.tier = 3;
                         row.rank = hit.rank;
+                        row.order = place.order;
+                        row.article.row = place.row;
+                        row.pages = place.pages;
                         row.issue = issue;
                         row.issue_name = name;
-                        row.article = entry;
-                        existing = row_of_entry.insert(entry.row, int(result.rows.size()));
+                        row_of_place[place_at] = int(result.rows.size());
                         result.rows.append(std::move(row));
                     }
-                    article_row = *existing;
+                    article_row = row_of_place[place_at];
                 }
             }
             if (article_row < 0) {
@@ -301,8 +322,7 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
                 article_row = int(result.rows.size());
                 result.rows.append(std::move(row));
             }
-            ArchiveRow &row = result.rows[article_row];
-            row.text_hits.append(hit);
+            result.rows[article_row].text_hits.append(hit);
         }
         // Each row's pages in order; the best is the most relevant.
         for (ArchiveRow &row : result.rows) {
@@ -316,29 +336,66 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
         }
     }
 
-    // By where they matched, then relevance, then the newest issue first.
-    std::stable_sort(
-        result.rows.begin(), result.rows.end(), [](const ArchiveRow &a, const ArchiveRow &b) {
-            if (a.tier != b.tier) return a.tier < b.tier;
-            if (a.rank != b.rank) return a.rank < b.rank;
-            const QString &ia = a.article.entry.id, &ib = b.article.entry.id;
-            if (ia != ib) return ia > ib;
-            if (a.issue != b.issue)
-                return (a.issue < 0 ? INT_MAX : a.issue) < (b.issue < 0 ? INT_MAX : b.issue);
-            return a.page_to_open() < b.page_to_open();
-        });
+    // Sorted as places, so that the rows themselves move once.
+    QVector<int> order(result.rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return shown_before(result.rows[a], result.rows[b]); });
+    QVector<ArchiveRow> sorted;
+    sorted.reserve(order.size());
+    for (int i : order)
+        sorted.append(std::move(result.rows[i]));
+    result.rows = std::move(sorted);
     for (const ArchiveRow &row : result.rows)
         (row.kind == ArchiveRow::Kind::Page ? result.pages : result.articles) += 1;
     return result;
 }
 
+void ArchiveSearch::add_texts(ArchiveResult &result, int from, int to) {
+    from = std::max(0, from);
+    to = std::min(to, int(result.rows.size()));
+    if (!index_) return;
+    QVector<qint64> wanted;
+    QVector<int> rows;
+    for (int r = from; r < to; ++r) {
+        const ArchiveRow &row = result.rows[r];
+        if (row.kind != ArchiveRow::Kind::Article || row.has_texts) continue;
+        wanted << row.article.row;
+        rows << r;
+    }
+    if (wanted.isEmpty()) return;
+    QVector<StoredEntry> stored;
+    try {
+        stored = index_->entries(wanted);
+    } catch (const std::exception &) {
+        return; // the rows keep their places; a search after tells what failed
+    }
+    // In the order asked for, leaving out rows no longer there.
+    int next = 0;
+    for (int i = 0; i < rows.size() && next < stored.size(); ++i) {
+        ArchiveRow &row = result.rows[rows[i]];
+        if (stored[next].row != row.article.row) continue;
+        row.article = std::move(stored[next++]);
+        row.has_texts = true;
+    }
+}
+
 void ArchiveSearch::add_snippets(ArchiveResult &result, int from, int to) {
     from = std::max(0, from);
     to = std::min(to, int(result.rows.size()));
+    // The best pages of all of them in one reading of the index.
+    QVector<Hit> best;
+    QVector<int> rows;
     for (int r = from; r < to; ++r) {
-        ArchiveRow &row = result.rows[r];
+        const ArchiveRow &row = result.rows[r];
         if (row.best < 0 || !row.text_hits[row.best].snippet.isNull()) continue;
-        if (!text_.add_snippets(result.query, row.text_hits, row.best, row.best + 1)) return;
+        best << row.text_hits[row.best];
+        rows << r;
+    }
+    if (best.isEmpty() || !text_.add_snippets(result.query, best, 0, best.size())) return;
+    for (int i = 0; i < rows.size(); ++i) {
+        ArchiveRow &row = result.rows[rows[i]];
+        row.text_hits[row.best].snippet = best[i].snippet;
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "fulltext/text_index.h"
 #include "search/entry_index.h"
@@ -20,10 +22,15 @@ struct ArchiveRow {
     // 1: the article's title, keywords or authors hold the words; 2: its subject or description;
     // 3: only its text; 4: a page of no article.
     int tier = 1;
-    double rank = 0;     // FTS5's bm25 of its texts, or of its best page; lower is more relevant
-    StoredEntry article; // an article's entry
-    int issue = -1;      // in the Issue list; -1: a file of no issue
-    QString issue_name;  // a page's issue, or its file's name
+    double rank = 0; // FTS5's bm25 of its texts, or of its best page; lower is more relevant
+    int order = -1;  // its issue's place among the archive's: a newer issue has a higher one
+    // An article's entry: its row and pages always, its texts once they were asked for
+    // (ArchiveSearch::add_texts).
+    StoredEntry article;
+    std::optional<PageRange> pages;
+    bool has_texts = false;
+    int issue = -1;     // in the Issue list; -1: a file of no issue
+    QString issue_name; // the article's or the page's issue, or a page's file name
     // The pages with words found, in page order; `best` the most relevant of them.
     QVector<fulltext::Hit> text_hits;
     int best = -1;
@@ -72,7 +79,11 @@ class ArchiveSearch : public QObject {
     // The same, here and now (for the command line); throws on failure.
     void prepare_now();
 
+    // The rows come with their articles' rows and pages; their texts and snippets are made for
+    // the rows that are shown, by add_texts and add_snippets.
     ArchiveResult search(const QString &typed);
+    // The articles' texts of rows [from, to) that have none yet.
+    void add_texts(ArchiveResult &result, int from, int to);
     // The snippets of the best pages of rows [from, to) that have none yet.
     void add_snippets(ArchiveResult &result, int from, int to);
 
@@ -87,12 +98,18 @@ class ArchiveSearch : public QObject {
   private:
     bool open_current();
     void built(const QString &problem);
+    // Each PDF file's issue and each issue name's place in the Issue list, kept until the Issue
+    // list or the PDF folder changes.
+    void know_issues();
 
     Archive &archive_;
     TextSearch &text_;
     std::unique_ptr<EntryIndex> index_;
     struct Build;
     std::unique_ptr<Build> build_;
+    QString build_problem_; // the last making of the articles' index failed: why
+    bool issues_known_ = false;
+    QHash<QString, int> issue_of_file_, issue_of_name_;
 };
 
 } // namespace zemlo

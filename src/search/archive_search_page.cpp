@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "archive/archive.h"
@@ -37,6 +38,10 @@ ArchiveResultModel::~ArchiveResultModel() = default;
 
 void ArchiveResultModel::set_result(ArchiveResult result) {
     beginResetModel();
+    // The result before is let go of once the new one is on screen: tens of thousands of rows
+    // take a while.
+    auto before = std::make_shared<ArchiveResult>(std::move(result_));
+    QTimer::singleShot(0, this, [before] {});
     result_ = std::move(result);
     marks_->cells.clear();
     marks_->marks.emplace(marks_->forms, result_.query.expression);
@@ -137,8 +142,9 @@ ArchiveResultModel::Marked ArchiveResultModel::marked(int row, int column) const
         break;
     }
     }
-    // Snippets not made yet are not kept: they come when the row is in sight.
-    if (column != kFound || r.best < 0 || !r.text_hits[r.best].snippet.isNull())
+    // Texts and snippets not read yet are not kept: they come when the row is in sight.
+    if ((!article || r.has_texts) &&
+        (column != kFound || r.best < 0 || !r.text_hits[r.best].snippet.isNull()))
         marks_->cells.insert(key, out);
     return out;
 }
@@ -243,6 +249,7 @@ void ArchiveSearchPage::show_snippets() {
     if (last < 0) last = rows - 1;
     // A screen ahead, so that scrolling on finds them made.
     const int to = std::min(rows, last + 1 + (last - first + 1));
+    search_.add_texts(model_->result(), first, to);
     search_.add_snippets(model_->result(), first, to);
     model_->rows_changed(first, to);
 }

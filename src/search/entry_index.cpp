@@ -54,8 +54,25 @@ const char *const kSchema =
     "CREATE VIRTUAL TABLE entry_text USING fts5(title, keywords, authors, subject, description, "
     "  tokenize = 'zemlo_nl');";
 
-// The columns that put an entry in the first tier.
-const char *const kFirstTierColumns = "{title keywords authors}";
+// zemlo_tier(entry_text): 1 when a word found stands in the title, the keywords or the authors
+// (the first three columns), else 2. The excluded words of a query are never found in a row.
+void tier_function(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *result, int,
+                   sqlite3_value **) {
+    int count = 0;
+    const int rc = api->xInstCount(fts, &count);
+    if (rc != SQLITE_OK) {
+        sqlite3_result_error_code(result, rc);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        int phrase = 0, column = 0, offset = 0;
+        if (api->xInst(fts, i, &phrase, &column, &offset) == SQLITE_OK && column < 3) {
+            sqlite3_result_int(result, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(result, 2);
+}
 
 sqlite3 *open_file(const QString &path, bool create) {
     sqlite3 *db = nullptr;
@@ -74,6 +91,8 @@ sqlite3 *open_file(const QString &path, bool create) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     register_word_forms(db);
+    if (fts5_api *api = fts5_of(db))
+        api->xCreateFunction(api, "zemlo_tier", nullptr, tier_function, nullptr);
     return db;
 }
 
@@ -202,19 +221,12 @@ void EntryIndex::build(const QString &path, const QString &archive_database,
 QVector<EntryMatch> EntryIndex::search(const fulltext::FtsQuery &query) const {
     QVector<EntryMatch> out;
     if (query.positive.isEmpty()) return out;
-    const QString all = query.excluded.isEmpty()
-                            ? query.positive
-                            : QStringLiteral("(%1) NOT (%2)").arg(query.positive, query.excluded);
-    const QString first =
-        QStringLiteral("%1 : (%2)").arg(QLatin1String(kFirstTierColumns), query.positive);
     IndexStatement s(db_, path_,
-                     "SELECT entry_text.rowid, bm25(entry_text), entry_text.rowid IN (SELECT rowid "
-                     "  FROM entry_text WHERE entry_text MATCH ?2), entries.zemlo_id "
-                     "FROM entry_text JOIN entries ON entries.row = entry_text.rowid "
-                     "WHERE entry_text MATCH ?1");
-    s.text(1, all).text(2, first);
+                     "SELECT rowid, bm25(entry_text), zemlo_tier(entry_text) FROM entry_text "
+                     "WHERE entry_text MATCH ?");
+    s.text(1, query.expression);
     while (s.step())
-        out.append({s.integer(0), s.integer(2) ? 1 : 2, s.real(1), s.text(3)});
+        out.append({s.integer(0), int(s.integer(2)), s.real(1)});
     return out;
 }
 
@@ -256,14 +268,100 @@ QVector<StoredEntry> EntryIndex::entries(const QVector<qint64> &rows) const {
     return out;
 }
 
-QVector<StoredEntry> EntryIndex::entries_of_issue(const QString &issue_name) const {
-    IndexStatement s(db_, path_,
-                     "SELECT e.row, e.zemlo_id, e.issue, e.first_page, e.last_page, t.title, "
-                     "  t.keywords, t.authors, t.subject, t.description "
-                     "FROM entries e JOIN entry_text t ON t.rowid = e.row WHERE e.issue = ? "
-                     "ORDER BY e.first_page + 0, e.row");
-    s.text(1, issue_name);
-    return read_entries(s);
+struct EntryIndex::Places {
+    QVector<EntryPlace> places; // by row
+    QStringList issues;
+    QHash<QString, IssueEntries> of_issue;
+    IssueEntries none;
+};
+
+namespace {
+
+// The number a page text starts with, as SQLite reads a text as a number: 0 when it has none.
+qint64 leading_number(const QString &text) {
+    qint64 n = 0;
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    for (; i < text.size() && text[i].isDigit() && n < (qint64(1) << 40); ++i)
+        n = n * 10 + text[i].digitValue();
+    return n;
+}
+
+} // namespace
+
+void EntryIndex::load_places() const {
+    auto loaded = std::make_unique<Places>();
+    IndexStatement s(
+        db_, path_, "SELECT row, zemlo_id, issue, first_page, last_page FROM entries ORDER BY row");
+    QHash<QString, int> issue_number;
+    QStringList ids;
+    QVector<QString> id_of_place;
+    QVector<qint64> first_number;
+    while (s.step()) {
+        EntryPlace place;
+        place.row = s.integer(0);
+        const QString issue = s.text(2);
+        auto known = issue_number.constFind(issue);
+        if (known == issue_number.cend()) {
+            known = issue_number.insert(issue, int(loaded->issues.size()));
+            loaded->issues << issue;
+        }
+        place.issue = *known;
+        IndexEntry pages;
+        pages.first_page = s.text(3);
+        pages.last_page = s.integer(4);
+        place.pages = entry_pages(pages);
+        first_number << leading_number(pages.first_page);
+        id_of_place << s.text(1);
+        loaded->places << place;
+    }
+    // The issues' order by their sort key.
+    QStringList sorted = QStringList(id_of_place.begin(), id_of_place.end());
+    sorted.sort();
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QVector<QVector<int>> by_issue(loaded->issues.size());
+    for (int i = 0; i < loaded->places.size(); ++i) {
+        EntryPlace &place = loaded->places[i];
+        place.order =
+            int(std::lower_bound(sorted.begin(), sorted.end(), id_of_place[i]) - sorted.begin());
+        by_issue[place.issue] << i;
+    }
+    for (int issue = 0; issue < by_issue.size(); ++issue) {
+        QVector<int> &at = by_issue[issue];
+        // As an issue's index lists them: by first page, then as stored.
+        std::stable_sort(at.begin(), at.end(),
+                         [&](int a, int b) { return first_number[a] < first_number[b]; });
+        IssueEntries entries;
+        entries.places = at;
+        for (int i : at)
+            entries.pages << loaded->places[i].pages;
+        loaded->of_issue.insert(loaded->issues[issue], std::move(entries));
+    }
+    places_ = std::move(loaded);
+}
+
+const QVector<EntryPlace> &EntryIndex::places() const {
+    if (!places_) load_places();
+    return places_->places;
+}
+
+int EntryIndex::place_of(qint64 row) const {
+    const QVector<EntryPlace> &all = places();
+    const auto at = std::lower_bound(all.begin(), all.end(), row,
+                                     [](const EntryPlace &p, qint64 r) { return p.row < r; });
+    return at != all.end() && at->row == row ? int(at - all.begin()) : -1;
+}
+
+const QStringList &EntryIndex::issues() const {
+    if (!places_) load_places();
+    return places_->issues;
+}
+
+const EntryIndex::IssueEntries &EntryIndex::entries_of_issue(const QString &issue_name) const {
+    if (!places_) load_places();
+    const auto found = places_->of_issue.constFind(issue_name);
+    return found == places_->of_issue.cend() ? places_->none : *found;
 }
 
 } // namespace zemlo

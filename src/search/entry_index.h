@@ -4,6 +4,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "db/index_entry.h"
 #include "fulltext/text_index.h"
@@ -32,8 +33,15 @@ struct EntryMatch {
     qint64 row = 0;
     // 1: its title, keywords or authors hold the words; 2: only its subject or description.
     int tier = 2;
-    double rank = 0;  // FTS5's bm25; lower is more relevant
-    QString issue_id; // zemlo_id, the issue's sort key: newest issue last
+    double rank = 0; // FTS5's bm25; lower is more relevant
+};
+
+// Where an entry stands, without its texts: what a search needs of every entry it finds.
+struct EntryPlace {
+    qint64 row = 0;
+    int issue = -1; // in EntryIndex::issues()
+    int order = 0;  // its issue's place by zemlo_id: a newer issue has a higher one
+    std::optional<PageRange> pages;
 };
 
 // The index entries of the archive in an FTS5 index of their own, in a file beside the text index
@@ -59,13 +67,30 @@ class EntryIndex {
 
     // The entries a query finds in their texts, most relevant first within each tier.
     QVector<EntryMatch> search(const fulltext::FtsQuery &query) const;
+    // The entries of these rows with their texts, in the same order; a row not there is left out.
     QVector<StoredEntry> entries(const QVector<qint64> &rows) const;
-    // An issue's entries, in the order of their first pages, as an issue's index shows them.
-    QVector<StoredEntry> entries_of_issue(const QString &issue_name) const;
+
+    // Every entry's place, in the order of their rows, read once; `place_of` gives an entry's
+    // index among them, or -1.
+    const QVector<EntryPlace> &places() const;
+    int place_of(qint64 row) const;
+    // The issue names the places refer to.
+    const QStringList &issues() const;
+    // An issue's entries (indexes into places()) in the order of their first pages, as an issue's
+    // index shows them, and their pages; nothing for a name of no issue.
+    struct IssueEntries {
+        QVector<int> places;
+        QVector<std::optional<PageRange>> pages;
+    };
+    const IssueEntries &entries_of_issue(const QString &issue_name) const;
 
   private:
+    void load_places() const;
+
     QString path_;
     sqlite3 *db_ = nullptr;
+    struct Places;
+    mutable std::unique_ptr<Places> places_;
 };
 
 } // namespace zemlo
