@@ -3,23 +3,33 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "archive/archive.h"
 #include "archive/paths.h"
+#include "archive/settings_format.h"
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 
 namespace zemlo {
 
-QString no_archive_text(const QStringList &looked_for, const QString &sqlite_message) {
+QString remembered_archive_file(const ProgramPaths &paths) {
+    return paths.settings_folder + paths.program_name + kArchiveFolderEnding;
+}
+
+QString no_archive_found_text(const QStringList &looked_for, const QString &sqlite_message) {
     QString text =
         QCoreApplication::translate("ArchiveLookup", "Geen Zemlo-archief gevonden. Gezocht naar:") +
         u'\n';
     for (const QString &path : looked_for)
         text += QStringLiteral("  ") + path + u'\n';
     if (!sqlite_message.isEmpty()) text += QStringLiteral("\nSQLite: ") + sqlite_message + u'\n';
-    text += u'\n' + QCoreApplication::translate("ArchiveLookup",
-                                                "Kies de archiefmap (de map met zemlo_db), of ga "
-                                                "door zonder archief.");
     return text;
+}
+
+QString no_archive_text(const QStringList &looked_for, const QString &sqlite_message) {
+    return no_archive_found_text(looked_for, sqlite_message) + u'\n' +
+           QCoreApplication::translate("ArchiveLookup",
+                                       "Kies de archiefmap (de map met zemlo_db), of ga "
+                                       "door zonder archief.");
 }
 
 QStringList no_archive_answers() {
@@ -27,12 +37,23 @@ QStringList no_archive_answers() {
             QCoreApplication::translate("ArchiveLookup", "Doorgaan")};
 }
 
-QString find_archive_database(ArchiveLookup lookup, const QString &remembered_file) {
+// A damaged setting costs only the folder it remembered.
+static QString remembered_folder(const QString &remembered_file) {
     try {
-        lookup.remembered = read_remembered_archive(remembered_file);
+        return read_remembered_archive(remembered_file);
     } catch (const std::exception &error) {
-        report_error(error); // a damaged setting costs only the folder it remembered
+        report_error(error);
+        return {};
     }
+}
+
+ArchiveChoice find_archive_without_asking(ArchiveLookup lookup, const QString &remembered_file) {
+    lookup.remembered = remembered_folder(remembered_file);
+    return choose_archive(lookup);
+}
+
+QString find_archive_database(ArchiveLookup lookup, const QString &remembered_file) {
+    lookup.remembered = remembered_folder(remembered_file);
     QStringList tried;
     for (;;) {
         const ArchiveChoice choice = choose_archive(lookup);
@@ -58,6 +79,10 @@ QString find_archive_database(ArchiveLookup lookup, const QString &remembered_fi
             report_error(error);
         }
     }
+}
+
+void read_setup_file(Archive &archive) {
+    archive.settings().apply_setup_file(archive.settings_file(kSetupFileEnding));
 }
 
 } // namespace zemlo

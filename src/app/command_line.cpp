@@ -38,8 +38,15 @@ static QStringList without_window_options(const QStringList &arguments) {
 
 CommandLine read_command_line(const QStringList &arguments, bool with_windows) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "CommandLine", "Bladert door de index van de PDF-nummers van het fototijdschrift Zemlo."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate(
+            "CommandLine",
+            "Bladert door de index van de PDF-nummers van het fototijdschrift Zemlo.") +
+        u'\n' +
+        QCoreApplication::translate(
+            "CommandLine",
+            "Met --zoek of --werk-tekstindex-bij opent het geen venster en vraagt het niets: "
+            "een fout staat in het Nederlands op de standaardfout, met afsluitcode 2."));
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help")},
         QCoreApplication::translate("CommandLine",
@@ -47,8 +54,28 @@ CommandLine read_command_line(const QStringList &arguments, bool with_windows) {
     const QCommandLineOption version(
         {QStringLiteral("v"), QStringLiteral("version")},
         QCoreApplication::translate("CommandLine", "Toont de versie van het programma en stopt."));
+    const QCommandLineOption search(
+        QStringLiteral("zoek"),
+        QCoreApplication::translate(
+            "CommandLine",
+            "Zoekt in het archief zoals \"Zoek in het archief\": woorden en hun vormen, \"een "
+            "zin\" zoals geschreven, foto* en -zonder. Schrijft elk resultaat op een regel: de "
+            "verwijzing zoals \"Kopieer verwijzing\" ze geeft, een tab, en waar het gevonden "
+            "is. Wat niet doorzocht kon worden, zoals de tekst van de PDF's zonder index, staat "
+            "met de reden op de standaardfout. Afsluitcode 0: gevonden, 1: niets gevonden, 2: "
+            "een fout (geen archief, niets om naar te zoeken, of niets kon doorzocht worden)."),
+        QCoreApplication::translate("CommandLine", "woorden"));
+    const QCommandLineOption update(
+        QStringLiteral("werk-tekstindex-bij"),
+        QCoreApplication::translate(
+            "CommandLine",
+            "Maakt de index van de PDF-tekst of werkt hem bij, zoals \"Werk de index bij\", "
+            "met de voortgang en de PDF's die niet gelezen konden worden op de standaardfout. "
+            "Afsluitcode 0: bijgewerkt, ook als niet elke PDF gelezen kon worden, 2: een fout."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(search);
+    parser.addOption(update);
     parser.addPositionalArgument(
         QCoreApplication::translate("CommandLine", "archiefmap"),
         QCoreApplication::translate("CommandLine",
@@ -72,6 +99,24 @@ CommandLine read_command_line(const QStringList &arguments, bool with_windows) {
                    QCoreApplication::applicationVersion() + u'\n';
     }
     out.options.archive_folder = parser.positionalArguments().value(0);
+    const bool searching = parser.isSet(search), updating = parser.isSet(update);
+    if (out.action != CommandLine::Action::Run || (!searching && !updating)) return out;
+    const auto wrong = [&out](const QString &why) {
+        out.action = CommandLine::Action::Error;
+        out.text = QCoreApplication::applicationName() + QStringLiteral(": ") + why + u'\n';
+        return out;
+    };
+    if (searching && updating)
+        return wrong(QCoreApplication::translate(
+            "CommandLine", "kies --zoek of --werk-tekstindex-bij, niet allebei."));
+    // Words typed without quotes would otherwise be taken for the archive folder.
+    if (parser.positionalArguments().size() > 1)
+        return wrong(QCoreApplication::translate("CommandLine",
+                                                 "te veel argumenten: %1. Zet de woorden "
+                                                 "tussen aanhalingstekens.")
+                         .arg(parser.positionalArguments().join(u' ')));
+    out.action = searching ? CommandLine::Action::Search : CommandLine::Action::UpdateTextIndex;
+    if (searching) out.query = parser.value(search);
     return out;
 }
 
@@ -80,6 +125,9 @@ StartOptions parse_command_line(const QCoreApplication &app) {
         read_command_line(app.arguments(), qobject_cast<const QGuiApplication *>(&app) != nullptr);
     switch (line.action) {
     case CommandLine::Action::Run:
+    // Done before, without windows (asks_for_command_action).
+    case CommandLine::Action::Search:
+    case CommandLine::Action::UpdateTextIndex:
         break;
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
@@ -97,6 +145,17 @@ bool asks_for_help_or_version(int argc, char *argv[]) {
     static const QByteArrayList asks = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
     for (int i = 1; i < argc; ++i)
         if (asks.contains(QByteArray(argv[i]))) return true;
+    return false;
+}
+
+bool asks_for_command_action(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--") return false; // a folder of that name follows
+        if (argument == "--zoek" || argument.startsWith("--zoek=") ||
+            argument == "--werk-tekstindex-bij")
+            return true;
+    }
     return false;
 }
 

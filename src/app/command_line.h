@@ -10,12 +10,14 @@ namespace zemlo {
 struct StartOptions {
     QString archive_folder; // empty: none given
 };
-// What a command line asks the program to do: run, or answer and end.
+// What a command line asks the program to do: run, answer and end, or do one thing for a script
+// without a window.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, Error, Search, UpdateTextIndex };
     Action action = Action::Run;
     StartOptions options;
-    QString text; // the help, the version, or what is wrong (in Dutch where Qt speaks it)
+    QString text;  // the help, the version, or what is wrong (in Dutch where Qt speaks it)
+    QString query; // Search: the words as typed in "Zoek in het archief"
 };
 // `with_windows`: Qt took its own options (-platform, -style ...) off `arguments` already.
 CommandLine read_command_line(const QStringList &arguments, bool with_windows);
@@ -24,5 +26,7 @@ CommandLine read_command_line(const QStringList &arguments, bool with_windows);
 StartOptions parse_command_line(const QCoreApplication &app);
 // --help or --version: answered before the program needs a screen, so in any terminal.
 bool asks_for_help_or_version(int argc, char *argv[]);
+// --zoek or --werk-tekstindex-bij: done without a screen as well.
+bool asks_for_command_action(int argc, char *argv[]);
 
 } // namespace zemlo

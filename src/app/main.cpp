@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "app/archive_lookup.h"
+#include "app/command_actions.h"
 #include "app/command_line.h"
 #include "app/translations.h"
 #include "app/zemlo_index_01.h"
@@ -16,6 +17,12 @@ int main(int argc, char *argv[]) {
         QCoreApplication terminal(argc, argv);
         zemlo::install_dutch_translations(terminal);
         zemlo::parse_command_line(terminal); // answers and ends the program
+    }
+    // A script's search or update needs no screen, and asks nothing.
+    if (zemlo::asks_for_command_action(argc, argv)) {
+        QCoreApplication terminal(argc, argv);
+        zemlo::install_dutch_translations(terminal);
+        return zemlo::run_command_action(terminal);
     }
 
     QApplication app(argc, argv);
@@ -33,8 +40,8 @@ int main(int argc, char *argv[]) {
     zemlo::ArchiveLookup lookup;
     lookup.working_folder = QDir::currentPath();
     lookup.argument = options.archive_folder;
-    const QString database = zemlo::find_archive_database(
-        lookup, paths.settings_folder + paths.program_name + zemlo::kArchiveFolderEnding);
+    const QString database =
+        zemlo::find_archive_database(lookup, zemlo::remembered_archive_file(paths));
 
     // It makes the overview and filter windows after its own start-up.
     Tzemlo_index_input main_window(paths, database);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/archive_lookup.h"
 #include "covers/cover_page.h"
 #include "db/sql_lines.h"
 #include "filter/zemlo_index_03.h"
@@ -135,9 +136,7 @@ void Tzemlo_index_input::FormCreate() {
 
     // A damaged settings file costs only its own step, not the covers.
     guarded([this] { apply_main_layout_file(); })();
-    guarded([this] {
-        archive_.settings().apply_setup_file(archive_.settings_file(kSetupFileEnding));
-    })();
+    guarded([this] { read_setup_file(archive_); })();
     // Without PDFs a cover click shows the index, whatever the layout file said.
     if (!archive_.pdf().pdf_ok) cover_page_->set_open_cover_type_index(1);
     archive_.init_coverlist();
