@@ -25,6 +25,167 @@
     </message>
 </context>
 <context>
+    <name>ArchiveSearch</name>
+    <message>
+        <source>1 artikel</source>
+        <translation>1 artikel</translation>
+    </message>
+    <message>
+        <source>%1 artikels</source>
+        <translation>%1 artikels</translation>
+    </message>
+    <message>
+        <source>1 pagina</source>
+        <translation>1 pagina</translation>
+    </message>
+    <message>
+        <source>%1 pagina&apos;s</source>
+        <translation>%1 pagina&apos;s</translation>
+    </message>
+    <message>
+        <source>%1 voor &quot;%2&quot;</source>
+        <translation>%1 voor &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 en %2 voor &quot;%3&quot;</source>
+        <translation>%1 en %2 voor &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>1 treffer in de tekst: p. %1</source>
+        <translation>1 treffer in de tekst: p. %1</translation>
+    </message>
+    <message>
+        <source>%1 treffers in de tekst: p. %2</source>
+        <translation>%1 treffers in de tekst: p. %2</translation>
+    </message>
+    <message>
+        <source>titel</source>
+        <translation>titel</translation>
+    </message>
+    <message>
+        <source>trefwoorden</source>
+        <translation>trefwoorden</translation>
+    </message>
+    <message>
+        <source>auteurs</source>
+        <translation>auteurs</translation>
+    </message>
+    <message>
+        <source>onderwerp</source>
+        <translation>onderwerp</translation>
+    </message>
+    <message>
+        <source>beschrijving</source>
+        <translation>beschrijving</translation>
+    </message>
+    <message>
+        <source>De index van de artikels kon niet gemaakt worden.</source>
+        <translation>De index van de artikels kon niet gemaakt worden.</translation>
+    </message>
+    <message>
+        <source>de artikels worden nog geïndexeerd</source>
+        <translation>de artikels worden nog geïndexeerd</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveSearchPage</name>
+    <message>
+        <source>De artikels zijn niet doorzocht: %1</source>
+        <translation>De artikels zijn niet doorzocht: %1</translation>
+    </message>
+    <message>
+        <source>De tekst van de PDF&apos;s is niet doorzocht: %1</source>
+        <translation>De tekst van de PDF&apos;s is niet doorzocht: %1</translation>
+    </message>
+    <message>
+        <source>De PDF van %1 staat niet in de PDF-map.</source>
+        <translation>De PDF van %1 staat niet in de PDF-map.</translation>
+    </message>
+    <message>
+        <source>Open op pagina %1</source>
+        <translation>Open op pagina %1</translation>
+    </message>
+    <message>
+        <source>Toon index van dit nummer</source>
+        <translation>Toon index van dit nummer</translation>
+    </message>
+    <message>
+        <source>Kopieer verwijzing</source>
+        <translation>Kopieer verwijzing</translation>
+    </message>
+</context>
+<context>
+    <name>CommandActions</name>
+    <message>
+        <source>1 PDF</source>
+        <translation>1 PDF</translation>
+    </message>
+    <message>
+        <source>%1 PDF&apos;s</source>
+        <translation>%1 PDF&apos;s</translation>
+    </message>
+    <message>
+        <source>Geef de archiefmap (de map met zemlo_db) na de opdracht, of start het programma in die map.</source>
+        <translation>Geef de archiefmap (de map met zemlo_db) na de opdracht, of start het programma in die map.</translation>
+    </message>
+    <message>
+        <source>de index van de PDF-tekst wordt opnieuw gemaakt: werk hem bij met --werk-tekstindex-bij</source>
+        <translation>de index van de PDF-tekst wordt opnieuw gemaakt: werk hem bij met --werk-tekstindex-bij</translation>
+    </message>
+    <message>
+        <source>de tekst van de PDF&apos;s is nog niet geïndexeerd: maak de index met --werk-tekstindex-bij</source>
+        <translation>de tekst van de PDF&apos;s is nog niet geïndexeerd: maak de index met --werk-tekstindex-bij</translation>
+    </message>
+    <message>
+        <source>De index van de PDF-tekst is nog niet af: wat nog niet gelezen is, is niet doorzocht (werk hem bij met --werk-tekstindex-bij).</source>
+        <translation>De index van de PDF-tekst is nog niet af: wat nog niet gelezen is, is niet doorzocht (werk hem bij met --werk-tekstindex-bij).</translation>
+    </message>
+    <message>
+        <source>De artikels zijn niet doorzocht: %1</source>
+        <translation>De artikels zijn niet doorzocht: %1</translation>
+    </message>
+    <message>
+        <source>De tekst van de PDF&apos;s is niet doorzocht: %1</source>
+        <translation>De tekst van de PDF&apos;s is niet doorzocht: %1</translation>
+    </message>
+    <message>
+        <source>%1 te lezen.</source>
+        <translation>%1 te lezen.</translation>
+    </message>
+    <message>
+        <source>%1 van 1 PDF gelezen</source>
+        <translation>%1 van 1 PDF gelezen</translation>
+    </message>
+    <message>
+        <source>%1 van %2 PDF&apos;s gelezen</source>
+        <translation>%1 van %2 PDF&apos;s gelezen</translation>
+    </message>
+    <message>
+        <source>Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft in de index.</source>
+        <translation>Het lezen van de PDF-tekst is gestopt; wat al gelezen was, blijft in de index.</translation>
+    </message>
+    <message>
+        <source>De index van de PDF-tekst was al bij: %1 in de index.</source>
+        <translation>De index van de PDF-tekst was al bij: %1 in de index.</translation>
+    </message>
+    <message>
+        <source>De index van de PDF-tekst is bijgewerkt: %1 in de index.</source>
+        <translation>De index van de PDF-tekst is bijgewerkt: %1 in de index.</translation>
+    </message>
+    <message>
+        <source>Eén PDF kon niet gelezen worden:</source>
+        <translation>Eén PDF kon niet gelezen worden:</translation>
+    </message>
+    <message>
+        <source>%1 PDF&apos;s konden niet gelezen worden:</source>
+        <translation>%1 PDF&apos;s konden niet gelezen worden:</translation>
+    </message>
+    <message>
+        <source>De index wordt opnieuw gemaakt.</source>
+        <translation>De index wordt opnieuw gemaakt.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Bladert door de index van de PDF-nummers van het fototijdschrift Zemlo.</source>
@@ -49,6 +210,30 @@
     <message>
         <source>[archiefmap]</source>
         <translation>[archiefmap]</translation>
+    </message>
+    <message>
+        <source>Met --zoek of --werk-tekstindex-bij opent het geen venster en vraagt het niets: een fout staat in het Nederlands op de standaardfout, met afsluitcode 2.</source>
+        <translation>Met --zoek of --werk-tekstindex-bij opent het geen venster en vraagt het niets: een fout staat in het Nederlands op de standaardfout, met afsluitcode 2.</translation>
+    </message>
+    <message>
+        <source>Zoekt in het archief zoals &quot;Zoek in het archief&quot;: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder. Schrijft elk resultaat op een regel: de verwijzing zoals &quot;Kopieer verwijzing&quot; ze geeft, een tab, en waar het gevonden is. Wat niet doorzocht kon worden, zoals de tekst van de PDF&apos;s zonder index, staat met de reden op de standaardfout. Afsluitcode 0: gevonden, 1: niets gevonden, 2: een fout (geen archief, niets om naar te zoeken, of niets kon doorzocht worden).</source>
+        <translation>Zoekt in het archief zoals &quot;Zoek in het archief&quot;: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder. Schrijft elk resultaat op een regel: de verwijzing zoals &quot;Kopieer verwijzing&quot; ze geeft, een tab, en waar het gevonden is. Wat niet doorzocht kon worden, zoals de tekst van de PDF&apos;s zonder index, staat met de reden op de standaardfout. Afsluitcode 0: gevonden, 1: niets gevonden, 2: een fout (geen archief, niets om naar te zoeken, of niets kon doorzocht worden).</translation>
+    </message>
+    <message>
+        <source>woorden</source>
+        <translation>woorden</translation>
+    </message>
+    <message>
+        <source>Maakt de index van de PDF-tekst of werkt hem bij, zoals &quot;Werk de index bij&quot;, met de voortgang en de PDF&apos;s die niet gelezen konden worden op de standaardfout. Afsluitcode 0: bijgewerkt, ook als niet elke PDF gelezen kon worden, 2: een fout.</source>
+        <translation>Maakt de index van de PDF-tekst of werkt hem bij, zoals &quot;Werk de index bij&quot;, met de voortgang en de PDF&apos;s die niet gelezen konden worden op de standaardfout. Afsluitcode 0: bijgewerkt, ook als niet elke PDF gelezen kon worden, 2: een fout.</translation>
+    </message>
+    <message>
+        <source>kies --zoek of --werk-tekstindex-bij, niet allebei.</source>
+        <translation>kies --zoek of --werk-tekstindex-bij, niet allebei.</translation>
+    </message>
+    <message>
+        <source>te veel argumenten: %1. Zet de woorden tussen aanhalingstekens.</source>
+        <translation>te veel argumenten: %1. Zet de woorden tussen aanhalingstekens.</translation>
     </message>
 </context>
 <context>
@@ -167,6 +352,17 @@
     <message>
         <source>%1 is geen Zemlo-archief, of een van een andere versie: de kolom &quot;%2&quot; ontbreekt. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</source>
         <translation>%1 is geen Zemlo-archief, of een van een andere versie: de kolom &quot;%2&quot; ontbreekt. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</translation>
+    </message>
+</context>
+<context>
+    <name>EntryIndex</name>
+    <message>
+        <source>De index van de artikels &quot;%1&quot; is van een andere versie van Zemlo Index.</source>
+        <translation>De index van de artikels &quot;%1&quot; is van een andere versie van Zemlo Index.</translation>
+    </message>
+    <message>
+        <source>De index van de artikels &quot;%1&quot; kan niet geschreven worden.</source>
+        <translation>De index van de artikels &quot;%1&quot; kan niet geschreven worden.</translation>
     </message>
 </context>
 <context>
@@ -447,6 +643,10 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
     <message>
         <source>Leest elke PDF die niet gelezen kon worden opnieuw, ook als hij niet veranderd is</source>
         <translation>Leest elke PDF die niet gelezen kon worden opnieuw, ook als hij niet veranderd is</translation>
+    </message>
+    <message>
+        <source>de tekst van de PDF&apos;s is nog niet geïndexeerd (zie &quot;Zoek in PDF&apos;s&quot;)</source>
+        <translation>de tekst van de PDF&apos;s is nog niet geïndexeerd (zie &quot;Zoek in PDF&apos;s&quot;)</translation>
     </message>
 </context>
 <context>
@@ -887,6 +1087,14 @@ naar
         <translation>De vensterindeling is niet bewaard.
 </translation>
     </message>
+    <message>
+        <source>Zoek in het archief</source>
+        <translation>Zoek in het archief</translation>
+    </message>
+    <message>
+        <source>Zoekt in de index en in de tekst van de PDF&apos;s: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder</source>
+        <translation>Zoekt in de index en in de tekst van de PDF&apos;s: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder</translation>
+    </message>
 </context>
 <context>
     <name>ViewerLogic</name>
@@ -1290,6 +1498,41 @@ Dit is nodig indien je de PDF kunnen ophalen op de betrokken pagina</translation
     <message>
         <source>Verloop van het kopiëren</source>
         <translation>Verloop van het kopiëren</translation>
+    </message>
+</context>
+<context>
+    <name>zemlo::ArchiveResultModel</name>
+    <message>
+        <source>Nummer</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Pag.</source>
+        <translation>Pag.</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Auteurs</source>
+        <translation>Auteurs</translation>
+    </message>
+    <message>
+        <source>Gevonden</source>
+        <translation>Gevonden</translation>
+    </message>
+    <message>
+        <source>Onderwerp</source>
+        <translation>Onderwerp</translation>
+    </message>
+    <message>
+        <source>Trefwoorden</source>
+        <translation>Trefwoorden</translation>
+    </message>
+    <message>
+        <source>Beschrijving</source>
+        <translation>Beschrijving</translation>
     </message>
 </context>
 <context>
