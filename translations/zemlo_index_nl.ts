@@ -113,6 +113,14 @@
         <source>Kopieer verwijzing</source>
         <translation>Kopieer verwijzing</translation>
     </message>
+    <message>
+        <source>Zoek in het archief</source>
+        <translation>Zoek in het archief</translation>
+    </message>
+    <message>
+        <source>Zoekt in de index en in de tekst van de PDF&apos;s: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder</source>
+        <translation>Zoekt in de index en in de tekst van de PDF&apos;s: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder</translation>
+    </message>
 </context>
 <context>
     <name>CommandActions</name>
@@ -1090,10 +1098,6 @@ naar
     <message>
         <source>Zoek in het archief</source>
         <translation>Zoek in het archief</translation>
-    </message>
-    <message>
-        <source>Zoekt in de index en in de tekst van de PDF&apos;s: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder</source>
-        <translation>Zoekt in de index en in de tekst van de PDF&apos;s: woorden en hun vormen, &quot;een zin&quot; zoals geschreven, foto* en -zonder</translation>
     </message>
 </context>
 <context>

@@ -2,14 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolBar>
 
 #include "app/archive_lookup.h"
@@ -164,6 +161,7 @@ void Tzemlo_index_input::paginaChange() {
 }
 
 void Tzemlo_index_input::make_archive_search() {
+    archive_page_ = new ArchiveSearchPage(archive_, archive_search_, opener_, this);
     auto *bar = addToolBar(tr("Zoek in het archief"));
     bar->setObjectName(QStringLiteral("archief_zoekbalk"));
     bar->setMovable(false);
@@ -172,80 +170,39 @@ void Tzemlo_index_input::make_archive_search() {
     auto *space = new QWidget(bar);
     space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(space);
-    archive_field_ = new QLineEdit(bar);
-    archive_field_->setObjectName(QStringLiteral("zoek_archief"));
-    archive_field_->setPlaceholderText(tr("Zoek in het archief"));
-    archive_field_->setAccessibleName(tr("Zoek in het archief"));
-    archive_field_->setToolTip(tr("Zoekt in de index en in de tekst van de PDF's: woorden en hun "
-                                  "vormen, \"een zin\" zoals geschreven, foto* en -zonder"));
-    archive_field_->setClearButtonEnabled(true);
-    archive_field_->setMinimumWidth(280);
-    archive_field_->setMaximumWidth(420);
-    archive_field_->installEventFilter(this);
-    bar->addWidget(archive_field_);
+    bar->addWidget(archive_page_->field());
 
     // The pages, or the results in their place; the pages come back as they were.
-    archive_page_ = new ArchiveSearchPage(archive_, archive_search_, opener_, this);
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("pagina_of_resultaten"));
     QWidget *pages = takeCentralWidget();
     stack_->addWidget(pages);
     stack_->addWidget(archive_page_);
     setCentralWidget(stack_);
-    archive_page_->list()->installEventFilter(this);
-
-    // The results follow typing, shortly after the last key.
-    archive_timer_ = new QTimer(this);
-    archive_timer_->setSingleShot(true);
-    archive_timer_->setInterval(150);
-    connect(archive_timer_, &QTimer::timeout, this, guarded([this] { search_archive(); }));
-    connect(archive_field_, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text.trimmed().isEmpty()) {
-            archive_timer_->stop();
-            stack_->setCurrentIndex(0);
-        } else {
-            archive_timer_->start();
-        }
+    connect(archive_page_, &ArchiveSearchPage::resultsWanted, this,
+            [this] { stack_->setCurrentWidget(archive_page_); });
+    connect(archive_page_, &ArchiveSearchPage::resultsDone, this, [this](bool left) {
+        stack_->setCurrentIndex(0);
+        if (QWidget *page = ui_->pagina->currentWidget(); left && page)
+            page->setFocus(Qt::OtherFocusReason);
     });
-    connect(archive_field_, &QLineEdit::returnPressed, this, guarded([this] {
-                if (archive_timer_->isActive()) search_archive();
-            }));
     connect(archive_page_, &ArchiveSearchPage::indexRequested, this,
             guarded([this](int issue) { show_index_overview(issue); }));
     connect(archive_page_, &ArchiveSearchPage::searchShownInView, this,
             guarded([this](const QStringList &words) {
                 if (viewer_) viewer_->show_search(words);
             }));
-    // The articles' index made anew: a search shown meanwhile is made again with the articles.
-    connect(&archive_search_, &ArchiveSearch::prepared, this,
-            guarded([this](const QString &problem) {
-                if (!problem.isEmpty()) statusBar()->showMessage(problem, 10000);
-                if (showing_archive_results()) search_archive();
-            }));
+    connect(&archive_search_, &ArchiveSearch::prepared, this, [this](const QString &problem) {
+        if (!problem.isEmpty()) statusBar()->showMessage(problem, 10000);
+    });
+}
+
+QLineEdit *Tzemlo_index_input::archive_field() const {
+    return archive_page_->field();
 }
 
 bool Tzemlo_index_input::showing_archive_results() const {
     return stack_ && stack_->currentWidget() == archive_page_;
-}
-
-void Tzemlo_index_input::search_archive() {
-    archive_timer_->stop();
-    if (archive_field_->text().trimmed().isEmpty()) {
-        stack_->setCurrentIndex(0);
-        return;
-    }
-    stack_->setCurrentWidget(archive_page_);
-    archive_page_->search_now(archive_field_->text());
-}
-
-void Tzemlo_index_input::leave_archive_search() {
-    archive_timer_->stop();
-    {
-        const QSignalBlocker quiet(archive_field_);
-        archive_field_->clear();
-    }
-    stack_->setCurrentIndex(0);
-    if (QWidget *page = ui_->pagina->currentWidget()) page->setFocus(Qt::OtherFocusReason);
 }
 
 void Tzemlo_index_input::find_shortcut() {
@@ -261,26 +218,7 @@ void Tzemlo_index_input::find_shortcut() {
             return issue_page_->focus_search();
         if (within(fulltext_page_->hit_list())) return fulltext_page_->focus_search();
     }
-    archive_field_->setFocus(Qt::ShortcutFocusReason);
-    archive_field_->selectAll();
-}
-
-bool Tzemlo_index_input::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress &&
-        (watched == archive_field_ || watched == archive_page_->list())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape &&
-            (showing_archive_results() || !archive_field_->text().isEmpty())) {
-            leave_archive_search();
-            return true;
-        }
-        if (watched == archive_field_ && key == Qt::Key_Down) {
-            if (archive_timer_->isActive()) guarded([this] { search_archive(); })();
-            if (showing_archive_results()) archive_page_->focus_list();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    archive_page_->focus_field();
 }
 
 void Tzemlo_index_input::show_page_extras() {

@@ -19,7 +19,6 @@ class PdfViewer;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
-class QTimer;
 class SetupPage;
 class TIndex_overzicht;
 class Tfilterform;
@@ -52,7 +51,7 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     zemlo::ArchiveSearch &archive_search() { return archive_search_; }
     // The field "Zoek in het archief", always at hand, and the results it shows in place of the
     // pages.
-    QLineEdit *archive_field() const { return archive_field_; }
+    QLineEdit *archive_field() const;
     ArchiveSearchPage *archive_page() const { return archive_page_; }
     bool showing_archive_results() const;
     CoverPage *cover_page() const { return cover_page_; }
@@ -84,7 +83,6 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     void set_grid_font_size(int size);
 
   protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -92,10 +90,6 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     void show_pdf(const QString &path, const QString &title, int page) override;
     void make_pages();
     void make_archive_search();
-    // Searches for what the field holds and shows the results; an empty field shows the pages.
-    void search_archive();
-    // Empties the field and shows the page that was shown before.
-    void leave_archive_search();
     void find_shortcut();
     void show_index_overview(int issue);
     void apply_filter(const QString &where_line);
@@ -114,8 +108,6 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     QStackedWidget *search_corner_ = nullptr; // the index pages' search boxes, in the tab row
     QStackedWidget *stack_ = nullptr;         // the pages, or the archive's search results
     ArchiveSearchPage *archive_page_ = nullptr;
-    QLineEdit *archive_field_ = nullptr;
-    QTimer *archive_timer_ = nullptr;
     QLabel *status_count_ = nullptr;
     void show_page_extras();
 };

@@ -3,7 +3,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
@@ -218,9 +220,81 @@ ArchiveSearchPage::ArchiveSearchPage(Archive &archive, ArchiveSearch &search, Pd
             guarded([this] { show_snippets(); }));
     connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             guarded([this] { show_snippets(); }));
+    make_field();
 }
 
 ArchiveSearchPage::~ArchiveSearchPage() = default;
+
+void ArchiveSearchPage::make_field() {
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("zoek_archief"));
+    field_->setPlaceholderText(tr("Zoek in het archief"));
+    field_->setAccessibleName(tr("Zoek in het archief"));
+    field_->setToolTip(tr("Zoekt in de index en in de tekst van de PDF's: woorden en hun "
+                          "vormen, \"een zin\" zoals geschreven, foto* en -zonder"));
+    field_->setClearButtonEnabled(true);
+    field_->setMinimumWidth(280);
+    field_->setMaximumWidth(420);
+    field_->installEventFilter(this);
+    list_->installEventFilter(this);
+    // The results follow typing, shortly after the last key.
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(150);
+    connect(timer_, &QTimer::timeout, this, guarded([this] { search_field(); }));
+    connect(field_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.trimmed().isEmpty()) return timer_->start();
+        timer_->stop();
+        emit resultsDone(false);
+    });
+    connect(field_, &QLineEdit::returnPressed, this, guarded([this] {
+                if (timer_->isActive()) search_field();
+            }));
+    // The articles' index made anew: the results shown are made again with the articles.
+    connect(&search_, &ArchiveSearch::prepared, this, guarded([this] {
+        if (isVisible()) search_field();
+    }));
+}
+
+void ArchiveSearchPage::focus_field() {
+    field_->setFocus(Qt::ShortcutFocusReason);
+    field_->selectAll();
+}
+
+void ArchiveSearchPage::search_field() {
+    timer_->stop();
+    if (field_->text().trimmed().isEmpty()) {
+        emit resultsDone(false);
+        return;
+    }
+    emit resultsWanted();
+    search_now(field_->text());
+}
+
+void ArchiveSearchPage::leave() {
+    timer_->stop();
+    {
+        const QSignalBlocker quiet(field_);
+        field_->clear();
+    }
+    emit resultsDone(true);
+}
+
+bool ArchiveSearchPage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && (watched == field_ || watched == list_)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape && (isVisible() || !field_->text().isEmpty())) {
+            leave();
+            return true;
+        }
+        if (watched == field_ && key == Qt::Key_Down) {
+            if (timer_->isActive()) guarded([this] { search_field(); })();
+            if (isVisible()) focus_list();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void ArchiveSearchPage::search_now(const QString &typed) {
     ArchiveResult result;

@@ -6,7 +6,9 @@
 #include "search/archive_search.h"
 
 class QLabel;
+class QLineEdit;
 class QTableView;
+class QTimer;
 
 namespace zemlo {
 
@@ -57,6 +59,10 @@ class ArchiveSearchPage : public QWidget {
                       zemlo::PdfOpener &opener, QWidget *parent = nullptr);
     ~ArchiveSearchPage() override;
 
+    // The field "Zoek in het archief", which the window puts where it is always at hand: the
+    // results follow its typing, Down goes into them, Escape empties it and leaves them.
+    QLineEdit *field() const { return field_; }
+    void focus_field();
     // Searches for the text and shows what it finds.
     void search_now(const QString &typed);
     QTableView *list() const { return list_; }
@@ -68,17 +74,30 @@ class ArchiveSearchPage : public QWidget {
     void focus_list();
 
   signals:
+    // The field asks for its results: the window shows this page in place of its pages.
+    void resultsWanted();
+    // The field was emptied, or left with Escape (`left`): the pages come back.
+    void resultsDone(bool left);
     // The index of Issue list entry `issue` is asked for.
     void indexRequested(int issue);
     // A row was opened in the built-in view: its search is to show these words.
     void searchShownInView(const QStringList &words);
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void show_snippets();
+    void make_field();
+    // Searches for what the field holds; an empty field gives the pages back.
+    void search_field();
+    void leave();
 
     zemlo::Archive &archive_;
     zemlo::ArchiveSearch &search_;
     zemlo::PdfOpener &opener_;
+    QLineEdit *field_ = nullptr;
+    QTimer *timer_ = nullptr;
     QLabel *count_ = nullptr;
     QLabel *note_ = nullptr; // what was not searched, and why
     QTableView *list_ = nullptr;
