@@ -243,6 +243,71 @@ TEST_F(SearchBoxTest, OnTheIssuePageWithNoIssueChosenItSearchesThemAll) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.data1->rowCount() == 8; }, 1500));
 }
 
+TEST_F(SearchBoxTest, ChoosingAnotherIssueStartsAtItsTop) {
+    Tzemlo_index_input &w = start();
+    w.resize(1019, 300);
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    const auto choose = [&](const QString &name) {
+        const QList<QListWidgetItem *> items = ui.lijst_update->findItems(name, Qt::MatchContains);
+        ASSERT_EQ(items.size(), 1);
+        ui.lijst_update->setCurrentItem(items[0]);
+        window->issue_page()->lijst_updateDblClick();
+        for (int row = 2; row < ui.data1->rowCount(); ++row)
+            ui.data1->setRowHeight(row, 150);
+        QCoreApplication::processEvents();
+    };
+    choose("Zemlo 1");
+    QScrollBar *bar = ui.data1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    choose("Zemlo 2");
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(SearchBoxTest, TheOrderCaptionsNameWhatTheFilterPageShows) {
+    start();
+    // An issue chosen on the issue page is what the filter page shows next.
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    const QList<QListWidgetItem *> zemlo2 =
+        ui.lijst_update->findItems("Zemlo 2", Qt::MatchContains);
+    ASSERT_EQ(zemlo2.size(), 1);
+    ui.lijst_update->setCurrentItem(zemlo2[0]);
+    window->issue_page()->lijst_updateDblClick();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    EXPECT_EQ(ui.rdknop_desc->text().simplified(), "Zemlo 2 ... Zemlo 2");
+    // A filter of both issues' entries.
+    page()->apply_filter("WHERE zemlo_sub = 'Portret'");
+    ASSERT_EQ(titles(), QStringList({"Kinderportretten", "Mensen thuis"}));
+    EXPECT_EQ(ui.rdknop_desc->text().simplified(), "Zemlo 2 ... Zemlo 1");
+    EXPECT_EQ(ui.rdknop_asc->text().simplified(), "Zemlo 1 ... Zemlo 2");
+    // In the other order the captions stay with their buttons.
+    ui.rdknop_asc->click();
+    ASSERT_EQ(titles(), QStringList({"Mensen thuis", "Kinderportretten"}));
+    page()->apply_filter("WHERE zemlo_sub = 'Portret' OR zemlo_sub = 'Reis'");
+    EXPECT_EQ(ui.rdknop_desc->text().simplified(), "Zemlo 2 ... Zemlo 1");
+    EXPECT_EQ(ui.rdknop_asc->text().simplified(), "Zemlo 1 ... Zemlo 2");
+}
+
+TEST_F(SearchBoxTest, TabWalksTheGridsCellsAndEnterChoosesTheIssueInFocus) {
+    Tzemlo_index_input &w = start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    ui.data->setFocus(Qt::OtherFocusReason);
+    ui.data->setCurrentIndex(ui.data->model()->index(1, 3)); // program row 2, "Onderwerp"
+    QTest::keyClick(ui.data, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui.data) << "the focus stays in the grid";
+    EXPECT_EQ(ui.data->currentIndex().column(), 4);
+    QTest::keyClick(ui.data, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(ui.data->currentIndex().column(), 3);
+
+    // The list of issues takes the focus: Enter chooses the issue its focus shows.
+    ui.pagina->setCurrentWidget(ui.tab_index);
+    ui.lijst_update->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui.lijst_update, Qt::Key_Return);
+    EXPECT_EQ(ui.data1->rowCount(), 8) << "ALLES, the first of the list";
+}
+
 TEST_F(SearchBoxTest, CtrlFFindsTheBoxOfThePageShownAndDownGoesToTheFirstResult) {
     Tzemlo_index_input &w = start();
     w.activateWindow();

@@ -435,6 +435,20 @@ TEST_F(ViewerTest, KeysMoveThePagesWithinTheDocument) {
     EXPECT_EQ(viewer->current_page(), 1);
 }
 
+TEST_F(ViewerTest, EscapeAndCtrlWCloseTheView) {
+    make();
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        open(magazine, kZemlo120, 3);
+        ASSERT_TRUE(viewer->isVisible());
+        QWidget *focus = viewer->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keySequence(focus, keys);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->isVisible(); }, 1000));
+    }
+}
+
 // --- the index beside the page --------------------------------------------------------------
 
 TEST_F(ViewerTest, IndexShowsOnlyTheEntriesOfTheMagazineShown) {

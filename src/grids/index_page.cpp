@@ -225,16 +225,23 @@ void IndexPage::fill() {
     if (kind_ == Kind::Search) {
         init_data();
         bt_refresh_->hide();
-        const QString first = data_->cell(1, 2);
-        const QString last = data_->cell(1, data_->rowCount() - 1);
-        rdknop_asc->setText(order_caption(last, first));
-        rdknop_desc->setText(order_caption(first, last));
+        write_order_captions();
     } else {
         bt_refresh_->hide();
         lijst_update->addItem(QStringLiteral("      ") + tr("ALLES"));
         for (const Issue &issue : archive_.issues())
             lijst_update->addItem(issue_list_item(issue.name, issue.pdf_available));
     }
+}
+
+void IndexPage::write_order_captions() {
+    const QString first = data_->cell(1, 2);
+    const QString last = data_->cell(1, data_->rowCount() - 1);
+    // The grid's order is the query's, which the issue page may have set.
+    const bool newest_first = zemlo_Query.SQL.value(2) != sql::kOrderAsc;
+    const QString &newest = newest_first ? first : last, &oldest = newest_first ? last : first;
+    rdknop_asc->setText(order_caption(oldest, newest));
+    rdknop_desc->setText(order_caption(newest, oldest));
 }
 
 void IndexPage::clear() {
@@ -268,6 +275,8 @@ void IndexPage::apply_filter(const QString &where_line) {
     if (Wis_filter) Wis_filter->setVisible(true);
     init_data();
     grids_.resize_data(data_);
+    // They name what the page shows now.
+    if (kind_ == Kind::Search && data_->rowCount() > 2) write_order_captions();
 }
 
 void IndexPage::dataColWidthsChanged() {

@@ -80,6 +80,8 @@ class IndexPage : public QWidget {
 
   private:
     void init_data();
+    // The order buttons name the first and the last issue the grid shows.
+    void write_order_captions();
     // Shows the issue of row `row` of the list of issues, or every issue's entries for row 0.
     void show_list_item(int row);
     void make_search_bar();

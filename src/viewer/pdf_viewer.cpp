@@ -88,6 +88,7 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     };
     keys({Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}, [this] { next_page(); });
     keys({Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}, [this] { previous_page(); });
+    keys({QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}, [this] { close(); });
     keys({QKeySequence::Find}, [this] {
         ui->zoek_tekst->setFocus(Qt::ShortcutFocusReason);
         ui->zoek_tekst->selectAll();
