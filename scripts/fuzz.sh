@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 all_targets="fuzz_cover_blob fuzz_settings fuzz_filter fuzz_reader_command fuzz_names"
-all_targets+=" fuzz_search fuzz_text_reply"
+all_targets+=" fuzz_search fuzz_text_reply fuzz_text_index fuzz_pdf_text fuzz_viewer"
+all_targets+=" fuzz_command_line fuzz_window_layout fuzz_cell_text"
 read -r -a targets <<<"${FUZZ_TARGETS:-$all_targets}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZEMLO_FUZZ=ON -DZEMLO_BUILD_TESTS=OFF >/dev/null
