@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         arguments.mid(1);
     FUZZ_CHECK(same(read_command_line(qt_first, false), terminal));
 
-    // main() asks the terminal only when it sees help or the version asked for.
+    // main() answers on the terminal, before it needs a screen, whatever it does not run.
     std::vector<QByteArray> bytes;
     std::vector<char *> argv;
     for (const QString &argument : arguments)
@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (QByteArray &argument : bytes)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    if (terminal.action == Action::Help || terminal.action == Action::Version)
-        FUZZ_CHECK(asks_for_help_or_version(int(bytes.size()), argv.data()));
+    if (terminal.action != Action::Run)
+        FUZZ_CHECK(answered_on_the_terminal(int(bytes.size()), argv.data()) ||
+                   asks_for_command_action(int(bytes.size()), argv.data()));
     return 0;
 }

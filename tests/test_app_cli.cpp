@@ -444,4 +444,29 @@ TEST(CommandLineActions, AreReadWithTheirWordsAndArchiveFolder) {
     }
 }
 
+TEST(CommandLineActions, HelpVersionAndErrorsInAnySpellingAreAnsweredBeforeAScreenIsNeeded) {
+    using A = CommandLine::Action;
+    const QStringList cases[] = {
+        {"--help"},       {"-h"},        {"--h"},        {"-hv"},       {"-vh"},
+        {"--v"},          {"-?"},        {"--help-all"}, {"--version"}, {"-platform", "x", "--v"},
+        {"--zoek", "-h"}, {"--zoek=-h"}, {"--", "-h"},   {"/archief"},  {"--werk-tekstindex-bij"},
+        {"--onbekend"},   {"--zoek"},
+    };
+    for (const QStringList &c : cases) {
+        SCOPED_TRACE(c.join(' ').toStdString());
+        const QStringList arguments = QStringList{"zemlo_index"} + c;
+        std::vector<QByteArray> bytes;
+        std::vector<char *> argv;
+        for (const QString &a : arguments)
+            bytes.push_back(a.toUtf8());
+        for (QByteArray &b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        const A action = read_command_line(arguments, false).action;
+        EXPECT_EQ(answered_on_the_terminal(int(arguments.size()), argv.data()),
+                  action == A::Help || action == A::Version || action == A::Error)
+            << int(action);
+    }
+}
+
 } // namespace

@@ -246,9 +246,11 @@ int run_command_action(QCoreApplication &app) {
     case CommandLine::Action::Error:
         write_to(stderr, line.text);
         return kActionFailed;
-    case CommandLine::Action::Run:
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
+        write_to(stdout, line.text);
+        return 0;
+    case CommandLine::Action::Run:
         break;
     }
     // Only asked for when the line names an action; anything else is the window's to answer.

@@ -141,11 +141,15 @@ StartOptions parse_command_line(const QCoreApplication &app) {
     return line.options;
 }
 
-bool asks_for_help_or_version(int argc, char *argv[]) {
-    static const QByteArrayList asks = {"-h", "--help", "-?", "--help-all", "-v", "--version"};
-    for (int i = 1; i < argc; ++i)
-        if (asks.contains(QByteArray(argv[i]))) return true;
-    return false;
+bool answered_on_the_terminal(int argc, char *argv[]) {
+    // Read as the program reads it, so that every spelling the reading takes ("--h", "-hv") and
+    // every wrong option is answered here, before anything needs a screen.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Action action = read_command_line(arguments, false).action;
+    return action == CommandLine::Action::Help || action == CommandLine::Action::Version ||
+           action == CommandLine::Action::Error;
 }
 
 bool asks_for_command_action(int argc, char *argv[]) {

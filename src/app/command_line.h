@@ -24,8 +24,9 @@ CommandLine read_command_line(const QStringList &arguments, bool with_windows);
 // Reads the application's command line; the help, the version and an error are answered on the
 // terminal, and the program ends.
 StartOptions parse_command_line(const QCoreApplication &app);
-// --help or --version: answered before the program needs a screen, so in any terminal.
-bool asks_for_help_or_version(int argc, char *argv[]);
+// --help, --version or a wrong command line: answered before the program needs a screen, so in
+// any terminal.
+bool answered_on_the_terminal(int argc, char *argv[]);
 // --zoek or --werk-tekstindex-bij: done without a screen as well.
 bool asks_for_command_action(int argc, char *argv[]);
 

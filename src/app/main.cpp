@@ -13,16 +13,16 @@ int main(int argc, char *argv[]) {
     // The name also names the user's settings folder (~/.config/zemlo_index).
     QCoreApplication::setApplicationName(QStringLiteral("zemlo_index"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEMLO_VERSION));
-    if (zemlo::asks_for_help_or_version(argc, argv)) {
-        QCoreApplication terminal(argc, argv);
-        zemlo::install_dutch_translations(terminal);
-        zemlo::parse_command_line(terminal); // answers and ends the program
-    }
     // A script's search or update needs no screen, and asks nothing.
     if (zemlo::asks_for_command_action(argc, argv)) {
         QCoreApplication terminal(argc, argv);
         zemlo::install_dutch_translations(terminal);
         return zemlo::run_command_action(terminal);
+    }
+    if (zemlo::answered_on_the_terminal(argc, argv)) {
+        QCoreApplication terminal(argc, argv);
+        zemlo::install_dutch_translations(terminal);
+        zemlo::parse_command_line(terminal); // answers and ends the program
     }
 
     QApplication app(argc, argv);

@@ -43,12 +43,10 @@ void Tzemlo_index_input::apply_main_layout_lines(const QStringList &lines) {
 }
 
 void Tzemlo_index_input::apply_main_layout(const MainLayout &layout, int read) {
-    QRect wanted(pos(), size());
-    if (read > 0) wanted.moveTop(layout.top);
-    if (read > 1) wanted.moveLeft(layout.left);
-    if (read > 2) wanted.setWidth(layout.width);
-    if (read > 3) wanted.setHeight(layout.height);
-    if (read > 0) restore_geometry(this, wanted);
+    if (read > 0)
+        restore_geometry(this, layout_rect(read > 1 ? layout.left : x(), layout.top,
+                                           read > 2 ? layout.width : width(),
+                                           read > 3 ? layout.height : height()));
     if (read > 4) cover_page_->set_open_cover_type_index(layout.cover_type);
     if (read > 5)
         for (IndexPage *page : {search_page_, issue_page_})
