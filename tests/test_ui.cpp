@@ -4,6 +4,8 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gui_main.h"
 #include "hostile_texts.h"
 #include "platform/error_report.h"
@@ -39,6 +41,29 @@ TEST(WindowPlacement, RestoredWindowsStayOnTheScreen) {
         EXPECT_EQ(fit_on_screen(c.wanted, c.available, c.minimum), c.result)
             << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x"
             << c.wanted.height();
+}
+
+// A layout file may hold any number: the window still comes on the screen, whole where it fits.
+TEST(WindowPlacement, LayoutNumbersOfAnySizeGiveAPlaceOnTheScreen) {
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize minimum(400, 300);
+    const qint64 huge = std::numeric_limits<int>::max(), tiny = std::numeric_limits<int>::min();
+    const qint64 values[][4] = {
+        {10, 5, tiny, 100},       {10, huge, 100, 100}, {huge, huge, huge, huge},
+        {tiny, tiny, tiny, tiny}, {tiny, 10, huge, 10}, {huge * 4, -huge * 4, 500, 400},
+        {60, 50, 1000, 650},
+    };
+    for (const auto &v : values) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 %3 %4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]).toStdString());
+        const QRect wanted = layout_rect(v[0], v[1], v[2], v[3]);
+        EXPECT_GE(wanted.width(), 0);
+        EXPECT_GE(wanted.height(), 0);
+        const QRect placed = fit_on_screen(wanted, screen, minimum);
+        EXPECT_TRUE(screen.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    }
+    EXPECT_EQ(layout_rect(60, 50, 1000, 650), QRect(60, 50, 1000, 650));
 }
 
 TEST(ErrorReport, AddsAFullStopOnlyWhenMissing) {

@@ -165,7 +165,8 @@ void Tfilterform::apply_layout_file() {
         QList<int> values = layout_values();
         int read = 0;
         const auto apply = [&] {
-            if (read > 0) restore_geometry(this, QRect(values[1], values[0], values[2], values[3]));
+            if (read > 0)
+                restore_geometry(this, layout_rect(values[1], values[0], values[2], values[3]));
         };
         try {
             read_int_lines(lines, values, read);

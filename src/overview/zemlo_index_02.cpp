@@ -95,7 +95,8 @@ void TIndex_overzicht::show_issue(int issue) {
 
 void TIndex_overzicht::apply_layout_table() {
     const int n = info_layout[0];
-    restore_geometry(this, QRect(info_layout[2], info_layout[1], info_layout[3], info_layout[4]));
+    restore_geometry(this,
+                     layout_rect(info_layout[2], info_layout[1], info_layout[3], info_layout[4]));
     // The table keeps what was applied, and so does the file written from it.
     info_layout[1] = y();
     info_layout[2] = x();

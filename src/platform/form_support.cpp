@@ -45,6 +45,15 @@ QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &mi
     return QRect(left, top, width, height);
 }
 
+// Far more than any desktop, and far from where an int runs out.
+constexpr qint64 kFar = 1 << 20;
+
+QRect layout_rect(qint64 left, qint64 top, qint64 width, qint64 height) {
+    const auto place = [](qint64 v) { return int(qBound(-kFar, v, kFar)); };
+    const auto size = [](qint64 v) { return int(qBound(qint64(0), v, kFar)); };
+    return QRect(place(left), place(top), size(width), size(height));
+}
+
 void restore_geometry(QWidget *window, const QRect &wanted) {
     QScreen *screen = QGuiApplication::screenAt(wanted.center());
     if (!screen) screen = window->screen();

@@ -19,6 +19,9 @@ QFont narrow_font(int pixel_size, bool bold = false);
 // A window restored from a layout file: no larger than the screen's free area (and no smaller than
 // its least size), and placed so that the whole of it can be reached.
 QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum);
+// A window's place and size as a layout file gives them, whatever their numbers: far beyond any
+// screen they stop there, and a size is never below 0.
+QRect layout_rect(qint64 left, qint64 top, qint64 width, qint64 height);
 // Puts a window where a layout file says, fitted to the screen it is shown on.
 void restore_geometry(QWidget *window, const QRect &wanted);
 

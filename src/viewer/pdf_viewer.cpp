@@ -381,7 +381,7 @@ void PdfViewer::read_layout_file() {
 }
 
 void PdfViewer::apply_layout(const ViewerLayout &layout) {
-    restore_geometry(this, QRect(layout.left, layout.top, layout.width, layout.height));
+    restore_geometry(this, layout_rect(layout.left, layout.top, layout.width, layout.height));
     ui->pdf_view->setZoomFactor(layout.zoom_percent / 100.0);
     static const QPdfView::ZoomMode modes[] = {
         QPdfView::ZoomMode::Custom, QPdfView::ZoomMode::FitToWidth, QPdfView::ZoomMode::FitInView};
