@@ -343,11 +343,17 @@ TEST(PageText, CleaningJoinsBrokenWordsAndKeepsOneBlank) {
         {u"a\u0001b\u0002c", u"a b c"},
         {u"a\u00A0\u2028b", u"a b"},
         {u"\uFB01lm", u"film"},
-        // A compatibility form that is a blank and a mark: no blank at either end.
-        {u"\u00A8\uFB01", u"\u0308fi"},
-        {u"\uFB01 \u00A8", u"fi \u0308"},
-        {u"\uFB01\u00A8", u"fi \u0308"},
+        // A sign whose compatibility form is a blank and a mark stays as written.
+        {u"\u00A8\uFB01", u"\u00A8fi"},
+        {u"\uFB01 \u00A8", u"fi \u00A8"},
+        {u"\uFB01\u00A8", u"fi\u00A8"},
         {u"Cafe\u0301", u"Caf\u00E9"},
+        // Ligatures and full-width letters become plain ones; other signs stay as written,
+        // whatever else the text holds.
+        {u"m\u00B2 \u00BD \u00B5m \uFB01lm", u"m\u00B2 \u00BD \u00B5m film"},
+        {u"m\u00B2 \u00BD \u00B5m", u"m\u00B2 \u00BD \u00B5m"},
+        {u"\uFF21\uFF42c", u"Abc"},
+        {u"\u0301\u00BD", u"\u0301\u00BD"},
         {u"x\xD800y", u"x\uFFFDy"},
         {u"-", u"-"},
         {u"", u""},

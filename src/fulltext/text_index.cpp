@@ -159,12 +159,19 @@ QString clean_page_text(const QString &raw) {
         put(QChar(c));
     }
     if (compatibility) {
-        out = out.normalized(QString::NormalizationForm_KC);
-        // The compatibility forms hold no control characters, but may hold blanks of their own,
-        // at either end too ("\u00a8" is a blank and a combining mark).
-        const bool loose =
-            out.contains(QLatin1String("  ")) || out.startsWith(u' ') || out.endsWith(u' ');
-        return loose ? out.simplified() : out;
+        // Only the ligatures and full-width letters take their plain form, then accents join
+        // their letters: other signs ("m²", "½") stay as written, whatever else the page holds,
+        // so that a text cleaned twice is the same.
+        QString plain;
+        plain.reserve(out.size());
+        for (const QChar ch : std::as_const(out)) {
+            const char16_t u = ch.unicode();
+            if (needs_compatibility_form(u) && !(u >= 0x0300 && u <= 0x036F))
+                plain += QString(ch).normalized(QString::NormalizationForm_KC);
+            else
+                plain += ch;
+        }
+        return plain.normalized(QString::NormalizationForm_C);
     }
     return out;
 }
