@@ -569,6 +569,9 @@ TEST(PageRanges, PageTextsAndThePageAnEntryOpensAt) {
     EXPECT_EQ(page_of_range("12-15"), "12");
     EXPECT_EQ(page_of_range("7"), "7");
     EXPECT_EQ(page_of_range("-"), "");
+    // A range written with an en dash, as the page ranges read it, opens at its first page.
+    EXPECT_EQ(page_of_range(QStringLiteral("56\u201358")), "56");
+    EXPECT_EQ(page_of_range(QStringLiteral("56 \u2013 58")), "56 ");
     EXPECT_EQ(entry_pages(IndexEntry{"1", "Zemlo 1", "12", 15, {}, {}, {}, {}, {}}),
               (PageRange{12, 15}));
     EXPECT_EQ(entry_pages(IndexEntry{"1", "Zemlo 1", "x", 0, {}, {}, {}, {}, {}}), std::nullopt);

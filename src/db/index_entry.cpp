@@ -118,7 +118,10 @@ QString page_range_text(QString first_page, qint64 last_page) {
 }
 
 QString page_of_range(const QString &range) {
-    return range.section(u'-', 0, 0);
+    // An en dash parts a range as "-" does (parse_page_range reads both).
+    for (qsizetype i = 0; i < range.size(); ++i)
+        if (range[i] == u'-' || range[i] == u'\u2013') return range.left(i);
+    return range;
 }
 
 std::optional<PageRange> parse_page_range(QStringView text) {

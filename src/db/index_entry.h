@@ -69,7 +69,7 @@ struct PageRange {
 
 // "12" when the last page is 0 or less (a null reads as 0), otherwise "12-15".
 QString page_range_text(QString first_page, qint64 last_page);
-// The page a PDF opens at: the text before the first "-".
+// The page a PDF opens at: the text before the first "-" (or en dash).
 QString page_of_range(const QString &range);
 
 // "56", "56-58", "56 - 58" (also with an en dash); a last page before the first (0 among them)
