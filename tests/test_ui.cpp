@@ -64,6 +64,14 @@ TEST(WindowPlacement, LayoutNumbersOfAnySizeGiveAPlaceOnTheScreen) {
             << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
     }
     EXPECT_EQ(layout_rect(60, 50, 1000, 650), QRect(60, 50, 1000, 650));
+    // Corners an int's width apart, either way round.
+    for (const QRect &wanted : {QRect(QPoint(0, 755642416), QPoint(100, -1590677238)),
+                                QRect(QPoint(-2000000000, 0), QPoint(2000000000, 10)),
+                                QRect(QPoint(2000000000, 2000000000), QPoint(-2000000000, 0))}) {
+        const QRect placed = fit_on_screen(wanted, screen, minimum);
+        EXPECT_TRUE(screen.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    }
 }
 
 TEST(ErrorReport, AddsAFullStopOnlyWhenMissing) {

@@ -37,12 +37,18 @@ QFont narrow_font(int pixel_size, bool bold) {
 }
 
 QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &minimum) {
-    const int width = qMax(minimum.width(), qMin(wanted.width(), available.width()));
-    const int height = qMax(minimum.height(), qMin(wanted.height(), available.height()));
+    // In 64 bits: the corners of a rectangle read from a file may lie an int's width apart.
+    const auto extent = [](int first, int last) { return qint64(last) - first + 1; };
+    const qint64 width = qMax<qint64>(
+        minimum.width(), qMin(extent(wanted.left(), wanted.right()), qint64(available.width())));
+    const qint64 height = qMax<qint64>(
+        minimum.height(), qMin(extent(wanted.top(), wanted.bottom()), qint64(available.height())));
     // Wholly on the screen where it fits there; else its top left corner at the screen's.
-    const int left = qMax(available.left(), qMin(wanted.left(), available.right() + 1 - width));
-    const int top = qMax(available.top(), qMin(wanted.top(), available.bottom() + 1 - height));
-    return QRect(left, top, width, height);
+    const qint64 left = qMax<qint64>(
+        available.left(), qMin<qint64>(wanted.left(), qint64(available.right()) + 1 - width));
+    const qint64 top = qMax<qint64>(
+        available.top(), qMin<qint64>(wanted.top(), qint64(available.bottom()) + 1 - height));
+    return QRect(int(left), int(top), int(width), int(height));
 }
 
 // Far more than any desktop, and far from where an int runs out.
