@@ -24,6 +24,7 @@
 
 #include "bench_demo.h"
 #include "bench_support.h"
+#include "db/word_forms.h"
 #include "demo_data.h"
 #include "fulltext/page_text.h"
 #include "fulltext/text_index.h"
@@ -150,6 +151,8 @@ int main(int argc, char **argv) {
     TextIndex text(index);
     sqlite3 *bare = nullptr;
     sqlite3_open_v2(QFile::encodeName(index).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+    // The index's own tokenizer, without which no query of it can run.
+    register_word_forms(bare);
     // The rarest of a few words that are on some page.
     QString rare;
     int rare_count = INT_MAX;
