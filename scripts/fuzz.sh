@@ -19,11 +19,16 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   echo "== $t ($seconds s)"
   status=0
+  extra=()
+  # Poppler itself may take any time or memory on a crafted file, which the program's reader
+  # ends by its limits: there only what Poppler hands back counts, each input in a child.
+  [ "$t" = fuzz_pdf_text ] && extra=(-fork=1 -ignore_ooms=1 -ignore_timeouts=1)
   # A finding leaves its input as crash-*, timeout-*, leak-* or oom-* in findings/, and a status.
   (cd "$build/findings/$t" &&
     "$build/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$build/corpus/$t" "$build/seeds/$t") >"$build/findings/$t.log" 2>&1 || status=$?
-  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+[[:space:]]+DONE' \
+      "${extra[@]}" "$build/corpus/$t" "$build/seeds/$t") >"$build/findings/$t.log" 2>&1 ||
+    status=$?
+  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+[[:space:]]+DONE|^#[0-9]+: cov' \
     "$build/findings/$t.log" | tail -3 || true
   if [ "$status" -ne 0 ]; then
     grep -E 'ERROR|SUMMARY|check failed' "$build/findings/$t.log" | head -5 >&2 || true
