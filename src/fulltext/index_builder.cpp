@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
@@ -232,6 +233,16 @@ IndexBuilder::IndexBuilder(const QString &index_path, const QString &pdf_folder,
 IndexBuilder::~IndexBuilder() {
     d->running = false;
     d->stop_all();
+    // A reader whose input was closed ends by itself in a moment; killed by its QProcess, it
+    // would be told as killed.
+    QElapsedTimer waited;
+    waited.start();
+    for (QProcess *process : findChildren<QProcess *>())
+        if (process->state() != QProcess::NotRunning &&
+            !process->waitForFinished(int(std::max<qint64>(0, 3000 - waited.elapsed())))) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
 }
 
 void IndexBuilder::set_time_limit(int ms) {
