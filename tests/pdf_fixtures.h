@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
@@ -22,6 +23,16 @@ inline bool written_pdf(const QString &path, int pages,
         draw(painter, page);
     }
     return painter.end();
+}
+
+// A PDF of these pages' texts, each wrapped on its page in 14-pixel Liberation Sans.
+inline bool written_text_pdf(const QString &path, const QStringList &pages) {
+    return written_pdf(path, int(pages.size()), [&](QPainter &painter, int page) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.drawText(QRect(30, 30, 360, 500), Qt::TextWordWrap, pages[page - 1]);
+    });
 }
 
 // PDFs written byte by byte, for the cases a PDF writer never makes: an encrypted file and

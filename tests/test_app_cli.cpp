@@ -403,6 +403,24 @@ TEST_F(CommandActions, HelpTellsTheActionsAndTheirExitStatuses) {
 }
 
 // What the command line asks for, read as the actions' start reads it.
+// A command line as main() is handed it.
+class Argv {
+  public:
+    explicit Argv(const QStringList &arguments) {
+        for (const QString &a : arguments)
+            bytes_.push_back(a.toUtf8());
+        for (QByteArray &b : bytes_)
+            pointers_.push_back(b.data());
+        pointers_.push_back(nullptr);
+    }
+    int count() const { return int(bytes_.size()); }
+    char **data() { return pointers_.data(); }
+
+  private:
+    std::vector<QByteArray> bytes_;
+    std::vector<char *> pointers_;
+};
+
 TEST(CommandLineActions, AreReadWithTheirWordsAndArchiveFolder) {
     using A = CommandLine::Action;
     struct Case {
@@ -428,14 +446,8 @@ TEST(CommandLineActions, AreReadWithTheirWordsAndArchiveFolder) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const QStringList arguments = QStringList{"zemlo_index"} + c.arguments;
-        std::vector<QByteArray> bytes;
-        std::vector<char *> argv;
-        for (const QString &a : arguments)
-            bytes.push_back(a.toUtf8());
-        for (QByteArray &b : bytes)
-            argv.push_back(b.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(asks_for_command_action(int(arguments.size()), argv.data()), c.early);
+        Argv argv(arguments);
+        EXPECT_EQ(asks_for_command_action(argv.count(), argv.data()), c.early);
         const CommandLine line = read_command_line(arguments, false);
         EXPECT_EQ(int(line.action), int(c.action)) << line.text.toStdString();
         EXPECT_EQ(line.query, c.query);
@@ -455,15 +467,9 @@ TEST(CommandLineActions, HelpVersionAndErrorsInAnySpellingAreAnsweredBeforeAScre
     for (const QStringList &c : cases) {
         SCOPED_TRACE(c.join(' ').toStdString());
         const QStringList arguments = QStringList{"zemlo_index"} + c;
-        std::vector<QByteArray> bytes;
-        std::vector<char *> argv;
-        for (const QString &a : arguments)
-            bytes.push_back(a.toUtf8());
-        for (QByteArray &b : bytes)
-            argv.push_back(b.data());
-        argv.push_back(nullptr);
+        Argv argv(arguments);
         const A action = read_command_line(arguments, false).action;
-        EXPECT_EQ(answered_on_the_terminal(int(arguments.size()), argv.data()),
+        EXPECT_EQ(answered_on_the_terminal(argv.count(), argv.data()),
                   action == A::Help || action == A::Version || action == A::Error)
             << int(action);
     }

@@ -93,12 +93,7 @@ TEST(ArchiveSearchTexts, CountsReferencesAndTextHitsAreDutch) {
 // --- the search in the main window ------------------------------------------------------------
 
 void write_pdf(const QString &path, const QStringList &pages) {
-    ASSERT_TRUE(written_pdf(path, int(pages.size()), [&](QPainter &painter, int page) {
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(14);
-        painter.setFont(font);
-        painter.drawText(QRect(30, 30, 360, 500), Qt::TextWordWrap, pages[page - 1]);
-    }));
+    ASSERT_TRUE(written_text_pdf(path, pages));
 }
 
 // Three issues, oldest first; Zemlo 2 has no PDF. The word forms of "portret" stand in titles

@@ -80,12 +80,7 @@ TEST(FulltextTexts, TheViewSearchesThePlainWords) {
 // --- the page in the main window --------------------------------------------------------------
 
 void write_pdf(const QString &path, const QStringList &pages) {
-    ASSERT_TRUE(written_pdf(path, int(pages.size()), [&](QPainter &painter, int page) {
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(14);
-        painter.setFont(font);
-        painter.drawText(QRect(30, 30, 360, 500), Qt::TextWordWrap, pages[page - 1]);
-    }));
+    ASSERT_TRUE(written_text_pdf(path, pages));
 }
 
 // Three issues with PDFs, a PDF of no issue and one that cannot be read. "sluitertijd" is on
