@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <vector>
@@ -301,6 +302,14 @@ TEST_F(CommandActions, WithoutUsablePdfTextTheArticlesStillComeAndTheUpdateSaysW
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         QFile::remove(settings_file(kSetupFileEnding));
+        // Without a setup the PDFs beside the archive would be found: here there are none.
+        const QString beside = QDir::cleanPath(place->pdfs()), away = beside + "_elders";
+        if (c.folder == "-") {
+            ASSERT_TRUE(QDir().rename(beside, away));
+        }
+        const auto back = qScopeGuard([&] {
+            if (c.folder == "-") QDir().rename(away, beside);
+        });
         if (c.folder != "-") {
             SetupValues values;
             values.folder = c.folder;

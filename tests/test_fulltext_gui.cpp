@@ -96,6 +96,7 @@ class FulltextPageTest : public MainWindowTest {
 
     void makeArchive() {
         QDir(dir.filePath("zemlo_db")).removeRecursively();
+        QDir(dir.path()).mkpath("pdf");
         writeArchive(
             3, "INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, zemlo_tot, "
                "zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, zemlo_auteur) VALUES "
@@ -506,8 +507,13 @@ TEST_F(FulltextPageTest, SaysWhenThereAreNoPdfs) {
         const char *says;
     };
     const Case cases[] = {
-        {"no setup file", [&] { QFile::remove(par + "/zemlo_index" + kSetupFileEnding); }, [] {},
-         "geen PDF-map"},
+        // Nor pdf/ beside the archive, which a setup without a folder would use.
+        {"no setup file",
+         [&] {
+             QFile::remove(par + "/zemlo_index" + kSetupFileEnding);
+             QDir(pdfs()).removeRecursively();
+         },
+         [] {}, "geen PDF-map"},
         {"a folder that is gone",
          [&] { demo::write_setup_file(par, "zemlo_index", dir.filePath("weg"), true); }, [] {},
          "geen PDF-map"},

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/zemlo_index_01.h"
+#include "demo_data.h"
 #include "fake_reader.h"
 #include "file_size_limit.h"
 #include "fixture_db.h"
@@ -307,6 +308,26 @@ TEST_F(PdfWindowTest, WhatBewaarSetupStoresHoldsAtOnce) {
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "10", pdfs() + "Zemlo007.pdf"}}));
     EXPECT_TRUE(opened.isEmpty()) << "the reader saved opens it, not the desktop's viewer";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A new archive, whose setup names no PDF folder, finds the PDFs in pdf/ beside its zemlo_db/.
+TEST_F(PdfWindowTest, WithoutAFolderInTheSetupThePdfFolderBesideTheArchiveIsUsed) {
+    makeIssues({"Zemlo 7", "Zemlo 8"}, {});
+    QDir(dir.path()).mkpath("pdf");
+    touch("pdf/Zemlo007.pdf");
+    const QString beside = QDir(dir.path()).absoluteFilePath("pdf") + '/';
+    MainWindowTest::start();
+    EXPECT_EQ(archive().pdf().pdf_folder, beside);
+    EXPECT_EQ(pdfAvailability(), QVector<bool>({false, true})) << "newest first";
+    ui.pagina->setCurrentWidget(ui.tab_setup);
+    EXPECT_EQ(QDir::fromNativeSeparators(ui.pdfplaats->text()), beside) << "the folder in use";
+    window.reset();
+
+    // A folder the setup names holds, even with pdf/ beside the archive.
+    demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", pdfs(), true);
+    MainWindowTest::start();
+    EXPECT_EQ(archive().pdf().pdf_folder, pdfs());
+    EXPECT_EQ(pdfAvailability(), QVector<bool>({false, false}));
 }
 
 TEST_F(PdfWindowTest, PdfFolderChosenThroughTheDialog) {

@@ -1,6 +1,7 @@
 #include "app/archive_lookup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "archive/archive.h"
@@ -82,7 +83,15 @@ QString find_archive_database(ArchiveLookup lookup, const QString &remembered_fi
 }
 
 void read_setup_file(Archive &archive) {
-    archive.settings().apply_setup_file(archive.settings_file(kSetupFileEnding));
+    Settings &settings = archive.settings();
+    settings.apply_setup_file(archive.settings_file(kSetupFileEnding));
+    if (!settings.setup().folder.trimmed().isEmpty()) return;
+    // A setup that names no PDF folder (a new archive's) uses pdf/ beside the archive's zemlo_db/.
+    const QFileInfo database(archive.DBconnect.DatabaseName);
+    const QString beside = database.absoluteDir().absoluteFilePath(QStringLiteral("../pdf"));
+    if (!database.exists() || !QFileInfo(beside).isDir()) return;
+    const QString folder = QDir::cleanPath(beside) + u'/';
+    settings.set_folder(QDir::toNativeSeparators(folder), folder);
 }
 
 } // namespace zemlo
