@@ -196,7 +196,7 @@ TEST_F(PdfWindowTest, DoubleClickOnAnEntryOpensItsIssueAtTheFirstPage) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothing) {
+TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothingAndSaysSo) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}, {"Zemlo001.pdf", "Zemlo003.pdf"});
     start();
     setReader(fakeReader());
@@ -204,11 +204,16 @@ TEST_F(PdfWindowTest, UnknownIssueOrMissingPdfStartsNothing) {
     window->opener().get_pdf("Zemlo 2", "5");  // its PDF was not found at start
     window->opener().get_pdf("Zemlo 99", "5"); // not in the Issue list
     window->opener().get_pdf("zemlo 1", "5");  // names compare exactly
-    write(pdfs() + "Zemlo002.pdf", "%PDF");    // found too late: availability was decided at start
+    write(pdfs() + "Zemlo002.pdf", "%PDF");    // put in the folder since: it opens
     window->opener().get_pdf("Zemlo 2", "5");
     window->opener().get_pdf("Zemlo 3", "6");
-    EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "6", pdfs() + "Zemlo003.pdf"}}));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(readerCalls(2), QList<QStringList>({{"-p", "5", pdfs() + "Zemlo002.pdf"},
+                                                  {"-p", "6", pdfs() + "Zemlo003.pdf"}}));
+    const QString folder = QDir::toNativeSeparators(pdfs());
+    EXPECT_EQ(messages,
+              QStringList({"De PDF van Zemlo 2 staat niet in de PDF-map (" + folder + ").",
+                           "De PDF van Zemlo 99 staat niet in de PDF-map (" + folder + ").",
+                           "De PDF van zemlo 1 staat niet in de PDF-map (" + folder + ")."}));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -308,6 +313,32 @@ TEST_F(PdfWindowTest, WhatBewaarSetupStoresHoldsAtOnce) {
     EXPECT_EQ(readerCalls(1), QList<QStringList>({{"-p", "10", pdfs() + "Zemlo007.pdf"}}));
     EXPECT_TRUE(opened.isEmpty()) << "the reader saved opens it, not the desktop's viewer";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The folder is looked at again when a PDF is opened, and watched: a PDF added while the program
+// runs opens at once, and the covers' marks follow.
+TEST_F(PdfWindowTest, APdfAddedWhileTheProgramRunsOpensAndItsMarkGoes) {
+    makeIssues({"Zemlo 7", "Zemlo 8"}, {});
+    start();
+    setReader(fakeReader());
+    ASSERT_EQ(pdfAvailability(), QVector<bool>({false, false}));
+    // Opened at once, before any watching could tell.
+    write(pdfs() + "Zemlo008.pdf", "%PDF-1.4");
+    window->opener().get_pdf("Zemlo 8", "3");
+    EXPECT_EQ(readerCalls(1).size(), 1) << "opened";
+    EXPECT_EQ(pdfAvailability(), QVector<bool>({true, false}));
+    // Added and not opened: the mark follows the folder.
+    write(pdfs() + "Zemlo007.pdf", "%PDF-1.4");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pdfAvailability()[1]; }, 5000));
+    QFile::remove(pdfs() + "Zemlo008.pdf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfAvailability()[0]; }, 5000));
+    // One that is not there says so.
+    messages.clear();
+    window->opener().get_pdf("Zemlo 8", "3");
+    QTest::qWait(300);
+    EXPECT_TRUE(QDir(dir.filePath("calls")).entryList({"call.*"}, QDir::Files).isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Zemlo 8")) << messages[0].toStdString();
 }
 
 // A new archive, whose setup names no PDF folder, finds the PDFs in pdf/ beside its zemlo_db/.

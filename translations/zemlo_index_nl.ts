@@ -764,6 +764,10 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
         <source>%1 wordt geopend op pagina %2</source>
         <translation>%1 wordt geopend op pagina %2</translation>
     </message>
+    <message>
+        <source>De PDF van %1 staat niet in de PDF-map (%2).</source>
+        <translation>De PDF van %1 staat niet in de PDF-map (%2).</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFormat</name>

@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include "archive/cover_blob.h"
@@ -14,8 +15,22 @@ Archive::Archive(const ProgramPaths &paths, const QString &database, QObject *pa
     : QObject(parent), paths_(paths), settings_(paths.program_folder) {
     DBconnect.DatabaseName = database;
     connect(&settings_, &Settings::updated, this, [this](bool folder_changed) {
-        if (folder_changed) check_pdfs();
+        if (!folder_changed) return;
+        watch_pdf_folder();
+        check_pdfs();
     });
+    pdf_folder_settle_.setSingleShot(true);
+    pdf_folder_settle_.setInterval(300);
+    connect(&pdf_folder_settle_, &QTimer::timeout, this, [this] { check_pdfs(); });
+    connect(&pdf_folder_watch_, &QFileSystemWatcher::directoryChanged, &pdf_folder_settle_,
+            qOverload<>(&QTimer::start));
+}
+
+void Archive::watch_pdf_folder() {
+    if (!pdf_folder_watch_.directories().isEmpty())
+        pdf_folder_watch_.removePaths(pdf_folder_watch_.directories());
+    const QString folder = pdf().pdf_folder;
+    if (!folder.trimmed().isEmpty() && QFileInfo(folder).isDir()) pdf_folder_watch_.addPath(folder);
 }
 
 void Archive::clear_issues() {

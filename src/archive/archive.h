@@ -1,9 +1,11 @@
 #pragma once
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
 
 #include "archive/paths.h"
@@ -79,9 +81,13 @@ class Archive : public QObject {
   private:
     // True when an issue's availability changed.
     bool check_pdfs_quietly();
+    // The PDF folder is watched, so that PDFs added or taken away while the program runs count.
+    void watch_pdf_folder();
 
     ProgramPaths paths_;
     Settings settings_;
+    QFileSystemWatcher pdf_folder_watch_;
+    QTimer pdf_folder_settle_; // a copy of many files is looked at once, when it has ended
     QVector<Issue> issues_;
     QStringList author_list_, tag_list_;
     mutable QVector<QPixmap> pixmaps_;

@@ -1,6 +1,7 @@
 #include "pdf/pdf_open.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <limits>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "archive/settings_format.h"
 #include "pdf/reader_command.h"
 #include "platform/dialogs.h"
+#include "platform/error_report.h"
 
 using namespace zemlo;
 
@@ -44,8 +46,7 @@ void start_pdf_reader(const QString &executable, const QString &pdf_path, const 
                                      .toStdString());
 }
 
-PdfOpener::PdfOpener(const Archive &archive, QObject *parent)
-    : QObject(parent), archive_(archive) {}
+PdfOpener::PdfOpener(Archive &archive, QObject *parent) : QObject(parent), archive_(archive) {}
 
 // `page` is the page as given (for the reader's templates), `digits` the same cleaned.
 PdfOpened PdfOpener::open_path(const QString &path, const QString &title, const QString &page,
@@ -71,7 +72,15 @@ PdfOpened PdfOpener::open_path(const QString &path, const QString &title, const 
 }
 
 void PdfOpener::get_pdf(const QString &issue_name, const QString &page) {
-    if (!archive_.issue_pdf_available(issue_name)) return;
+    if (!archive_.pdf().pdf_ok) return;
+    // A PDF put in the folder a moment ago counts before the folder's watch has told.
+    if (!archive_.issue_pdf_available(issue_name)) archive_.check_pdfs();
+    if (!archive_.issue_pdf_available(issue_name)) {
+        show_message(QCoreApplication::translate("PdfOpen", "De PDF van %1 staat niet in de "
+                                                            "PDF-map (%2).")
+                         .arg(issue_name, QDir::toNativeSeparators(archive_.pdf().pdf_folder)));
+        return;
+    }
     // The name comes from the database: it must stay a file in the PDF folder, never a path.
     const QString file = pdf_file_in_folder(issue_name);
     if (file.isEmpty()) return;

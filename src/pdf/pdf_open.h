@@ -24,7 +24,7 @@ enum class PdfOpened { Nothing, InView, InReader };
 class PdfOpener : public QObject {
     Q_OBJECT
   public:
-    explicit PdfOpener(const Archive &archive, QObject *parent = nullptr);
+    explicit PdfOpener(Archive &archive, QObject *parent = nullptr);
 
     // Without a view the reader opens what the view would.
     void set_view(PdfView *view) { view_ = view; }
@@ -51,7 +51,7 @@ class PdfOpener : public QObject {
     PdfOpened open_path(const QString &path, const QString &title, const QString &page,
                         const QString &digits);
 
-    const Archive &archive_;
+    Archive &archive_;
     PdfView *view_ = nullptr;
     std::function<void(const QString &, const QString &)> entry_sink_;
 };

@@ -341,6 +341,7 @@ void ArchiveSearchPage::open_row(int row) {
     const int page = r.page_to_open();
     PdfOpened opened = PdfOpened::Nothing;
     if (r.issue >= 0) {
+        if (!archive_.issue_pdf_available(r.issue_name)) archive_.check_pdfs();
         if (!archive_.issue_pdf_available(r.issue_name)) {
             show_message(tr("De PDF van %1 staat niet in de PDF-map.").arg(r.issue_name));
             return;
