@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,12 +18,15 @@
 #include "app/archive_lookup.h"
 #include "app/command_line.h"
 #include "app/translations.h"
+#include "archive/archive.h"
 #include "archive/paths.h"
 #include "archive/settings_format.h"
 #include "file_size_limit.h"
+#include "fulltext/text_search.h"
 #include "gui_main.h"
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
+#include "search/archive_search.h"
 
 using namespace zemlo;
 
@@ -174,15 +178,19 @@ class SettingsPlace : public Folders {
     void SetUp() override {
         Folders::SetUp();
         old_config = qgetenv("XDG_CONFIG_HOME");
+        old_cache = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
         set_error_sink([this](const QString &m) { errors << m; });
     }
     void TearDown() override {
         qputenv("XDG_CONFIG_HOME", old_config);
+        qputenv("XDG_CACHE_HOME", old_cache);
         set_error_sink({});
     }
     QString config() { return dir.filePath("config/zemlo_test/"); }
-    QByteArray old_config;
+    QString cache() { return dir.filePath("cache/zemlo_test/"); }
+    QByteArray old_config, old_cache;
     QStringList errors;
 };
 
@@ -202,6 +210,26 @@ TEST_F(SettingsPlace, BesideTheExecutableWhenParIsThereElseTheUsersFolder) {
             << c.executable.toStdString();
         EXPECT_EQ(settings_folder_for(derive_paths(c.executable), user_config_folder()), c.folder);
     }
+}
+
+// The text index can always be made again: an installed program keeps it with the user's cache,
+// a portable one in par/. One kept with the settings before is moved there, not made again.
+TEST_F(SettingsPlace, TheTextIndexIsKeptWithTheCacheAndAnEarlierOneMovesThere) {
+    QDir().mkpath(dir.filePath("portable/par"));
+    QDir().mkpath(dir.filePath("installed"));
+    EXPECT_EQ(program_paths(dir.filePath("portable/zemlo_index")).cache_folder,
+              dir.filePath("portable/par/"));
+    const ProgramPaths installed = program_paths(dir.filePath("installed/zemlo_index"));
+    EXPECT_EQ(installed.cache_folder, cache());
+
+    write_settings_file(config() + "zemlo_index_pdftekst.db", {"de index van eerder"});
+    Archive archive(installed, dir.filePath("zemlo_db/zemlo_db.db"));
+    TextSearch text(archive, TextSearch::helper_beside_program());
+    EXPECT_EQ(text.index_path(), cache() + "zemlo_index_pdftekst.db");
+    EXPECT_EQ(read_settings_file(text.index_path()), QStringList({"de index van eerder"}));
+    EXPECT_FALSE(QFile::exists(config() + "zemlo_index_pdftekst.db")) << "moved, not copied";
+    ArchiveSearch search(archive, text);
+    EXPECT_EQ(QFileInfo(search.entry_index_path()).absolutePath() + '/', cache());
 }
 
 TEST_F(SettingsPlace, TheUsersFolderIsMadeWhenFirstWrittenButParNeverIs) {
@@ -380,6 +408,30 @@ TEST(CommandLine, ReadAsActionsWithQtsOwnOptionsLeftToIt) {
         EXPECT_EQ(line.options.archive_folder, c.folder);
         EXPECT_EQ(line.text.isEmpty(), c.action == A::Run);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The manual page (Dutch) names every option that --help lists, written as troff writes them.
+TEST(ManualPage, NamesEveryOptionOfTheCommandLine) {
+    QFile page(QStringLiteral(ZEMLO_SOURCE_DIR "/data/zemlo_index.1"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << "data/zemlo_index.1";
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains(".SH NAAM")) << "in Dutch";
+    const QString help = read_command_line({"zemlo_index", "--help"}, false).text;
+    const QRegularExpression option(QStringLiteral("(?:^|[ ,])(--?[a-z][a-z-]*)"));
+    QStringList options;
+    for (const QString &line : help.split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("  -"))) continue;
+        for (auto it = option.globalMatch(line.section(QStringLiteral("  "), 1, 1)); it.hasNext();)
+            options << it.next().captured(1);
+    }
+    ASSERT_GE(options.size(), 6) << help.toStdString();
+    for (const QString &o : options)
+        EXPECT_TRUE(text.contains(QString(o).replace(u'-', QStringLiteral("\\-"))))
+            << o.toStdString();
 }
 
 } // namespace

@@ -144,4 +144,9 @@ QString Archive::settings_file(const QString &ending) const {
     return paths_.settings_folder + paths_.program_name + ending;
 }
 
+QString Archive::cache_file(const QString &ending) const {
+    return (paths_.cache_folder.isEmpty() ? paths_.settings_folder : paths_.cache_folder) +
+           paths_.program_name + ending;
+}
+
 } // namespace zemlo

@@ -73,6 +73,8 @@ class Archive : public QObject {
     const QString &program_name() const { return paths_.program_name; } // settings files' prefix
     // settings_folder + program_name + ending.
     QString settings_file(const QString &ending) const;
+    // cache_folder + program_name + ending.
+    QString cache_file(const QString &ending) const;
 
   signals:
     // The Issue list was loaded or emptied, or its PDFs' availability changed.

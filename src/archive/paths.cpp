@@ -21,6 +21,7 @@ ProgramPaths derive_paths(const QString &executable_path) {
     ProgramPaths paths;
     paths.program_folder = with_separator(info.absolutePath());
     paths.settings_folder = paths.program_folder + QStringLiteral("par") + QDir::separator();
+    paths.cache_folder = paths.settings_folder;
 #ifdef Q_OS_WIN
     paths.program_name = info.fileName().chopped(qMin(4, int(info.fileName().size())));
 #else
@@ -33,6 +34,10 @@ QString user_config_folder() {
     return with_separator(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
+QString user_cache_folder() {
+    return with_separator(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+}
+
 QString settings_folder_for(const ProgramPaths &paths, const QString &config_folder) {
     if (QFileInfo(paths.settings_folder).isDir() || config_folder.isEmpty())
         return paths.settings_folder;
@@ -41,7 +46,11 @@ QString settings_folder_for(const ProgramPaths &paths, const QString &config_fol
 
 ProgramPaths program_paths(const QString &executable_path) {
     ProgramPaths paths = derive_paths(executable_path);
+    const QString portable = paths.settings_folder;
     paths.settings_folder = settings_folder_for(paths, user_config_folder());
+    const QString cache = user_cache_folder();
+    paths.cache_folder =
+        paths.settings_folder == portable || cache.isEmpty() ? paths.settings_folder : cache;
     return paths;
 }
 

@@ -8,6 +8,9 @@ struct ProgramPaths {
     QString program_folder;  // ends with a separator
     QString settings_folder; // program_folder + "par/"
     QString program_name;    // prefix of every settings file name
+    // What can always be made again (the text index): the settings folder when it is par/,
+    // else the user's cache folder.
+    QString cache_folder;
 };
 
 // Derived from the executable's full path. On Windows the prefix drops the last four characters
@@ -21,6 +24,10 @@ ProgramPaths program_paths(const QString &executable_path);
 // The user's own folder for the program's settings (with a trailing separator); empty when the
 // system has none.
 QString user_config_folder();
+
+// The user's own folder for what the program can make again (with a trailing separator); empty
+// when the system has none.
+QString user_cache_folder();
 
 // par/ beside the executable when it exists (a portable installation); otherwise the user's
 // configuration folder, as an installed program cannot write beside its executable.

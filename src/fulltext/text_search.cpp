@@ -1,6 +1,8 @@
 #include "fulltext/text_search.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -11,6 +13,10 @@
 namespace zemlo {
 
 using namespace fulltext;
+
+namespace {
+const QString kIndexEnding = QStringLiteral("_pdftekst.db");
+} // namespace
 
 MarkedText marked_text(const QString &snippet) {
     MarkedText result;
@@ -85,7 +91,14 @@ QString build_note(bool cancelled, int failed) {
 } // namespace
 
 TextSearch::TextSearch(Archive &archive, const QString &helper_program, QObject *parent)
-    : QObject(parent), archive_(archive), helper_program_(helper_program) {}
+    : QObject(parent), archive_(archive), helper_program_(helper_program) {
+    // An index kept with the settings by an earlier version moves to the cache, rather than
+    // being made again.
+    const QString earlier = archive_.settings_file(kIndexEnding), now = index_path();
+    if (earlier != now && QFileInfo::exists(earlier) && !QFileInfo::exists(now) &&
+        QDir().mkpath(QFileInfo(now).absolutePath()))
+        QFile::rename(earlier, now);
+}
 
 TextSearch::~TextSearch() {
     // Its signals must not reach a service that is going.
@@ -96,7 +109,7 @@ TextSearch::~TextSearch() {
 }
 
 QString TextSearch::index_path() const {
-    return archive_.settings_file(QStringLiteral("_pdftekst.db"));
+    return archive_.cache_file(kIndexEnding);
 }
 
 QString TextSearch::helper_beside_program() {
