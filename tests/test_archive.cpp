@@ -83,6 +83,21 @@ TEST(SettingsFormat, LongPathsAreCutAndSeparatorsMadeNative) {
     EXPECT_EQ(setup_reader(lines), QString(250, 'r'));
 }
 
+// A field is cut at character positions: a character of two code units is never cut in half, so
+// what is read can be written and read again as it was.
+TEST(SettingsFormat, FieldsNeverHoldHalfACharacter) {
+    const QString smile = QString::fromUtf16(u"\U0001F600");
+    const QStringList lines = {"ab" + smile + "cd"};
+    EXPECT_EQ(settings_field(lines, 0, 4, 10), "cd") << "starting on its second half";
+    EXPECT_EQ(settings_field(lines, 0, 1, 3), "ab") << "ending on its first half";
+    EXPECT_EQ(settings_field(lines, 0, 3, 2), smile);
+    QStringList setup = setup_file_lines({});
+    setup[1] = "plaats 1" + smile + "/pdf/";
+    SetupValues values;
+    values.folder = setup_folder(setup);
+    EXPECT_EQ(setup_folder(setup_file_lines(values)), values.folder);
+}
+
 TEST(SettingsFormat, FolderAndReaderNormalisation) {
     struct Case {
         const char *typed, *program_folder, *folder, *reader;

@@ -39,7 +39,12 @@ QString settings_line(const QStringList &lines, int index) {
 }
 
 QString settings_field(const QStringList &lines, int index, int position, int length) {
-    return settings_line(lines, index).mid(position - 1, length);
+    QString field = settings_line(lines, index).mid(position - 1, length);
+    // Positions count characters as the file's format has them: half of a character of two code
+    // units at either end is no character at all, and could not be written back.
+    if (!field.isEmpty() && field.front().isLowSurrogate()) field.remove(0, 1);
+    if (!field.isEmpty() && field.back().isHighSurrogate()) field.chop(1);
+    return field;
 }
 
 namespace {
