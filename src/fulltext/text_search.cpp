@@ -14,10 +14,6 @@ namespace zemlo {
 
 using namespace fulltext;
 
-namespace {
-const QString kIndexEnding = QStringLiteral("_pdftekst.db");
-} // namespace
-
 MarkedText marked_text(const QString &snippet) {
     MarkedText result;
     result.text.reserve(snippet.size());
@@ -69,6 +65,8 @@ QStringList view_search_words(const QStringList &words) {
 }
 
 namespace {
+
+const QString kIndexEnding = QStringLiteral("_pdftekst.db");
 
 QString build_note(bool cancelled, int failed) {
     if (cancelled)
@@ -322,21 +320,14 @@ TextSearchResult TextSearch::search(const QString &typed, bool newest_issue_firs
     const QHash<QString, int> issues = issue_of_file();
     SearchOptions options;
     if (newest_issue_first) options.file_order = issues;
-    SearchResult found;
-    try {
-        found = index->search(out.query, options);
-    } catch (const IndexError &error) {
-        if (error.damaged())
-            note_damage(QString::fromUtf8(error.what()));
-        else
-            index_.reset();
+    std::optional<SearchResult> found = searched(*index, out.query, options, out.message);
+    if (!found) {
         out.outcome = TextSearchResult::Outcome::IndexFailed;
-        out.message = QString::fromUtf8(error.what());
         return out;
     }
-    out.hits = std::move(found.hits);
-    out.hit_count = found.hit_count;
-    out.file_count = found.file_count;
+    out.hits = std::move(found->hits);
+    out.hit_count = found->hit_count;
+    out.file_count = found->file_count;
 
     // Only the issues with a hit are read from the archive.
     QStringList needed;
@@ -397,14 +388,20 @@ std::optional<SearchResult> TextSearch::find_pages(const FtsQuery &query, int li
     SearchOptions options;
     options.limit = limit;
     options.snippets = 0;
+    return searched(*index, query, options, why_not);
+}
+
+std::optional<SearchResult> TextSearch::searched(TextIndex &index, const FtsQuery &query,
+                                                 const SearchOptions &options, QString &failure) {
     try {
-        return index->search(query, options);
+        return index.search(query, options);
     } catch (const IndexError &error) {
+        // A damaged index is told once; any other failure lets go of it until it is needed.
         if (error.damaged())
             note_damage(QString::fromUtf8(error.what()));
         else
             index_.reset();
-        why_not = QString::fromUtf8(error.what());
+        failure = QString::fromUtf8(error.what());
         return std::nullopt;
     }
 }

@@ -126,6 +126,11 @@ class TextSearch : public QObject {
 
   private:
     fulltext::TextIndex *open_index();
+    // The index's answer, or nothing and why (Dutch), the index's failure met.
+    std::optional<fulltext::SearchResult> searched(fulltext::TextIndex &index,
+                                                   const fulltext::FtsQuery &query,
+                                                   const fulltext::SearchOptions &options,
+                                                   QString &failure);
     void start_build(bool asked, bool reread_failed = false);
     // An index of an earlier version is made again from nothing, in the background.
     void remake(const QString &why);

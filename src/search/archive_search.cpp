@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
-#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -15,8 +14,6 @@
 #include <thread>
 
 #include "archive/archive.h"
-#include "archive/pdf_names.h"
-#include "db/db.h"
 #include "db/word_forms.h"
 #include "db/word_marks.h"
 #include "fulltext/text_search.h"
@@ -235,7 +232,8 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
     const FtsQuery &query = result.query;
     know_issues();
 
-    // The articles whose texts hold the words.
+    // The articles whose texts hold the words, and where each stands among the rows.
+    QVector<int> row_of_place;
     if (!index_ && !build_) open_current();
     if (index_) {
         try {
@@ -243,9 +241,11 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
             const QVector<EntryPlace> &places = index_->places();
             const QStringList &issues = index_->issues();
             result.rows.reserve(matches.size());
+            row_of_place.fill(-1, places.size());
             for (const EntryMatch &m : matches) {
                 const int at = index_->place_of(m.row);
                 if (at < 0) continue;
+                row_of_place[at] = int(result.rows.size());
                 const EntryPlace &place = places[at];
                 ArchiveRow row;
                 row.tier = m.tier;
@@ -260,6 +260,7 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
         } catch (const std::exception &error) {
             result.entry_problem = QString::fromUtf8(error.what());
             result.rows.clear();
+            row_of_place.clear();
             index_.reset();
         }
     } else {
@@ -276,13 +277,6 @@ ArchiveResult ArchiveSearch::search(const QString &typed) {
     if (!pages) {
         result.text_problem = why_not;
     } else {
-        // Where each article found already stands among the rows.
-        QVector<int> row_of_place;
-        if (index_) {
-            row_of_place.fill(-1, index_->places().size());
-            for (int r = 0; r < result.rows.size(); ++r)
-                row_of_place[index_->place_of(result.rows[r].article.row)] = r;
-        }
         QHash<QString, int> page_rows; // file|page
         for (const Hit &hit : pages->hits) {
             const int issue = issue_of_file_.value(hit.file, -1);

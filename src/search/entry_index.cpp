@@ -295,8 +295,7 @@ void EntryIndex::load_places() const {
     IndexStatement s(
         db_, path_, "SELECT row, zemlo_id, issue, first_page, last_page FROM entries ORDER BY row");
     QHash<QString, int> issue_number;
-    QStringList ids;
-    QVector<QString> id_of_place;
+    QStringList id_of_place;
     QVector<qint64> first_number;
     while (s.step()) {
         EntryPlace place;
@@ -317,7 +316,7 @@ void EntryIndex::load_places() const {
         loaded->places << place;
     }
     // The issues' order by their sort key.
-    QStringList sorted = QStringList(id_of_place.begin(), id_of_place.end());
+    QStringList sorted = id_of_place;
     sorted.sort();
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     QVector<QVector<int>> by_issue(loaded->issues.size());
