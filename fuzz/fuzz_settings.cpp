@@ -19,19 +19,11 @@ template <class F> bool reads(F &&read) {
     }
 }
 
-QStringList lines_of(const QByteArray &bytes) {
-    QString text = decode_settings_text(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QStringList lines =
-        lines_of(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        settings_lines(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     // The setup file: what is read, written and read again, is what was read.
     SetupValues values;
@@ -46,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         QByteArray written;
         for (const QString &line : setup_file_lines(values))
             written += line.toUtf8() + '\n';
-        const QStringList again = lines_of(written);
+        const QStringList again = settings_lines(written);
         // A value that holds a line break cannot come back as one line; nothing else may change.
         const bool one_line =
             !(values.folder + values.reader + values.without_page + values.with_page)

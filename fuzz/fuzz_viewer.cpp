@@ -12,14 +12,6 @@ using namespace zemlo;
 
 namespace {
 
-QStringList lines_of(const QByteArray &bytes) {
-    QString text = decode_settings_text(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 void check_layout(const QStringList &lines) {
     ViewerLayout layout;
     try {
@@ -64,7 +56,7 @@ void check_marked(const QVector<std::optional<PageRange>> &ranges, int page) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QStringList lines =
-        lines_of(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        settings_lines(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     check_layout(lines);
 
     // Each line as an entry's first page, the next one as its last page (a number, or none).

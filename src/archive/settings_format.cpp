@@ -234,6 +234,15 @@ QString decode_settings_text(const QByteArray &bytes) {
     return result;
 }
 
+QStringList settings_lines(const QByteArray &bytes) {
+    QString text = decode_settings_text(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) // the line break that ends the last line
+        lines.removeLast();
+    return lines;
+}
+
 QStringList read_settings_file(const QString &path) {
     // Opening a FIFO waits for a writer and a device may never end: only a plain file is read.
     const QFileInfo info(path);
@@ -249,12 +258,7 @@ QStringList read_settings_file(const QString &path) {
         throw SettingsError::damaged(
             QCoreApplication::translate("SettingsFormat", " is geen gewoon bestand"))
             .in_file(path);
-    QString text = decode_settings_text(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) // the line break that ends the last line
-        lines.removeLast();
-    return lines;
+    return settings_lines(file.readAll());
 }
 
 static SettingsError write_error(const QString &path, const QFileDevice &file) {

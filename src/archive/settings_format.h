@@ -113,6 +113,8 @@ template <class Apply> void read_settings(const QString &path, Apply &&apply) {
 }
 // UTF-8, or else Windows-1252, as older installations wrote their files.
 QString decode_settings_text(const QByteArray &bytes);
+// A settings file's bytes as its lines, with either line end.
+QStringList settings_lines(const QByteArray &bytes);
 
 // Replaces the file only once the new one is complete; throws SettingsError when it cannot.
 // The user's configuration folder is made when a file is first written into it; par/ never is.
