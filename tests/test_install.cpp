@@ -129,15 +129,17 @@ class ArchivePrompt : public Folders {
     QString remembered;
 };
 
-TEST_F(ArchivePrompt, NoneFoundTellsWhereItLookedAndGoesOnAsDesigned) {
+// Going on without an archive is an answer of its own: the window opens with none, rather than
+// trying the missing file again and reporting it a second time.
+TEST_F(ArchivePrompt, NoneFoundTellsWhereItLookedInDutchAndGoesOnWithoutOne) {
     const ArchiveLookup lookup{folder("here", false), {}, {}};
     answers = {1}; // Doorgaan
-    EXPECT_EQ(find_archive_database(lookup, remembered), "zemlo_db/zemlo_db.db");
+    EXPECT_EQ(find_archive_database(lookup, remembered), QString());
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith("Geen Zemlo-archief gevonden.")) << asked[0].toStdString();
     EXPECT_TRUE(asked[0].contains(database("here"))) << asked[0].toStdString();
-    EXPECT_TRUE(asked[0].contains("SQLite: unable to open database file"))
-        << asked[0].toStdString();
+    for (const char *english : {"SQLite", "unable", "database file"})
+        EXPECT_FALSE(asked[0].contains(english)) << asked[0].toStdString();
     EXPECT_FALSE(QFile::exists(remembered));
     EXPECT_FALSE(QFile::exists(database("here"))) << "looking creates nothing";
 }

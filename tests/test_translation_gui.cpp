@@ -228,7 +228,8 @@ TEST_F(TranslatedWindowsTest, EveryPageOfTheMainWindowShowsTranslatedTexts) {
         if (p.inner_tab) ui.pagina_digital->setCurrentWidget(p.inner_tab);
         QCoreApplication::processEvents();
         ShownTexts shown;
-        shown.data_only = p.data_only;
+        // Setup shows the archive's folder, on every page as the tabs are all read.
+        shown.data_only = p.data_only + QStringList{QStringLiteral("archief_map")};
         shown.read(window.get());
         shown.add("status count", window->findChild<QLabel *>("status_count")->text());
         // The issue list's first item among the issues.
@@ -390,7 +391,7 @@ TEST_F(TranslatedWindowsTest, TheLogicsMessagesAreTranslated) {
          [] { return filter::build_where_line(QStringLiteral("[a"), {}, {}, {}).message; }},
         {"an empty filter", [] { return filter::build_where_line({}, {}, {}, {}).message; }},
         {"the filter's summary", [] { return filter::default_summary().join(u' '); }},
-        {"no archive", [] { return no_archive_text({}, {}); }},
+        {"no archive", [] { return no_archive_text({}); }},
         {"a PDF whose text cannot be read",
          [] { return fulltext::text_problem_reason(fulltext::TextProblem::Encrypted); }},
         {"a reader that takes too long",

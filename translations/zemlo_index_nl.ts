@@ -23,6 +23,10 @@
         <source>Kies de archiefmap (de map met zemlo_db)</source>
         <translation>Kies de archiefmap (de map met zemlo_db)</translation>
     </message>
+    <message>
+        <source>In %1 staat geen archief: de archiefmap is de map met zemlo_db (en daarin zemlo_db.db).</source>
+        <translation>In %1 staat geen archief: de archiefmap is de map met zemlo_db (en daarin zemlo_db.db).</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveSearch</name>
@@ -360,6 +364,13 @@
     <message>
         <source>%1 is geen Zemlo-archief, of een van een andere versie: de kolom &quot;%2&quot; ontbreekt. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</source>
         <translation>%1 is geen Zemlo-archief, of een van een andere versie: de kolom &quot;%2&quot; ontbreekt. Kies de archiefmap (de map met zemlo_db), of vraag een nieuwe kopie van het archief.</translation>
+    </message>
+</context>
+<context>
+    <name>DbMessages</name>
+    <message>
+        <source>Er is geen archief geopend.</source>
+        <translation>Er is geen archief geopend.</translation>
     </message>
 </context>
 <context>
@@ -747,6 +758,17 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
     </message>
 </context>
 <context>
+    <name>NoArchivePanel</name>
+    <message>
+        <source>Er is geen archief geopend. Kies de archiefmap: de map met zemlo_db, waarin zemlo_db.db staat.</source>
+        <translation>Er is geen archief geopend. Kies de archiefmap: de map met zemlo_db, waarin zemlo_db.db staat.</translation>
+    </message>
+    <message>
+        <source>Kies archiefmap…</source>
+        <translation>Kies archiefmap…</translation>
+    </message>
+</context>
+<context>
     <name>PdfOpen</name>
     <message>
         <source>De PDF-lezer &quot;%1&quot; is een batchbestand (.bat of .cmd) en wordt niet gestart; kies het programma van de PDF-lezer zelf</source>
@@ -974,6 +996,10 @@ naar
 
 %2</translation>
     </message>
+    <message>
+        <source>Geen archief geopend</source>
+        <translation>Geen archief geopend</translation>
+    </message>
 </context>
 <context>
     <name>TIndex_overzicht</name>
@@ -1102,6 +1128,10 @@ naar
     <message>
         <source>Zoek in het archief</source>
         <translation>Zoek in het archief</translation>
+    </message>
+    <message>
+        <source>Geen archief geopend</source>
+        <translation>Geen archief geopend</translation>
     </message>
 </context>
 <context>
@@ -1506,6 +1536,14 @@ Dit is nodig indien je de PDF kunnen ophalen op de betrokken pagina</translation
     <message>
         <source>Verloop van het kopiëren</source>
         <translation>Verloop van het kopiëren</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Archief</translation>
+    </message>
+    <message>
+        <source>Kies archiefmap…</source>
+        <translation>Kies archiefmap…</translation>
     </message>
 </context>
 <context>

@@ -16,18 +16,17 @@ QString remembered_archive_file(const ProgramPaths &paths) {
     return paths.settings_folder + paths.program_name + kArchiveFolderEnding;
 }
 
-QString no_archive_found_text(const QStringList &looked_for, const QString &sqlite_message) {
+QString no_archive_found_text(const QStringList &looked_for) {
     QString text =
         QCoreApplication::translate("ArchiveLookup", "Geen Zemlo-archief gevonden. Gezocht naar:") +
         u'\n';
     for (const QString &path : looked_for)
         text += QStringLiteral("  ") + path + u'\n';
-    if (!sqlite_message.isEmpty()) text += QStringLiteral("\nSQLite: ") + sqlite_message + u'\n';
     return text;
 }
 
-QString no_archive_text(const QStringList &looked_for, const QString &sqlite_message) {
-    return no_archive_found_text(looked_for, sqlite_message) + u'\n' +
+QString no_archive_text(const QStringList &looked_for) {
+    return no_archive_found_text(looked_for) + u'\n' +
            QCoreApplication::translate("ArchiveLookup",
                                        "Kies de archiefmap (de map met zemlo_db), of ga "
                                        "door zonder archief.");
@@ -53,6 +52,36 @@ ArchiveChoice find_archive_without_asking(ArchiveLookup lookup, const QString &r
     return choose_archive(lookup);
 }
 
+QString ask_archive_folder(QWidget *parent, const QString &start_folder) {
+    FileDialogRequest request;
+    request.caption =
+        QCoreApplication::translate("ArchiveLookup", "Kies de archiefmap (de map met zemlo_db)");
+    request.folder = start_folder;
+    request.folders = true;
+    return open_file_dialog(parent, request);
+}
+
+QString choose_other_archive(QWidget *parent, const QString &start_folder,
+                             const QString &remembered_file) {
+    const QString folder = ask_archive_folder(parent, start_folder);
+    if (folder.isEmpty()) return {};
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    const ArchiveChoice choice = choose_archive({{}, {}, absolute});
+    if (choice.source == ArchiveChoice::Source::None) {
+        show_message(QCoreApplication::translate("ArchiveLookup",
+                                                 "In %1 staat geen archief: de archiefmap is de "
+                                                 "map met zemlo_db (en daarin zemlo_db.db).")
+                         .arg(QDir::toNativeSeparators(absolute)));
+        return {};
+    }
+    try {
+        remember_archive(remembered_file, absolute);
+    } catch (const std::exception &error) {
+        report_error(error); // this run still opens it
+    }
+    return choice.database;
+}
+
 QString find_archive_database(ArchiveLookup lookup, const QString &remembered_file) {
     lookup.remembered = remembered_folder(remembered_file);
     QStringList tried;
@@ -61,14 +90,9 @@ QString find_archive_database(ArchiveLookup lookup, const QString &remembered_fi
         if (choice.source != ArchiveChoice::Source::None) return choice.database;
         for (const QString &path : choice.looked_for)
             if (!tried.contains(path)) tried << path;
-        const QString message = no_archive_text(tried, database_open_message(tried.last()));
-        if (ask_choice(message, no_archive_answers()) != 0) return choice.database;
-        FileDialogRequest request;
-        request.caption = QCoreApplication::translate("ArchiveLookup",
-                                                      "Kies de archiefmap (de map met zemlo_db)");
-        request.folder = lookup.working_folder;
-        request.folders = true;
-        const QString folder = open_file_dialog(nullptr, request);
+        // Each place looked at lacks the file, so SQLite's word on it would add nothing.
+        if (ask_choice(no_archive_text(tried), no_archive_answers()) != 0) return {};
+        const QString folder = ask_archive_folder(nullptr, lookup.working_folder);
         if (folder.isEmpty()) continue;
         // Asked again with this folder among the places looked at when it holds no archive.
         lookup.remembered = QFileInfo(folder).absoluteFilePath();

@@ -50,8 +50,7 @@ QString archive_database(const CommandLine &line, const ProgramPaths &paths) {
     const ArchiveChoice choice =
         find_archive_without_asking(lookup, remembered_archive_file(paths));
     if (choice.source != ArchiveChoice::Source::None) return choice.database;
-    const QString last = choice.looked_for.isEmpty() ? QString() : choice.looked_for.last();
-    tell(no_archive_found_text(choice.looked_for, database_open_message(last)) + u'\n' +
+    tell(no_archive_found_text(choice.looked_for) + u'\n' +
          QCoreApplication::translate("CommandActions",
                                      "Geef de archiefmap (de map met zemlo_db) na de opdracht, "
                                      "of start het programma in die map."));

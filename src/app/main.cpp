@@ -6,7 +6,7 @@
 #include "app/command_actions.h"
 #include "app/command_line.h"
 #include "app/translations.h"
-#include "app/zemlo_index_01.h"
+#include "app/zemlo_windows.h"
 #include "archive/paths.h"
 
 int main(int argc, char *argv[]) {
@@ -43,8 +43,5 @@ int main(int argc, char *argv[]) {
     const QString database =
         zemlo::find_archive_database(lookup, zemlo::remembered_archive_file(paths));
 
-    // It makes the overview and filter windows after its own start-up.
-    Tzemlo_index_input main_window(paths, database);
-    main_window.show();
-    return app.exec();
+    return zemlo::run_main_windows(paths, database);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -10,6 +11,7 @@
 #include <QToolBar>
 
 #include "app/archive_lookup.h"
+#include "app/no_archive_panel.h"
 #include "covers/cover_page.h"
 #include "db/sql_lines.h"
 #include "filter/zemlo_index_03.h"
@@ -42,6 +44,9 @@ Tzemlo_index_input::Tzemlo_index_input(const ProgramPaths &paths, const QString 
             guarded([this](int issue) { show_index_overview(issue); }));
     make_pages();
     make_archive_search();
+    if (!archive_.has_database()) show_no_archive();
+    connect(setup_page_, &SetupPage::archiveFolderWanted, this,
+            guarded([this] { choose_archive_folder(); }));
     // An error stops the start-up where it happened; the window opens as far as it was set up.
     guarded([this] { FormCreate(); })();
     // The other two windows read what the start-up set, so they come after it.
@@ -53,9 +58,37 @@ Tzemlo_index_input::Tzemlo_index_input(const ProgramPaths &paths, const QString 
             [this] { search_page_->grid()->Tag = 0; });
     // The text index catches up with the PDF folder in the background, once the window is set up,
     // and so does the articles' index with the archive.
-    guarded([this] { text_search_.update_at_start(); })();
-    archive_search_.prepare();
+    if (archive_.has_database()) {
+        guarded([this] { text_search_.update_at_start(); })();
+        archive_search_.prepare();
+    }
     name_controls(this);
+}
+
+// Every page but Setup gives way to the way to choose an archive.
+void Tzemlo_index_input::show_no_archive() {
+    for (QWidget *tab :
+         {ui_->tab_cover, ui_->tab_filter, ui_->tab_index, ui_->tab_fulltext, ui_->tab_digital}) {
+        for (QWidget *page : tab->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            page->hide();
+        auto *panel = new NoArchivePanel(tab);
+        tab->layout()->addWidget(panel);
+        connect(panel, &NoArchivePanel::archiveFolderWanted, this,
+                guarded([this] { choose_archive_folder(); }));
+    }
+    archive_field()->setEnabled(false);
+    archive_field()->setPlaceholderText(tr("Geen archief geopend"));
+}
+
+void Tzemlo_index_input::choose_archive_folder() {
+    const QString start = archive_.has_database()
+                              ? archive_folder_of(archive_.DBconnect.DatabaseName)
+                              : QDir::homePath();
+    const QString database =
+        choose_other_archive(this, start, archive_.settings_file(kArchiveFolderEnding));
+    if (database.isEmpty()) return;
+    chosen_archive_ = database;
+    close(); // the program goes on in a window on that archive
 }
 
 Tzemlo_index_input::~Tzemlo_index_input() = default;
@@ -148,6 +181,7 @@ void Tzemlo_index_input::paginaChange() {
     forum_page_->clear();
     fulltext_page_->clear();
     archive_.DBconnect.Close();
+    if (!archive_.has_database()) return;
 
     QWidget *page = ui_->pagina->currentWidget();
     if (page == ui_->tab_filter)

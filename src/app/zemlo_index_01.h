@@ -65,6 +65,9 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     Tfilterform *filter_window() const { return filter_.get(); }
     // The built-in PDF view, made when a PDF is first shown in it; null before.
     PdfViewer *pdf_viewer() const { return viewer_.get(); }
+    // The database of the archive chosen in this window, which the program opens next; empty
+    // when none was chosen.
+    const QString &chosen_archive() const { return chosen_archive_; }
 
     // The index query both index pages fill from; its WHERE and ORDER BY lines stay as the last
     // operation set them.
@@ -93,6 +96,8 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     void find_shortcut();
     void show_index_overview(int issue);
     void apply_filter(const QString &where_line);
+    void show_no_archive();
+    void choose_archive_folder();
 
     std::unique_ptr<Ui::zemlo_index_01> ui_;
     CoverPage *cover_page_ = nullptr;
@@ -105,6 +110,7 @@ class Tzemlo_index_input : public QMainWindow, private zemlo::PdfView {
     std::unique_ptr<Tfilterform> filter_;
     std::unique_ptr<PdfViewer> viewer_;
     bool closed_ = false;
+    QString chosen_archive_;
     QStackedWidget *search_corner_ = nullptr; // the index pages' search boxes, in the tab row
     QStackedWidget *stack_ = nullptr;         // the pages, or the archive's search results
     ArchiveSearchPage *archive_page_ = nullptr;

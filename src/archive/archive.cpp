@@ -43,6 +43,8 @@ void Archive::clear_issues() {
 void Archive::init_coverlist() {
     clear_issues();
     const auto told = qScopeGuard([this] { emit issuesChanged(); });
+    // Without an archive SQLite would make an empty database of no name and report its tables.
+    if (!has_database()) return;
     const ConnectionScope scope(DBconnect);
     DBconnect.Open();
 

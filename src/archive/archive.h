@@ -44,6 +44,8 @@ class Archive : public QObject {
     // newest issue first. An error stops it where it happened; what was read stays. Tells
     // issuesChanged either way.
     void init_coverlist();
+    // False when the program runs without an archive: nothing is then read.
+    bool has_database() const { return !DBconnect.DatabaseName.isEmpty(); }
     // Empties the Issue list and the lists of authors and keywords.
     void clear_issues();
     // Looks again which issues have their PDF in the PDF folder.

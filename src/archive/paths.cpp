@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <sqlite3.h>
 
 #include "archive/settings_format.h"
 #include "db/sql_lines.h"
@@ -83,15 +82,10 @@ ArchiveChoice choose_archive(const ArchiveLookup &lookup) {
     return choice;
 }
 
-QString database_open_message(const QString &database) {
-    sqlite3 *db = nullptr;
-    const int rc =
-        sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QString message = rc == SQLITE_OK ? QString()
-                            : db            ? QString::fromUtf8(sqlite3_errmsg(db))
-                                            : QString::fromUtf8(sqlite3_errstr(rc));
-    sqlite3_close(db);
-    return message;
+QString archive_folder_of(const QString &database) {
+    if (database.isEmpty()) return {};
+    const QString db_folder = QFileInfo(database).absolutePath();
+    return QDir::toNativeSeparators(QFileInfo(db_folder).absolutePath());
 }
 
 QString read_remembered_archive(const QString &settings_file) {

@@ -56,8 +56,8 @@ struct ArchiveChoice {
 // ever made an absolute path, so no name can turn into one of SQLite's URI file names.
 ArchiveChoice choose_archive(const ArchiveLookup &lookup);
 
-// SQLite's own message for a database that cannot be opened read-only; empty when it opens.
-QString database_open_message(const QString &database);
+// The folder that holds a database's zemlo_db/, as the user chose it; empty for none.
+QString archive_folder_of(const QString &database);
 
 // The folder in the settings file that remembers it; empty when there is none.
 QString read_remembered_archive(const QString &settings_file);

@@ -1,5 +1,7 @@
 #include "db/db.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
 
 #include "db/db_messages.h"
@@ -35,6 +37,9 @@ DbConnection::~DbConnection() {
 
 void DbConnection::Open() {
     if (db_) return;
+    // SQLite would open a private temporary database for an empty name.
+    if (DatabaseName.isEmpty())
+        throw DbError(QCoreApplication::translate("DbMessages", "Er is geen archief geopend."));
     sqlite3 *db = nullptr;
     const QByteArray name = DatabaseName.toUtf8();
     // Used from the GUI thread only, so SQLite need not lock around every call.

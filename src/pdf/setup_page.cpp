@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include "archive/archive.h"
+#include "archive/paths.h"
 #include "archive/settings_format.h"
 #include "archive/setup_paths.h"
 #include "pdf/copy_names.h"
@@ -14,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
+#include "platform/plain_text.h"
 #include "ui_setup_page.h"
 
 using namespace zemlo;
@@ -58,6 +60,10 @@ SetupPage::SetupPage(Archive &archive, PdfOpener &opener, QWidget *parent)
     for (QLineEdit *field : {pdf_zonder_pagina, pdf_met_pagina})
         connect(field, &QLineEdit::textChanged, this, [this] { pdf_templatesChange(); });
     connect(&archive_.settings(), &Settings::updated, this, [this] { applySettings(); });
+    connect(ui.archief_kiezen, &QPushButton::clicked, this, &SetupPage::archiveFolderWanted);
+    const QString folder = archive_folder_of(archive_.DBconnect.DatabaseName);
+    ui.archief_map->setText(folder.isEmpty() ? tr("Geen archief geopend") : folder);
+    ui.archief_map->setToolTip(plain_tooltip(ui.archief_map->text()));
     applySettings();
 }
 

@@ -45,6 +45,10 @@ class SetupPage : public QWidget {
     void test_pdf_reader_paginaClick();
     void aanpasClick();
 
+  signals:
+    // "Kies archiefmap…": the program's shell chooses and opens the archive.
+    void archiveFolderWanted();
+
   private:
     std::unique_ptr<Ui::setup_page> ui_;
     zemlo::Archive &archive_;
