@@ -5,7 +5,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev
           libsqlite3-dev libgtest-dev fonts-liberation clang-format clang libclang-rt-14-dev python3
           qt6-pdf-dev qt6-l10n-tools qt6-tools-dev libstemmer-dev
           libpoppler-qt6-dev qpdf fonts-dejavu-core
-          xvfb xauth
+          xvfb xauth openbox
           librsvg2-bin qt6-translations-l10n desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do

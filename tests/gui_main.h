@@ -19,7 +19,10 @@ class QtEnvironment : public testing::Environment {
             // A screen as large as a desktop's, so the designed windows fit on it as they do
             // for users; the headless default is 800 pixels wide.
             screen_.open();
-            screen_.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, )" ZEMLO_TEST_SCREEN
+            // ZEMLO_TEST_SCREEN in the environment runs one binary on several screens.
+            const QByteArray wanted = qgetenv("ZEMLO_TEST_SCREEN");
+            screen_.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, )" +
+                          (wanted.isEmpty() ? QByteArray(ZEMLO_TEST_SCREEN) : wanted) +
                           R"(, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
             screen_.flush();
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen_.fileName().toLocal8Bit());

@@ -97,13 +97,13 @@ void Tzemlo_index_input::fontgrootteChange(int size) {
 }
 
 void Tzemlo_index_input::write_layout_files() {
-    if (y() < 0) move(x(), 10);
-    if (x() < 0) move(10, y());
+    // As it was while shown, so that a window not moved is written as it was read.
+    const QRect place = kept_place(this);
     MainLayout layout;
-    layout.top = y();
-    layout.left = x();
-    layout.width = width();
-    layout.height = height();
+    layout.top = on_screen_position(place.top());
+    layout.left = on_screen_position(place.left());
+    layout.width = place.width();
+    layout.height = place.height();
     layout.cover_type = qMax(0, cover_page_->open_cover_type_index());
     layout.font_size = search_page_->font_slider()->value();
     const auto grid_widths = [](IndexGrid *grid) {

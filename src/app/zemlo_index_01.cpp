@@ -115,6 +115,10 @@ void Tzemlo_index_input::make_pages() {
     forum_page_->set_wrap_font(search_page_->grid()->font());
     setup_page_ = new SetupPage(archive_, opener_, ui_->tab_setup);
     ui_->tab_setup_layout->addWidget(setup_page_);
+    // On a screen smaller than the design the pages scroll, rather than the window running off it.
+    for (QWidget *tab : {ui_->tab_cover, ui_->tab_filter, ui_->tab_index, ui_->tab_fulltext,
+                         ui_->tab_digital, ui_->tab_setup})
+        allow_scrolling(tab);
 
     connect(ui_->pagina, &QTabWidget::currentChanged, this,
             guarded([this](int) { paginaChange(); }));

@@ -52,6 +52,7 @@ Tfilterform::Tfilterform(Archive &archive, QWidget *owner)
     setObjectName(QStringLiteral("filterform"));
     // Closing this window hides it; only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
+    allow_scrolling(this); // on a screen smaller than the design
     wire();
     guarded([this] { FormCreate(); })();
     name_controls(this);
@@ -150,7 +151,8 @@ void Tfilterform::apply_layout_values(const QList<int> &values) {
 }
 
 QList<int> Tfilterform::layout_values() const {
-    return {y(), x(), width(), height()};
+    const QRect place = kept_place(this); // as while shown: a hidden window may forget its frame
+    return {place.top(), place.left(), place.width(), place.height()};
 }
 
 // A damaged file stops at its first bad line; what was read before it stays applied.
@@ -183,8 +185,8 @@ void Tfilterform::write_layout_file() {
     values[0] = on_screen_position(values[0]);
     values[1] = on_screen_position(values[1]);
     apply_layout_values(values);
-    write_settings_file_or_skip(archive_.settings_file(kFilterLayoutEnding),
-                                int_lines(layout_values()));
+    // What was set is written, not read back: a window system may move a window later.
+    write_settings_file_or_skip(archive_.settings_file(kFilterLayoutEnding), int_lines(values));
 }
 
 int Tfilterform::calc_listwidth(QListWidget *list, int margin) {

@@ -98,10 +98,11 @@ void TIndex_overzicht::apply_layout_table() {
     restore_geometry(this,
                      layout_rect(info_layout[2], info_layout[1], info_layout[3], info_layout[4]));
     // The table keeps what was applied, and so does the file written from it.
-    info_layout[1] = y();
-    info_layout[2] = x();
-    info_layout[3] = width();
-    info_layout[4] = height();
+    const QRect place = kept_place(this);
+    info_layout[1] = place.top();
+    info_layout[2] = place.left();
+    info_layout[3] = place.width();
+    info_layout[4] = place.height();
     for (int j = 0; j < qMin(n, data->colCount()); ++j)
         data->setColWidth(j, overview_min_width(j, info_layout[5 + j]));
     if (5 + n < kInfoLayoutSize) {
@@ -119,10 +120,11 @@ void TIndex_overzicht::store_layout_table() {
     info_layout = QVector<int>(kInfoLayoutSize, 0);
     const int n = data->colCount();
     info_layout[0] = n;
-    info_layout[1] = y();
-    info_layout[2] = x();
-    info_layout[3] = width();
-    info_layout[4] = height();
+    const QRect place = kept_place(this);
+    info_layout[1] = place.top();
+    info_layout[2] = place.left();
+    info_layout[3] = place.width();
+    info_layout[4] = place.height();
     for (int j = 0; j < n; ++j)
         info_layout[5 + j] = data->colWidth(j);
     info_layout[5 + n] = ui->fontgrootte->value();

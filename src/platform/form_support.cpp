@@ -15,9 +15,12 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace zemlo {
 
@@ -60,14 +63,155 @@ QRect layout_rect(qint64 left, qint64 top, qint64 width, qint64 height) {
     return QRect(place(left), place(top), size(width), size(height));
 }
 
-void restore_geometry(QWidget *window, const QRect &wanted) {
-    QScreen *screen = QGuiApplication::screenAt(wanted.center());
+namespace {
+
+QMargins frame_of(const QWidget *window) {
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+// The frame the window system draws around a window: its own once shown; before, that of
+// another window already shown, as a fair guess.
+QMargins expected_frame(const QWidget *window) {
+    if (window->isVisible()) return frame_of(window);
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && !frame_of(other).isNull())
+            return frame_of(other);
+    return {};
+}
+
+QScreen *screen_for(const QWidget *window, const QPoint &at) {
+    QScreen *screen = QGuiApplication::screenAt(at);
     if (!screen) screen = window->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen;
+}
+
+// Fits the frame, not only the inside, to the screen's free area.
+QRect fitted_inside(const QWidget *window, const QRect &wanted, const QMargins &frame) {
+    QScreen *screen = screen_for(window, wanted.center());
+    if (!screen) return wanted;
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const QRect outer(wanted.topLeft(), wanted.size().grownBy(frame));
     const QRect fitted =
-        screen ? fit_on_screen(wanted, screen->availableGeometry(), window->minimumSize()) : wanted;
+        fit_on_screen(outer, screen->availableGeometry(), least.grownBy(frame).expandedTo({0, 0}));
+    return QRect(fitted.topLeft(), fitted.size().shrunkBy(frame));
+}
+
+// Keeps a window's place as it was while shown: some window systems forget the frame of a hidden
+// window, whose place read then is off by the frame's size, and drifts from session to session.
+// Once shown, the window's real frame is fitted to the screen once more.
+class PlaceKeeper : public QObject {
+  public:
+    explicit PlaceKeeper(QWidget *window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+    QPoint shown_at;  // the frame's top left, while last shown or as last restored
+    QPoint hidden_at; // what the window said then; a move made while hidden changes it
+    bool known = false;
+
+    void keep() {
+        shown_at = hidden_at = window_->pos();
+        known = true;
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Move && window_->isVisible()) keep();
+        if (event->type() == QEvent::Hide && known) hidden_at = window_->pos();
+        if (event->type() == QEvent::Show) {
+            refit();
+            // A window manager tells the frame a moment after the window is mapped.
+            QTimer::singleShot(150, this, [this] { refit(); });
+        }
+        return false;
+    }
+
+  private:
+    void refit() {
+        QScreen *screen = screen_for(window_, window_->frameGeometry().center());
+        if (!window_->isVisible() || !screen || window_->isMaximized() || window_->isFullScreen())
+            return;
+        if (screen->availableGeometry().contains(window_->frameGeometry())) return;
+        const QSize room = screen->availableGeometry().size().shrunkBy(frame_of(window_));
+        if (!room.isEmpty()) window_->setMinimumSize(window_->minimumSize().boundedTo(room));
+        const QRect fitted =
+            fitted_inside(window_, QRect(window_->pos(), window_->size()), frame_of(window_));
+        window_->move(fitted.topLeft());
+        window_->resize(fitted.size());
+    }
+    QWidget *window_;
+};
+
+PlaceKeeper *keeper_of(const QWidget *window) {
+    for (QObject *child : window->children())
+        if (auto *keeper = dynamic_cast<PlaceKeeper *>(child)) return keeper;
+    return nullptr;
+}
+
+} // namespace
+
+void restore_geometry(QWidget *window, const QRect &wanted) {
+    const QMargins frame = expected_frame(window);
+    // A designed least size gives way to a smaller screen; the contents scroll instead.
+    if (QScreen *screen = screen_for(window, wanted.center())) {
+        const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+        if (!room.isEmpty()) window->setMinimumSize(window->minimumSize().boundedTo(room));
+    }
+    const QRect fitted = fitted_inside(window, wanted, frame);
     window->move(fitted.topLeft());
     window->resize(fitted.size());
+    PlaceKeeper *keeper = keeper_of(window);
+    if (!keeper) keeper = new PlaceKeeper(window);
+    keeper->keep();
+}
+
+// A container whose children are placed by hand holds them all: its least size reaches their far
+// edges, so a page that scrolls scrolls to every one of them.
+static void hold_placed_children(QWidget *root) {
+    QList<QWidget *> widgets{root};
+    widgets += root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        // Only plain containers: a view, a tab widget or a splitter places its parts itself.
+        const QMetaObject *kind = w->metaObject();
+        const bool plain = kind == &QWidget::staticMetaObject ||
+                           kind == &QFrame::staticMetaObject ||
+                           kind == &QGroupBox::staticMetaObject;
+        if (!plain || w->layout() || w->isWindow()) continue;
+        QRect extent;
+        for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && !child->isHidden()) extent = extent.united(child->geometry());
+        if (!extent.isValid()) continue;
+        const QSize reach(extent.right() + 1 + qMax(0, extent.left()),
+                          extent.bottom() + 1 + qMax(0, qMin(extent.top(), 8)));
+        w->setMinimumSize(w->minimumSize().expandedTo(reach));
+    }
+}
+
+QScrollArea *allow_scrolling(QWidget *container) {
+    QLayout *content = container->layout();
+    if (!content) return nullptr;
+    auto *inner = new QWidget;
+    inner->setObjectName(container->objectName() + QStringLiteral("_inhoud"));
+    inner->setLayout(content); // takes the layout and its widgets over from the container
+    hold_placed_children(inner);
+    auto *area = new QScrollArea(container);
+    area->setObjectName(container->objectName() + QStringLiteral("_schuif"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(inner);
+    auto *outer = new QVBoxLayout(container);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    return area;
+}
+
+QRect kept_place(const QWidget *window) {
+    const PlaceKeeper *keeper = keeper_of(window);
+    const QRect now(window->pos(), window->size());
+    if (window->isVisible() || !keeper || !keeper->known) return now;
+    // Not moved since it was hidden, it stands where it was shown, whatever the system says.
+    return window->pos() == keeper->hidden_at ? QRect(keeper->shown_at, window->size()) : now;
 }
 
 namespace {

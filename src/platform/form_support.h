@@ -2,6 +2,8 @@
 #include <QFont>
 #include <QLineEdit>
 
+class QScrollArea;
+
 namespace zemlo {
 
 // Restores the cursor however the work it covers ends.
@@ -22,8 +24,16 @@ QRect fit_on_screen(const QRect &wanted, const QRect &available, const QSize &mi
 // A window's place and size as a layout file gives them, whatever their numbers: far beyond any
 // screen they stop there, and a size is never below 0.
 QRect layout_rect(qint64 left, qint64 top, qint64 width, qint64 height);
-// Puts a window where a layout file says, fitted to the screen it is shown on.
+// Puts a window where a layout file says (`wanted`: the frame's top left, the inside's size),
+// fitted with its frame to the screen it is shown on, then and once it is shown.
 void restore_geometry(QWidget *window, const QRect &wanted);
+// Lets the contents of `container` (its layout and what it lays out) scroll inside it, so that a
+// window on a screen smaller than its design gets smaller and keeps every control within reach;
+// at the designed size nothing moves. Null when the container has no layout.
+QScrollArea *allow_scrolling(QWidget *container);
+// A window's place as restore_geometry takes it, as it was while last shown; what a layout file
+// keeps, so that a window opened and closed without a move is written back as it was read.
+QRect kept_place(const QWidget *window);
 
 // Whether a screen reader should be able to name a widget: what a user reaches and works.
 bool is_control(const QWidget *widget);

@@ -391,10 +391,11 @@ void PdfViewer::apply_layout(const ViewerLayout &layout) {
 
 ViewerLayout PdfViewer::current_layout() const {
     ViewerLayout layout;
-    layout.top = on_screen_position(y());
-    layout.left = on_screen_position(x());
-    layout.width = width();
-    layout.height = height();
+    const QRect place = kept_place(this); // as while shown: a hidden window may forget its frame
+    layout.top = on_screen_position(place.top());
+    layout.left = on_screen_position(place.left());
+    layout.width = place.width();
+    layout.height = place.height();
     switch (ui->pdf_view->zoomMode()) {
     case QPdfView::ZoomMode::Custom:
         layout.zoom_mode = 0;
