@@ -411,6 +411,23 @@ TEST_F(SearchBoxTest, TheKeyboardOpensEntriesChoosesIssuesAndMovesThroughCovers)
     sinkEntries({});
 }
 
+// The entries are folded for searching once a fill is shown, without a search asking; a search
+// that comes first folds them itself and finds the same.
+TEST_F(SearchBoxTest, EntriesAreFoldedAfterAFillOrAtTheFirstSearch) {
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->search_ready(); }, 1500));
+    field()->setText("portret");
+    page()->search_now();
+    const QStringList after_idle = titles();
+    EXPECT_EQ(after_idle, QStringList({"Kinderportretten", "Mensen thuis"}));
+
+    page()->clear();
+    page()->fill(); // a refill with the text in the field searches at once
+    EXPECT_TRUE(page()->search_ready());
+    EXPECT_EQ(titles(), after_idle);
+}
+
 // What the filter page shows of its grid, as far as a user can tell one showing from another.
 struct Shown {
     QVector<QString> cells;
