@@ -1,7 +1,7 @@
 // Times the start-up on a 5,000-issue archive, from making the main window to its covers painted,
 // against the least work that picture needs: opening the archive, reading its list of issues
 // (names and cover blobs) with bare SQLite, and decoding the covers that are in sight. Also the
-// peak memory of a process that started and showed its covers.
+// peak memory of a process that started, showed its covers and decoded the screen after them.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -61,6 +61,12 @@ std::unique_ptr<Tzemlo_index_input> start(const QString &folder, int *in_sight =
     return window;
 }
 
+// What the window does once its covers are shown (the screen ahead decoded), untimed.
+void settle() {
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
 // Bare floor: the list of issues through the C API, the covers in sight decoded by QImage.
 int bare_start(const QString &database, int in_sight) {
     sqlite3 *db = nullptr;
@@ -113,6 +119,7 @@ int main(int argc, char **argv) {
             close(fds[0]);
             QApplication app(argc, argv);
             const auto window = start(folder);
+            settle();
             const double value = peak_rss_mb();
             [[maybe_unused]] const ssize_t written = write(fds[1], &value, sizeof value);
             _exit(0);
@@ -125,13 +132,20 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     int in_sight = 0;
-    start(folder, &in_sight); // fonts, plug-ins and the file's pages warmed up for both
+    int kept = 0;
+    {
+        // Fonts, plug-ins and the file's pages warmed up for both.
+        const auto window = start(folder, &in_sight);
+        settle();
+        kept = window->archive().decoded_cover_count();
+    }
     const QString database = folder + QStringLiteral("/zemlo_db/zemlo_db.db");
     std::vector<double> starts, floors, ratios;
     int decoded = 0;
     for (int run = 0; run < kRuns; ++run) {
         std::unique_ptr<Tzemlo_index_input> window;
         const double program = seconds([&] { window = start(folder); });
+        settle();
         window.reset();
         QCoreApplication::processEvents();
         const double floor = seconds([&] { decoded = bare_start(database, in_sight); });
@@ -139,8 +153,9 @@ int main(int argc, char **argv) {
         floors.push_back(floor);
         ratios.push_back(program / floor);
     }
-    std::printf("5000 issues: start %.1f ms, floor %.1f ms (%d covers in sight, %d decoded)\n",
-                median(starts) * 1e3, median(floors) * 1e3, in_sight, decoded);
+    std::printf("5000 issues: start %.1f ms, floor %.1f ms (%d covers in sight, %d decoded; "
+                "%d kept once the screen ahead is decoded)\n",
+                median(starts) * 1e3, median(floors) * 1e3, in_sight, decoded, kept);
     std::printf("ratio start_5000: %.2f\n", median(ratios));
     std::printf("figure start_rss_5000_mb: %.0f\n", rss_mb);
     return 0;

@@ -280,6 +280,25 @@ TEST_F(ArchiveTest, CoversAreDecodedWhenAskedForAndKeptWithinTheirBudget) {
     EXPECT_EQ(archive->decoded_cover_count(), 0);
 }
 
+// The stored covers kept with the list stay within a budget too; past it an issue is listed with
+// its name alone.
+TEST_F(ArchiveTest, StoredCoversStayWithinTheirBudget) {
+    makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"});
+    const auto archive = open();
+    archive->init_coverlist();
+    ASSERT_EQ(archive->cover_count(), 3);
+    const qint64 blob = archive->issues()[0].cover_blob.size();
+    ASSERT_GT(blob, 0);
+    archive->CoverBlobBudget = 2 * blob + blob / 2;
+    archive->init_coverlist();
+    ASSERT_EQ(archive->cover_count(), 3);
+    EXPECT_EQ(names(*archive), QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
+    EXPECT_FALSE(archive->cover_pixmap(0).isNull());
+    EXPECT_FALSE(archive->cover_pixmap(1).isNull());
+    EXPECT_TRUE(archive->cover_pixmap(2).isNull()) << "past the budget";
+    EXPECT_TRUE(archive->issues()[2].cover_blob.isEmpty());
+}
+
 // A load that fails keeps what it read and still tells, so the pages show the archive as it is.
 TEST_F(ArchiveTest, AFailedLoadIsToldToo) {
     makeIssues({"Zemlo 1"});

@@ -58,9 +58,14 @@ void Archive::init_coverlist() {
         const int picture = cover_Query.requireField(QStringLiteral("zemlo_cover"));
         const int name = cover_Query.requireField(QStringLiteral("zemlo_naam"));
         // Covers are decoded as they come in sight: a start shows a screen of them, not all.
+        qint64 blob_bytes = 0;
         for (cover_Query.First(); !cover_Query.Eof(); cover_Query.Next()) {
             Issue issue;
-            issue.cover_blob = cover_Query.asBlob(picture);
+            if (blob_bytes < CoverBlobBudget) {
+                issue.cover_blob = cover_Query.asBlob(picture);
+                blob_bytes += issue.cover_blob.size();
+                if (blob_bytes > CoverBlobBudget) issue.cover_blob.clear();
+            }
             issue.name = cover_Query.asText(name);
             issues_.append(std::move(issue));
         }

@@ -42,6 +42,9 @@ class Archive : public QObject {
     // (66 kB), so this holds some 700 of them, many screens full. Past it the covers used
     // longest ago make room, and are decoded again when they are shown again.
     qint64 CoverMemoryBudget = 48 * 1024 * 1024;
+    // What the stored covers kept with the Issue list may take, some 6,000 covers of 10 kB; past
+    // it an issue is listed with its name alone, so a crafted archive cannot exhaust memory.
+    qint64 CoverBlobBudget = 64 * 1024 * 1024;
 
     // Loads the Issue list (names, covers, PDF availability) and the author and keyword lists,
     // newest issue first. An error stops it where it happened; what was read stays. Tells
