@@ -186,6 +186,15 @@ int main(int argc, char **argv) {
         first_worst = std::max(first_worst, median(first_ratios));
         return_worst = std::max(return_worst, median(return_ratios));
     }
+    // A letter typed the moment the fill shows: the folding that was left happens at the key.
+    double hasty_ms = 0;
+    {
+        all_again();
+        page->clear();
+        page->fill();
+        hasty_ms = seconds([&] { type(letters.first()); }) * 1e3;
+    }
+    std::printf("figure search_first_key_at_once_500k_ms: %.0f\n", hasty_ms);
     std::printf("figure search_first_key_peak_growth_mb: %.0f\n", growth_mb);
     std::printf("ratio search_first_key_500k: %.2f\n", first_worst);
     std::printf("ratio tab_return_key_500k: %.2f\n", return_worst);
