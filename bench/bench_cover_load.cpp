@@ -1,5 +1,6 @@
 // Times loading the Issue list (init_coverlist) against the least work it has to do: reading the
-// same rows with bare SQLite and decoding the same pictures with bare QImage.
+// same rows with bare SQLite, each cover kept as its bytes (covers are decoded when they come in
+// sight, not at the load), and the lists of authors and keywords.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,28 +25,39 @@ using bench::seconds;
 
 namespace {
 
-// Bare floor: the same rows through the C API, every blob decoded by QImage directly.
+// One column of every row of a query, as text.
+QStringList bare_texts(sqlite3 *db, const char *sql, int col) {
+    QStringList texts;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        texts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)));
+    sqlite3_finalize(stmt);
+    return texts;
+}
+
+// Bare floor: the same rows through the C API, every blob copied out as it is.
 int bare_load(const QString &database) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM zemlo_cover ORDER BY zemlo_id DESC", -1, &stmt, nullptr);
     const int blob_col = 2, name_col = 3;
-    int decoded = 0;
+    std::vector<QByteArray> blobs;
     QStringList names;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto *data = static_cast<const uchar *>(sqlite3_column_blob(stmt, blob_col));
-        const int size = sqlite3_column_bytes(stmt, blob_col);
+        blobs.emplace_back(static_cast<const char *>(sqlite3_column_blob(stmt, blob_col)),
+                           sqlite3_column_bytes(stmt, blob_col));
         names << QString::fromUtf8(
             reinterpret_cast<const char *>(sqlite3_column_text(stmt, name_col)));
-        QImage image = QImage::fromData(data, size);
-        if (image.isNull() && size > 7) // stored with a 3-letter type header
-            image = QImage::fromData(data + 7, size - 7);
-        decoded += image.isNull() ? 0 : 1;
     }
     sqlite3_finalize(stmt);
+    [[maybe_unused]] const QStringList authors =
+        bare_texts(db, "SELECT * FROM zemlo_auteur ORDER BY zemlo_auteur ASC", 1);
+    [[maybe_unused]] const QStringList tags =
+        bare_texts(db, "SELECT * FROM zemlo_tag ORDER BY zemlo_tag ASC", 1);
     sqlite3_close(db);
-    return decoded;
+    return int(blobs.size());
 }
 
 double measure(const QString &folder, int issues, const char *name) {
@@ -72,7 +84,7 @@ double measure(const QString &folder, int issues, const char *name) {
         const double bare = median(bare_times);
         const double program = median(program_times);
         ratio = program / bare;
-        std::printf("%s: %d covers, init_coverlist %.2f ms, floor %.2f ms (%d decoded)\n", name,
+        std::printf("%s: %d covers, init_coverlist %.2f ms, floor %.2f ms (%d read)\n", name,
                     window.archive().cover_count(), program * 1e3, bare * 1e3, bare_count);
     }
     QDir::setCurrent(old);
@@ -84,7 +96,7 @@ double measure(const QString &folder, int issues, const char *name) {
 int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Freed memory stays with the process, so that no run pays for fresh pages that another run
-    // reuses: the program keeps every picture, the floor reuses one.
+    // reuses.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 // Times a keystroke in the search box on the 100,000-entry demo archive, from the text typed to
 // the grid holding its result and painted, against the least work the same search needs: a bare
-// scan of the same texts, already folded for case and accents, in memory.
+// scan of the same texts, already folded for case and accents, in memory. The worst query is the
+// figure.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -157,6 +158,7 @@ int main(int argc, char **argv) {
         ratios.push_back(median(runs));
     }
     std::printf("figure search_first_keystroke_ms: %.0f\n", first * 1e3);
-    std::printf("ratio search_100k: %.2f\n", median(ratios));
+    // The broadest query is the slowest for its floor: the worst, not the median, is the figure.
+    std::printf("ratio search_100k: %.2f\n", *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }

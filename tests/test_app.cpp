@@ -22,6 +22,66 @@ using namespace zemlo;
 
 namespace {
 
+// The start decodes the covers in sight; once they are painted, the screen after them. Scrolled
+// down, the covers that come in sight are decoded as they are drawn.
+TEST_F(MainWindowTest, StartDecodesTheCoversInSightAndAScreenAhead) {
+    demo::DemoOptions options;
+    options.pdfs = false;
+    options.issues = 300;
+    options.entries = 300;
+    demo::write_demo(dir.path(), options);
+    Tzemlo_index_input &w = start();
+    QCoreApplication::processEvents();
+    ui.zemlogrid->viewport()->repaint();
+    const auto in_sight = [&] {
+        QList<int> covers;
+        const QRect sight = ui.zemlogrid->viewport()->rect();
+        for (int row = 0; row < ui.zemlogrid->rowCount(); ++row)
+            for (int col = 0; col < ui.zemlogrid->colCount(); ++col) {
+                const int index = row * ui.zemlogrid->colCount() + col;
+                if (index < archive().cover_count() &&
+                    ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(row, col))
+                        .intersects(sight))
+                    covers << index;
+            }
+        return covers;
+    };
+    const QList<int> first = in_sight();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_LT(first.size() * 3, archive().cover_count());
+    EXPECT_LE(archive().decoded_cover_count(), first.size() * 2) << "in sight and ahead at most";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return archive().decoded_cover_count() == first.size() * 2; }, 2000))
+        << archive().decoded_cover_count() << " of " << first.size() << " in sight";
+
+    // Further down: what comes in sight is drawn from covers decoded for it.
+    ui.zemlogrid->verticalScrollBar()->setValue(ui.zemlogrid->verticalScrollBar()->maximum());
+    ui.zemlogrid->viewport()->repaint();
+    const QList<int> last = in_sight();
+    ASSERT_FALSE(last.isEmpty());
+    const QImage shot = ui.zemlogrid->viewport()->grab().toImage();
+    const QRect cell = ui.zemlogrid->visualRect(ui.zemlogrid->model()->index(
+        last.first() / ui.zemlogrid->colCount(), last.first() % ui.zemlogrid->colCount()));
+    const QPixmap cover = archive().cover_pixmap(last.first());
+    ASSERT_FALSE(cover.isNull());
+    const QPoint middle(cell.center().x(), cell.top() + 3 + cover.height() / 2);
+    // Near the cover's own middle pixel: the rounding of its place may shift it by one.
+    const QColor drawn = shot.pixelColor(middle),
+                 own = cover.toImage().pixelColor(cover.width() / 2, cover.height() / 2);
+    const QColor ground = ui.zemlogrid->palette().color(QPalette::Base);
+    ASSERT_GT(qAbs(ground.red() - own.red()) + qAbs(ground.green() - own.green()) +
+                  qAbs(ground.blue() - own.blue()),
+              60)
+        << "a point where the cover shows against the ground";
+    EXPECT_LE(qAbs(drawn.red() - own.red()) + qAbs(drawn.green() - own.green()) +
+                  qAbs(drawn.blue() - own.blue()),
+              24)
+        << "the cover is drawn";
+    EXPECT_LE(archive().decoded_cover_bytes(), archive().CoverMemoryBudget);
+    w.close();
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     demo::DemoOptions options;
     options.pdfs = false;
@@ -40,8 +100,8 @@ TEST_F(MainWindowTest, StartsOnDemoDataWithAllCoversNewestFirst) {
     EXPECT_EQ(archive().issue_name(0), "Zemlo 120");
     EXPECT_TRUE(ui.index_info->text().endsWith("1...120")) << ui.index_info->text().toStdString();
     int decoded = 0;
-    for (const Issue &issue : archive().issues())
-        decoded += issue.cover.isNull() ? 0 : 1;
+    for (int i = 0; i < archive().cover_count(); ++i)
+        decoded += archive().cover_pixmap(i).isNull() ? 0 : 1;
     EXPECT_EQ(decoded, archive().cover_count())
         << "every demo cover (bare, with header, PNG) decodes";
     EXPECT_FALSE(archive().author_list().isEmpty());

@@ -243,17 +243,60 @@ TEST_F(ArchiveTest, LoadsTheIssueListAndTellsOnce) {
     EXPECT_FALSE(archive->DBconnect.Connected()) << "opened for the load alone";
 }
 
-// Covers are kept within a memory budget; past it an issue is listed with its name alone.
-TEST_F(ArchiveTest, CoversStayWithinTheirMemoryBudget) {
+// A load decodes no cover: each is decoded when it is asked for, and the covers kept stay within
+// a memory budget; one past it is shown all the same and decoded again when asked again.
+TEST_F(ArchiveTest, CoversAreDecodedWhenAskedForAndKeptWithinTheirBudget) {
     makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"}); // 110 x 150 covers, 66,000 bytes decoded
     const auto archive = open();
     archive->CoverMemoryBudget = 140000;
     archive->init_coverlist();
     ASSERT_EQ(archive->cover_count(), 3);
     EXPECT_EQ(names(*archive), QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
-    EXPECT_FALSE(archive->issues()[0].cover.isNull());
-    EXPECT_FALSE(archive->issues()[1].cover.isNull());
-    EXPECT_TRUE(archive->issues()[2].cover.isNull()) << "past the budget";
+    EXPECT_EQ(archive->decoded_cover_count(), 0) << "nothing decoded by the load";
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QPixmap cover = archive->cover_pixmap(i);
+            EXPECT_EQ(cover.size(), QSize(110, 150));
+            EXPECT_LE(archive->decoded_cover_bytes(), archive->CoverMemoryBudget);
+            EXPECT_GE(archive->decoded_cover_count(), 1) << "the last one asked for is kept";
+        }
+    EXPECT_EQ(archive->decoded_cover_count(), 2);
+    EXPECT_TRUE(archive->cover_pixmap(-1).isNull());
+    EXPECT_TRUE(archive->cover_pixmap(3).isNull());
+
+    // A range asked ahead is decoded as far as the budget holds; nothing past the list.
+    archive->CoverMemoryBudget = 10'000'000;
+    archive->init_coverlist();
+    archive->decode_covers(1, 5);
+    EXPECT_EQ(archive->decoded_cover_count(), 2);
+    archive->decode_covers(-4, 5);
+    EXPECT_EQ(archive->decoded_cover_count(), 3);
+
+    // No budget at all: every cover still shows, none is kept.
+    archive->CoverMemoryBudget = 0;
+    archive->init_coverlist();
+    EXPECT_FALSE(archive->cover_pixmap(0).isNull());
+    EXPECT_EQ(archive->decoded_cover_count(), 0);
+}
+
+// The stored covers kept with the list stay within a budget too; past it an issue is listed with
+// its name alone.
+TEST_F(ArchiveTest, StoredCoversStayWithinTheirBudget) {
+    makeIssues({"Zemlo 1", "Zemlo 2", "Zemlo 3"});
+    const auto archive = open();
+    archive->init_coverlist();
+    ASSERT_EQ(archive->cover_count(), 3);
+    const qint64 blob = archive->issues()[0].cover_blob.size();
+    ASSERT_GT(blob, 0);
+    archive->CoverBlobBudget = 2 * blob + blob / 2;
+    archive->init_coverlist();
+    ASSERT_EQ(archive->cover_count(), 3);
+    EXPECT_EQ(names(*archive), QStringList({"Zemlo 3", "Zemlo 2", "Zemlo 1"}));
+    EXPECT_FALSE(archive->cover_pixmap(0).isNull());
+    EXPECT_FALSE(archive->cover_pixmap(1).isNull());
+    EXPECT_TRUE(archive->cover_pixmap(2).isNull()) << "past the budget";
+    EXPECT_TRUE(archive->issues()[2].cover_blob.isEmpty());
 }
 
 // A load that fails keeps what it read and still tells, so the pages show the archive as it is.

@@ -363,6 +363,62 @@ TEST(CellTexts, HugeTextsAreCutWithoutSplittingACharacter) {
     EXPECT_EQ(lines, 334);
 }
 
+// A search that keeps every row shows them in plain mode with the same texts and heights, and
+// emptying it brings the covers' spans back; a part of the rows, in any order, is shown as asked.
+TEST(IndexGridRows, EveryRowOrSomeShownFromKeptContents) {
+    IndexGrid grid;
+    QAbstractItemModelTester tester(grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.resize(800, 400);
+    grid.setColCount(8);
+    grid.setRowCount(6);
+    {
+        const IndexGrid::UpdateLock lock(&grid);
+        for (int row = 2; row < 6; ++row) {
+            grid.setCell(4, row, QStringLiteral("titel %1").arg(row));
+            grid.setRowHeight(row, 20 + row);
+        }
+        grid.setCellSpan(0, 2, 1, 2);
+    }
+    grid.show();
+    QCoreApplication::processEvents();
+    const IndexGridContents all = grid.contents();
+    const auto view_heights = [&] {
+        QVector<int> heights;
+        for (int row = 1; row < grid.rowCount(); ++row)
+            heights << grid.verticalHeader()->sectionSize(row - 1);
+        return heights;
+    };
+    const QVector<int> heights = view_heights();
+    ASSERT_EQ(grid.rowSpan(1, 0), 2);
+    grid.setCurrentIndex(grid.model()->index(3, 4));
+
+    grid.setRowsOf(all, {2, 3, 4, 5});
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(grid.contents().cells, all.cells);
+    EXPECT_EQ(grid.Tag, 10);
+    EXPECT_EQ(grid.rowSpan(1, 0), 1) << "no covers in plain mode";
+    EXPECT_EQ(view_heights(), heights);
+    EXPECT_FALSE(grid.currentIndex().isValid());
+    EXPECT_FALSE(grid.selectionModel()->hasSelection());
+
+    grid.setContents(all);
+    EXPECT_EQ(grid.Tag, 0);
+    EXPECT_EQ(grid.rowSpan(1, 0), 2);
+    EXPECT_EQ(view_heights(), heights);
+
+    grid.setRowsOf(all, {5, 3});
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.cell(4, 2), "titel 5");
+    EXPECT_EQ(grid.cell(4, 3), "titel 3");
+    EXPECT_EQ(view_heights(), QVector<int>({heights[0], 25, 23}));
+    grid.setRowsOf(all, {2, 3, 4, 5});
+    EXPECT_EQ(grid.contents().cells, all.cells);
+    EXPECT_EQ(view_heights(), heights);
+    grid.setContents(all);
+    EXPECT_EQ(grid.rowSpan(1, 0), 2);
+}
+
 TEST(CellPainterLines, LineBreaksOnlyWhereTheColumnHonoursThem) {
     const auto lines = [](const QString &text, qreal width, bool word, bool breaks) {
         QStringList out;

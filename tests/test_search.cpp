@@ -270,6 +270,45 @@ TEST(SearchIndex, RowsAddedOneByOneOrReplacedMatchAsSet) {
     EXPECT_EQ(vec(index.match(parse_search("café"))), std::vector<int>({0}));
 }
 
+// Built from where the texts lie, at once or piece by piece, the index matches as one built from
+// lists of the same texts; a source with fewer fields per row reads only those.
+TEST(SearchIndex, RowsReadFromASourceAtOnceOrInPiecesMatchAsSet) {
+    const QList<QStringList> rows = fixture_rows();
+    int widest = 0;
+    for (const QStringList &fields : rows)
+        widest = qMax(widest, int(fields.size()));
+    const QString none;
+    const SearchIndex::FieldSource field = [&](int row, int f) -> const QString & {
+        return f < rows[row].size() ? rows[row][f] : none;
+    };
+    SearchIndex lists, at_once, in_pieces;
+    lists.set_rows(rows);
+    at_once.set_rows({{"weg"}});
+    at_once.set_rows(int(rows.size()), widest, field);
+    in_pieces.reserve(int(rows.size()), widest, field);
+    for (int from = 0; from < rows.size(); from += 4)
+        in_pieces.add_rows(from, qMin(int(rows.size()), from + 4), widest, field);
+    ASSERT_EQ(at_once.size(), rows.size());
+    ASSERT_EQ(in_pieces.size(), rows.size());
+    for (const MatchCase &c : kMatchCases) {
+        const SearchQuery q = parse_search(c.query);
+        EXPECT_EQ(vec(at_once.match(q)), vec(lists.match(q))) << c.query.toStdString();
+        EXPECT_EQ(vec(in_pieces.match(q)), vec(lists.match(q))) << c.query.toStdString();
+    }
+    // Only the first field of each row: a word of a later field is not found.
+    SearchIndex first_only;
+    first_only.set_rows(int(rows.size()), 1, field);
+    for (const MatchCase &c : kMatchCases) {
+        QList<QStringList> firsts;
+        for (const QStringList &fields : rows)
+            firsts << (fields.isEmpty() ? QStringList() : QStringList{fields.first()});
+        SearchIndex expected;
+        expected.set_rows(firsts);
+        const SearchQuery q = parse_search(c.query);
+        EXPECT_EQ(vec(first_only.match(q)), vec(expected.match(q))) << c.query.toStdString();
+    }
+}
+
 TEST(SearchIndex, AgreesWithAFieldByFieldSearchOnManyRows) {
     // Random rows of short pieces, so words and phrases often meet at the ends of fields, of
     // rows and of the eight-unit blocks the search compares at a time.

@@ -44,6 +44,9 @@ class SearchBoxTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        SetUpEntries();
+    }
+    void SetUpEntries() {
         QString entries;
         int nr = 1;
         for (const Entry &e : kEntries)
@@ -406,6 +409,210 @@ TEST_F(SearchBoxTest, TheKeyboardOpensEntriesChoosesIssuesAndMovesThroughCovers)
     EXPECT_FALSE(overview->isVisible());
     EXPECT_TRUE(w.isEnabled());
     sinkEntries({});
+}
+
+// The entries are folded for searching once a fill is shown, without a search asking; a search
+// that comes first folds them itself and finds the same.
+TEST_F(SearchBoxTest, EntriesAreFoldedAfterAFillOrAtTheFirstSearch) {
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_filter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->search_ready(); }, 1500));
+    field()->setText("portret");
+    page()->search_now();
+    const QStringList after_idle = titles();
+    EXPECT_EQ(after_idle, QStringList({"Kinderportretten", "Mensen thuis"}));
+
+    page()->clear();
+    page()->fill(); // a refill with the text in the field searches at once
+    EXPECT_TRUE(page()->search_ready());
+    EXPECT_EQ(titles(), after_idle);
+}
+
+// What the filter page shows of its grid, as far as a user can tell one showing from another.
+struct Shown {
+    QVector<QString> cells;
+    QVector<int> heights, view_heights, rowIssue;
+    QList<int> spans; // (first row, rows) of each cover cell spanning rows
+    int tag = 0, scroll = 0;
+    bool chosen = false; // a cell is current or selected
+    QString asc, desc, status;
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
+void PrintTo(const Shown &s, std::ostream *os) {
+    *os << "rows " << s.heights.size() << ", heights " << testing::PrintToString(s.heights)
+        << ", spans " << testing::PrintToString(s.spans) << ", tag " << s.tag << ", scroll "
+        << s.scroll << (s.chosen ? ", a cell chosen" : "") << ", \"" << s.asc.toStdString()
+        << "\" / \"" << s.desc.toStdString() << "\", \"" << s.status.toStdString() << "\"";
+}
+
+class PageReturnTest : public SearchBoxTest {
+  protected:
+    void SetUp() override {
+        SearchBoxTest::SetUp();
+        addExtras();
+    }
+    // More entries of the newest issue, so that the grid scrolls.
+    void addExtras() {
+        fixture::Db db(dir.filePath("zemlo_db/zemlo_db.db"));
+        for (int i = 1; i <= 60; ++i)
+            db.exec(QStringLiteral("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
+                                   "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel) VALUES ('002', "
+                                   "'Zemlo 2', %1, %1, 0, 'Extra', 'Extra %1');")
+                        .arg(10 + i));
+    }
+    // The fixture's archive again, as a new file.
+    void rewriteArchive(const QString &sql = {}) {
+        ASSERT_TRUE(QFile::remove(dir.filePath("zemlo_db/zemlo_db.db")));
+        if (sql.isEmpty()) {
+            SetUpEntries();
+            addExtras();
+        } else {
+            writeArchive(2, sql);
+        }
+    }
+    Shown shown() {
+        QCoreApplication::processEvents();
+        IndexGrid *g = ui.data;
+        Shown s;
+        s.cells = g->contents().cells;
+        for (int row = 0; row < g->rowCount(); ++row) {
+            s.heights << g->rowHeight(row);
+            if (row >= 1) s.view_heights << g->verticalHeader()->sectionSize(row - 1);
+            const int span = row >= 1 ? g->rowSpan(row - 1, 0) : 1;
+            if (span > 1) s.spans << row << span;
+        }
+        s.rowIssue = g->rowIssue;
+        s.tag = g->Tag;
+        s.scroll = g->verticalScrollBar()->value();
+        s.chosen = g->currentIndex().isValid() || g->selectionModel()->hasSelection();
+        s.asc = ui.rdknop_asc->text();
+        s.desc = ui.rdknop_desc->text();
+        s.status = status();
+        return s;
+    }
+    // The text of a title cell of the fill, as stored; a refill reads it anew.
+    const QChar *firstTitle() { return ui.data->cell(4, 2).constData(); }
+    // Scrolls down and chooses a cell, as a user does before leaving the page.
+    void scrollAndChoose() {
+        QScrollBar *bar = ui.data->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        const QRect cell = ui.data->cellRect(4, ui.data->rowCount() - 1);
+        QTest::mouseClick(ui.data->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(ui.data->currentIndex().isValid());
+    }
+    void awayAndBack(QWidget *other) {
+        ui.pagina->setCurrentWidget(other);
+        QCoreApplication::processEvents();
+        ui.pagina->setCurrentWidget(ui.tab_filter);
+    }
+};
+
+TEST_F(PageReturnTest, ComingBackUnchangedShowsWhatARefillShowsWithoutReading) {
+    struct Case {
+        const char *name;
+        const char *search;  // in the search field
+        bool pending;        // the search field's text typed last, not yet applied when leaving
+        const char *through; // the page shown in between
+    };
+    const Case cases[] = {
+        {"all entries", "", false, "tab_cover"},
+        {"a search", "extra", false, "tab_setup"},
+        {"a search typed just before leaving", "extra", true, "tab_index"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tzemlo_index_input &w = start();
+        w.resize(1019, 260);
+        // The first showing is a refill from an empty grid, with the search field's text as it
+        // stands: what every return must equal.
+        field()->setText(c.search);
+        ui.pagina->setCurrentWidget(ui.tab_filter);
+        const Shown refill = shown();
+        const QChar *title = firstTitle();
+        if (c.pending) {
+            clearField();
+            field()->setFocus();
+            QTest::keyClicks(field(), c.search); // the page is left before the grid follows
+        }
+        scrollAndChoose();
+        awayAndBack(window->findChild<QWidget *>(c.through));
+        EXPECT_EQ(shown(), refill);
+        EXPECT_EQ(firstTitle(), title) << "the entries were read again";
+        // The search still works on what is shown, and brings all back.
+        clearField();
+        EXPECT_EQ(titles().size(), 66);
+        type("vogels");
+        EXPECT_EQ(titles(), QStringList({"Vogels in vlucht"}));
+        EXPECT_TRUE(errors.isEmpty());
+        window.reset();
+    }
+}
+
+TEST_F(PageReturnTest, AChangeSinceTheFillRefills) {
+    struct Case {
+        const char *name;
+        std::function<void()> before_leaving, while_away;
+        QStringList titles; // shown after the return
+        int tag;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"a filter applied: the return is in cover mode",
+         [this] { page()->apply_filter("WHERE zemlo_sub = 'Techniek'"); },
+         nothing,
+         {"Scherp gesteld", "Licht in het Café"},
+         0},
+        {"an issue chosen on the issue page",
+         nothing,
+         [this] {
+             ui.pagina->setCurrentWidget(ui.tab_index);
+             const QList<QListWidgetItem *> items =
+                 ui.lijst_update->findItems("Zemlo 1", Qt::MatchContains);
+             ASSERT_EQ(items.size(), 1);
+             ui.lijst_update->setCurrentItem(items[0]);
+             window->issue_page()->lijst_updateDblClick();
+         },
+         {"Licht in het Café", "L'œil du photographe", "Mensen thuis"},
+         0},
+        {"the archive file written anew",
+         nothing,
+         [this] {
+             rewriteArchive("INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, "
+                            "zemlo_van, zemlo_tot, zemlo_sub, zemlo_titel) VALUES ('002', "
+                            "'Zemlo 2', 1, 4, 0, 'Nieuw', 'Een nieuw artikel');");
+         },
+         {"Een nieuw artikel"},
+         0},
+        {"a wrapped column made wider", [this] { ui.data->setColWidth(5, 400); }, nothing, {}, 0},
+        {"the font size changed on the issue page",
+         nothing,
+         [this] {
+             ui.pagina->setCurrentWidget(ui.tab_index);
+             ui.fontgrootte1->setValue(ui.fontgrootte1->value() + 2);
+         },
+         {},
+         0},
+        {"the list of issues read again", nothing, [this] { archive().init_coverlist(); }, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        ui.pagina->setCurrentWidget(ui.tab_filter);
+        c.before_leaving();
+        const QStringList before = titles();
+        const QChar *title = firstTitle();
+        ui.pagina->setCurrentWidget(ui.tab_cover);
+        c.while_away();
+        ui.pagina->setCurrentWidget(ui.tab_filter);
+        EXPECT_EQ(titles(), c.titles.isEmpty() ? before : c.titles);
+        EXPECT_EQ(ui.data->Tag, c.tag);
+        EXPECT_NE(firstTitle(), title) << "not read again";
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        window.reset();
+        rewriteArchive(); // for the next case
+    }
 }
 
 } // namespace

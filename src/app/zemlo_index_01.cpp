@@ -180,7 +180,7 @@ void Tzemlo_index_input::FormCreate() {
 
 void Tzemlo_index_input::paginaChange() {
     grids_.reset_hover();
-    search_page_->clear();
+    search_page_->leave();
     issue_page_->clear();
     forum_page_->clear();
     fulltext_page_->clear();

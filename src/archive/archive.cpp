@@ -37,7 +37,12 @@ void Archive::clear_issues() {
     issues_.clear();
     author_list_.clear();
     tag_list_.clear();
-    pixmaps_.clear();
+    forget_covers();
+}
+
+void Archive::forget_covers() {
+    covers_.clear();
+    undecodable_.clear();
 }
 
 void Archive::init_coverlist() {
@@ -54,14 +59,14 @@ void Archive::init_coverlist() {
     if (cover_Query.hasRows()) {
         const int picture = cover_Query.requireField(QStringLiteral("zemlo_cover"));
         const int name = cover_Query.requireField(QStringLiteral("zemlo_naam"));
-        // All covers together stay within a budget; past it an issue shows its name alone.
-        qint64 cover_bytes = 0;
+        // Covers are decoded as they come in sight: a start shows a screen of them, not all.
+        qint64 blob_bytes = 0;
         for (cover_Query.First(); !cover_Query.Eof(); cover_Query.Next()) {
             Issue issue;
-            if (cover_bytes < CoverMemoryBudget) {
-                issue.cover = decode_cover_blob(cover_Query.asBlob(picture));
-                cover_bytes += issue.cover.sizeInBytes();
-                if (cover_bytes > CoverMemoryBudget) issue.cover = QImage();
+            if (blob_bytes < CoverBlobBudget) {
+                issue.cover_blob = cover_Query.asBlob(picture);
+                blob_bytes += issue.cover_blob.size();
+                if (blob_bytes > CoverBlobBudget) issue.cover_blob.clear();
             }
             issue.name = cover_Query.asText(name);
             issues_.append(std::move(issue));
@@ -109,7 +114,7 @@ bool Archive::check_pdfs_quietly() {
 
 void Archive::set_issues(QVector<Issue> issues) {
     issues_ = std::move(issues);
-    pixmaps_.clear();
+    forget_covers();
     emit issuesChanged();
 }
 
@@ -133,13 +138,25 @@ bool Archive::issue_pdf_available(const QString &name) const {
     return false;
 }
 
-const QPixmap &Archive::cover_pixmap(int index) const {
-    static const QPixmap none;
-    if (index < 0 || index >= issues_.size()) return none;
-    if (pixmaps_.size() != issues_.size()) pixmaps_.resize(issues_.size());
-    if (pixmaps_[index].isNull() && !issues_[index].cover.isNull())
-        pixmaps_[index] = QPixmap::fromImage(issues_[index].cover);
-    return pixmaps_[index];
+QPixmap Archive::cover_pixmap(int index) const {
+    if (index < 0 || index >= issues_.size() || undecodable_.contains(index)) return {};
+    if (const QPixmap *kept = covers_.object(index)) return *kept;
+    QImage image = decode_cover_blob(issues_[index].cover_blob);
+    if (image.isNull()) {
+        undecodable_.insert(index);
+        return {};
+    }
+    QPixmap cover = QPixmap::fromImage(std::move(image));
+    covers_.setMaxCost(qMax<qint64>(0, CoverMemoryBudget));
+    const qint64 bytes = qint64(cover.width()) * cover.height() * qMax(1, cover.depth() / 8);
+    // Past the budget it is shown all the same, only not kept.
+    covers_.insert(index, new QPixmap(cover), bytes);
+    return cover;
+}
+
+void Archive::decode_covers(int first, int count) const {
+    for (int index = qMax(0, first); index < first + count && index < issues_.size(); ++index)
+        if (!covers_.contains(index)) cover_pixmap(index);
 }
 
 QString Archive::settings_file(const QString &ending) const {

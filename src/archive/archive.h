@@ -1,8 +1,10 @@
 #pragma once
+#include <QByteArray>
+#include <QCache>
 #include <QFileSystemWatcher>
-#include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -17,7 +19,7 @@ namespace zemlo {
 // An issue of the Issue list.
 struct Issue {
     QString name;
-    QImage cover; // null: none, undecodable, or past the covers' memory budget
+    QByteArray cover_blob; // the cover as stored; Archive::cover_pixmap decodes it
     bool pdf_available = false;
 };
 
@@ -36,9 +38,13 @@ class Archive : public QObject {
     DbTransaction cover_Transaction{DBconnect};
     DbQuery cover_Query{DBconnect}, auteur_query{DBconnect}, tag_Query{DBconnect};
 
-    // What all covers together may take: a cover is read at most 110 x 150 (66 kB), so this holds
-    // some 4,000 of them, many more than an archive has.
-    qint64 CoverMemoryBudget = 256 * 1024 * 1024;
+    // What the decoded covers kept at one time may take: a cover is read at most 110 x 150
+    // (66 kB), so this holds some 700 of them, many screens full. Past it the covers used
+    // longest ago make room, and are decoded again when they are shown again.
+    qint64 CoverMemoryBudget = 48 * 1024 * 1024;
+    // What the stored covers kept with the Issue list may take, some 6,000 covers of 10 kB; past
+    // it an issue is listed with its name alone, so a crafted archive cannot exhaust memory.
+    qint64 CoverBlobBudget = 64 * 1024 * 1024;
 
     // Loads the Issue list (names, covers, PDF availability) and the author and keyword lists,
     // newest issue first. An error stops it where it happened; what was read stays. Tells
@@ -61,8 +67,15 @@ class Archive : public QObject {
     int issue_index(const QString &name) const;
     // Exact, case-sensitive look-up; the last occurrence of a name decides.
     bool issue_pdf_available(const QString &name) const;
-    // The cover of Issue list entry `index` as a pixmap, converted once and kept for the run.
-    const QPixmap &cover_pixmap(int index) const;
+    // The cover of Issue list entry `index`, decoded when it is first asked for and kept while
+    // the budget allows; null when there is none or it does not decode.
+    QPixmap cover_pixmap(int index) const;
+    // Decodes the covers of entries [first, first + count) that are not kept yet, so that they are
+    // at hand when they come in sight.
+    void decode_covers(int first, int count) const;
+    // The decoded covers kept now, and the bytes they take.
+    int decoded_cover_count() const { return int(covers_.size()); }
+    qint64 decoded_cover_bytes() const { return covers_.totalCost(); }
     const QStringList &author_list() const { return author_list_; } // sorted, no duplicates
     const QStringList &tag_list() const { return tag_list_; }
 
@@ -94,7 +107,10 @@ class Archive : public QObject {
     QTimer pdf_folder_settle_; // a copy of many files is looked at once, when it has ended
     QVector<Issue> issues_;
     QStringList author_list_, tag_list_;
-    mutable QVector<QPixmap> pixmaps_;
+    void forget_covers();
+    // The decoded covers by Issue list index, at their size in bytes.
+    mutable QCache<int, QPixmap> covers_;
+    mutable QSet<int> undecodable_; // not tried again
 };
 
 } // namespace zemlo

@@ -1,6 +1,7 @@
 #include "covers/cover_page.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include "archive/archive.h"
 #include "covers/gallery_logic.h"
@@ -38,6 +39,14 @@ CoverPage::CoverPage(Archive &archive, PdfOpener &opener, QWidget *parent)
                                              : tr(" \u2013 geen PDF beschikbaar")));
         return {};
     });
+    ahead_ = new QTimer(this);
+    ahead_->setSingleShot(true);
+    ahead_->setInterval(0);
+    connect(ahead_, &QTimer::timeout, this, [this] {
+        if (drawn_last_ >= 0)
+            archive_.decode_covers(drawn_last_ + 1, drawn_last_ - drawn_first_ + 1);
+        drawn_first_ = drawn_last_ = -1;
+    });
     connect(zemlogrid, &CoverGrid::cellClicked, this, guarded([this] { zemlogridClick(); }));
     connect(zemlogrid, &CoverGrid::pointerMoved, this,
             guarded([this](int col, int row) { zemlogridMouseMove(col, row); }));
@@ -67,7 +76,10 @@ void CoverPage::calc_fotogrid() {
 void CoverPage::zemlogridDrawCell(int col, int row, const QRect &rect, QPainter &painter) {
     const int index = row * zemlogrid->colCount() + col;
     if (index < 0 || index >= archive_.cover_count()) return;
-    const QPixmap &picture = archive_.cover_pixmap(index);
+    const QPixmap picture = archive_.cover_pixmap(index);
+    drawn_first_ = drawn_first_ < 0 ? index : qMin(drawn_first_, index);
+    drawn_last_ = qMax(drawn_last_, index);
+    if (!ahead_->isActive()) ahead_->start();
     const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
     const QRect picture_rect(rect.left() + (rect.width() - size.width()) / 2, rect.top() + 3,
                              size.width(), size.height());

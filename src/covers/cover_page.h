@@ -6,6 +6,7 @@
 
 class CoverGrid;
 class QLabel;
+class QTimer;
 namespace Ui {
 class cover_page;
 }
@@ -49,4 +50,8 @@ class CoverPage : public QWidget {
     QString caption_; // the caption as designed, "#" standing for the newest issue's number
     CoverGrid *zemlogrid = nullptr;
     QLabel *index_info = nullptr;
+    // The covers drawn since the last look ahead, by Issue list index; the screen after them is
+    // decoded once the painting is done.
+    QTimer *ahead_ = nullptr;
+    int drawn_first_ = -1, drawn_last_ = -1;
 };

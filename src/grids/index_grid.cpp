@@ -314,9 +314,24 @@ IndexGridContents IndexGrid::contents() const {
     return c;
 }
 
+bool IndexGrid::sameRowsAs(const IndexGridContents &c) const {
+    return model_.col_count_ == c.cols && model_.row_count_ == c.rows &&
+           model_.heights_.constData() == c.heights.constData();
+}
+
+void IndexGrid::changeContentsOnly() {
+    // The rows stay as the view has them: a reset and setting every row's height again would
+    // cost more than all else at half a million rows.
+    cells_dirty_ = spans_dirty_ = true;
+    selectionModel()->clear(); // as a reset clears it
+}
+
 void IndexGrid::setContents(const IndexGridContents &c) {
     UpdateLock lock(this);
-    beginStructureChange();
+    if (sameRowsAs(c))
+        changeContentsOnly();
+    else
+        beginStructureChange();
     model_.col_count_ = c.cols;
     model_.row_count_ = c.rows;
     model_.cells_ = c.cells;
@@ -330,14 +345,36 @@ void IndexGrid::setContents(const IndexGridContents &c) {
 
 void IndexGrid::setRowsOf(const IndexGridContents &c, const QVector<int> &rows) {
     UpdateLock lock(this);
+    bool every_row = c.rows >= 2 && rows.size() == c.rows - 2;
+    for (qsizetype i = 0; every_row && i < rows.size(); ++i)
+        every_row = rows[i] == i + 2;
+    if (every_row) {
+        // All rows in their order: the texts are shared, not copied.
+        if (sameRowsAs(c))
+            changeContentsOnly();
+        else
+            beginStructureChange();
+        model_.col_count_ = c.cols;
+        model_.row_count_ = c.rows;
+        model_.cells_ = c.cells;
+        model_.lines_ = c.lines;
+        model_.heights_ = c.heights;
+        model_.spans_.clear();
+        model_.originals_ = c.originals;
+        rowIssue = QVector<int>(c.rows, -1);
+        Tag = c.tag == 0 ? 10 : c.tag;
+        return;
+    }
     beginStructureChange();
     const int cols = c.cols;
     const int count = int(qMin<qsizetype>(2, c.rows) + rows.size());
     model_.col_count_ = cols;
     model_.row_count_ = count;
-    model_.cells_.resize(qsizetype(count) * cols);
-    model_.lines_.resize(qsizetype(count) * cols);
-    model_.heights_.resize(count);
+    // Fresh storage: what the grid showed is often shared with `c`, and resizing it would copy
+    // all of it first.
+    model_.cells_ = QVector<QString>(qsizetype(count) * cols);
+    model_.lines_ = QVector<qint16>(qsizetype(count) * cols);
+    model_.heights_ = QVector<int>(count);
     model_.spans_.clear();
     model_.originals_.clear();
     rowIssue = QVector<int>(count, -1);

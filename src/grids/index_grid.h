@@ -29,6 +29,12 @@ struct IndexGridContents {
         const qsizetype at = qsizetype(row) * cols + col;
         return originals.value(at, cells.value(at));
     }
+    // The same without a copy, for a cell that exists.
+    const QString &wrapSourceAt(int col, int row) const {
+        const qsizetype at = qsizetype(row) * cols + col;
+        const auto original = originals.constFind(at);
+        return original != originals.cend() ? *original : cells[at];
+    }
 };
 
 // Cell texts, row heights and cell spans of an index grid by (column, row) in the program's
@@ -214,6 +220,9 @@ class IndexGrid : public QTableView {
 
   private:
     int countLines(qsizetype at) const;
+    // The grid's rows are those of `c`, with the same heights: only texts and spans may differ.
+    bool sameRowsAs(const IndexGridContents &c) const;
+    void changeContentsOnly();
     void columnResized(int col, int old_width, int new_width);
     void beginStructureChange();
     void applyToView();

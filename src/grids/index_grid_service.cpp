@@ -135,7 +135,7 @@ void IndexGridService::init_data(IndexGrid *grid, DbQuery &zemlo_Query) {
     grid->clearCellSpans();
     grid->rowIssue.clear();
     if (archive_.cover_count() > 0)
-        grid->setColWidth(0, archive_.issues().first().cover.width() + kCoverColumnExtra);
+        grid->setColWidth(0, archive_.cover_pixmap(0).width() + kCoverColumnExtra);
 
     DbConnection &DBconnect = archive_.DBconnect;
     const auto close = qScopeGuard([&] {

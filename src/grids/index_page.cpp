@@ -1,6 +1,9 @@
 #include "grids/index_page.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +88,13 @@ void IndexPage::make_search_bar() {
     search_timer_->setInterval(200);
     connect(search_timer_, &QTimer::timeout, this, guarded([this] { search_now(); }));
     connect(zoek_, &QLineEdit::textChanged, this, [this] { search_timer_->start(); });
+    // After a fill the entries are folded for searching in short pieces while nothing else
+    // happens, so that the first search only scans.
+    fold_timer_ = new QTimer(this);
+    fold_timer_->setInterval(0);
+    connect(fold_timer_, &QTimer::timeout, this, guarded([this] { fold_entries(8); }));
+    // The covers and names that a fill reads from the list of issues changed.
+    connect(&archive_, &Archive::issuesChanged, this, [this] { kept_.reset(); });
 }
 
 void IndexPage::focus_search() {
@@ -146,19 +156,7 @@ void IndexPage::search_now() {
         all_scroll_ = data_->verticalScrollBar()->value();
         all_wrap_ = wrap_signature();
     }
-    if (!search_index_built_) {
-        const IndexGridContents &all = *all_;
-        QList<QStringList> rows;
-        rows.reserve(qMax(0, all.rows - 2));
-        for (int row = 2; row < all.rows; ++row) {
-            QStringList fields;
-            for (int col = 3; col <= 7; ++col)
-                fields << all.wrapSource(col, row);
-            rows << fields;
-        }
-        search_index_.set_rows(rows);
-        search_index_built_ = true;
-    }
+    fold_entries(-1);
     QVector<int> shown;
     for (int row : search_index_.match(query))
         shown << row + 2;
@@ -185,6 +183,72 @@ void IndexPage::forget_all() {
     all_.reset();
     search_index_.clear();
     search_index_built_ = false;
+    fold_source_.reset();
+    folded_rows_ = 0;
+    fold_timer_->stop();
+    kept_.reset();
+}
+
+void IndexPage::fold_entries(int budget_ms) {
+    if (search_index_built_) return;
+    // Folded where the texts lie: columns 3 to 7 of the entries, as they came.
+    const auto field = [this](int row, int f) -> const QString & {
+        return fold_source_->wrapSourceAt(3 + f, row + 2);
+    };
+    if (!fold_source_) {
+        fold_source_ = all_ ? *all_ : data_->contents();
+        search_index_.clear();
+        search_index_.reserve(qMax(0, fold_source_->rows - 2), 5, field);
+        folded_rows_ = 0;
+    }
+    const int rows = qMax(0, fold_source_->rows - 2);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kPiece = 2000;
+    while (folded_rows_ < rows) {
+        const int to = qMin(rows, folded_rows_ + kPiece);
+        search_index_.add_rows(folded_rows_, to, 5, field);
+        folded_rows_ = to;
+        if (budget_ms >= 0 && clock.elapsed() >= budget_ms) break;
+    }
+    if (folded_rows_ < rows) {
+        fold_timer_->start();
+        return;
+    }
+    search_index_built_ = true;
+    fold_source_.reset();
+    fold_timer_->stop();
+}
+
+IndexPage::FillKey IndexPage::fill_key(int tag) const {
+    FillKey key;
+    key.sql = zemlo_Query.SQL;
+    key.naam = zemlo_Query.param(sql::kParamNaam);
+    const QFileInfo database(archive_.DBconnect.DatabaseName);
+    key.database = database.absoluteFilePath();
+    key.database_modified = database.lastModified();
+    key.database_size = database.exists() ? database.size() : -1;
+    key.font = data_->font().toString();
+    for (int col = 0; col < data_->colCount(); ++col)
+        key.widths << data_->colWidth(col);
+    key.tag = tag;
+    return key;
+}
+
+void IndexPage::leave() {
+    if (kind_ != Kind::Search) return clear();
+    search_timer_->stop();
+    left_ = true;
+    if (!kept_) clear();
+}
+
+void IndexPage::return_to_kept() {
+    data_->selectionModel()->clear();
+    if (!zemlo::parse_search(zoek_->text()).empty())
+        search_now();
+    else
+        show_all();
+    data_->verticalScrollBar()->setValue(0);
 }
 
 QString IndexPage::count_text() const {
@@ -215,15 +279,25 @@ void IndexPage::init_data() {
     forget_all();
     data_->searchQuery = {};
     grids_.init_data(data_, zemlo_Query);
-    if (!zemlo::parse_search(zoek_->text()).empty())
+    kept_ = fill_key(data_->Tag);
+    if (!zemlo::parse_search(zoek_->text()).empty()) {
         search_now();
-    else
+    } else {
+        fold_timer_->start();
         emit countChanged();
+    }
 }
 
 void IndexPage::fill() {
     if (kind_ == Kind::Search) {
-        init_data();
+        // A refill is in cover mode.
+        if (left_ && kept_ && *kept_ == fill_key(0)) {
+            return_to_kept();
+        } else {
+            clear();
+            init_data();
+        }
+        left_ = false;
         bt_refresh_->hide();
         write_order_captions();
     } else {
@@ -254,6 +328,8 @@ void IndexPage::clear() {
 }
 
 void IndexPage::set_font_size(int size) {
+    // Out of sight, the kept grid would be wrapped for nothing: the return refills it anyway.
+    if (left_) clear();
     edit_font_->setText(QString::number(size));
     grids_.resize_data(data_);
     for (int col : {1, 6, 7}) {
@@ -280,7 +356,8 @@ void IndexPage::apply_filter(const QString &where_line) {
 }
 
 void IndexPage::dataColWidthsChanged() {
-    if (data_->rowCount() > 2) bt_refresh_->show();
+    // A grid kept out of sight is refilled in its new widths when it is shown again.
+    if (data_->rowCount() > 2 && !left_) bt_refresh_->show();
 }
 
 void IndexPage::bt_refreshClick() {

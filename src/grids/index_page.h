@@ -1,5 +1,8 @@
 #pragma once
+#include <QDateTime>
 #include <QFont>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -45,6 +48,10 @@ class IndexPage : public QWidget {
     void write_grid_captions();
     // Back to the captions and the "-" row, and no issues listed.
     void clear();
+    // Another page is shown. The search page keeps its grid as it is, out of sight: a return
+    // that would refill it from the same query, parameters and archive file, in the same font and
+    // widths, shows it again instead; otherwise the return refills it. The issue page clears.
+    void leave();
     // After the grid's font took the size: shows it, re-wraps the grid and fits its list columns;
     // the slider follows without signalling again.
     void set_font_size(int size);
@@ -69,6 +76,9 @@ class IndexPage : public QWidget {
     // What the grid holds: "3.186 artikels", "42 van 3.186 artikels voor "portret"", and whether
     // a filter is applied.
     QString count_text() const;
+    // Every entry of the last fill is folded for searching (after a fill, while the program is
+    // idle, or at the first search).
+    bool search_ready() const { return search_index_built_; }
 
   signals:
     void fontSizeChanged(int size);
@@ -88,6 +98,25 @@ class IndexPage : public QWidget {
     void show_all();
     void forget_all();
     QString wrap_signature() const;
+    // What a fill's rows depend on, as far as the page can tell.
+    struct FillKey {
+        QStringList sql;
+        QString naam;
+        QString database;
+        QDateTime database_modified;
+        qint64 database_size = -1;
+        QString font;
+        QVector<int> widths;
+        int tag = 0;
+        friend bool operator==(const FillKey &, const FillKey &) = default;
+    };
+    FillKey fill_key(int tag) const;
+    // Shows the kept grid as a refill would: rows from the top, nothing chosen, the search field's
+    // text applied.
+    void return_to_kept();
+    // Folds the entries of the fill into the search index, for at most budget_ms milliseconds,
+    // or all that are left when budget_ms is negative.
+    void fold_entries(int budget_ms);
 
     Kind kind_;
     zemlo::Archive &archive_;
@@ -117,4 +146,11 @@ class IndexPage : public QWidget {
     QString all_wrap_;
     zemlo::SearchIndex search_index_;
     bool search_index_built_ = false;
+    // While the entries are folded piecewise: what they are read from, and how far.
+    std::optional<IndexGridContents> fold_source_;
+    int folded_rows_ = 0;
+    QTimer *fold_timer_ = nullptr;
+    // The grid holds a whole fill made under this key.
+    std::optional<FillKey> kept_;
+    bool left_ = false; // another page is shown
 };

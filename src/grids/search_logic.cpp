@@ -342,14 +342,45 @@ void SearchIndex::clear() {
     starts_.assign(1, 0);
 }
 
+namespace {
+
+void append_field(std::vector<char16_t> &text, QStringView field) {
+    Appender<std::vector<char16_t>> to(text, field.size() + 1);
+    fold_each(field, [&](char16_t u, qsizetype) { to.put(u); });
+    // Folding drops NULs, so no term reaches over it into the next field or row.
+    to.put(u'\0');
+}
+
+} // namespace
+
 void SearchIndex::add_row(const QStringList &fields) {
-    for (const QString &field : fields) {
-        Appender<std::vector<char16_t>> to(text_, field.size() + 1);
-        fold_each(field, [&](char16_t u, qsizetype) { to.put(u); });
-        // Folding drops NULs, so no term reaches over it into the next field or row.
-        to.put(u'\0');
-    }
+    for (const QString &field : fields)
+        append_field(text_, field);
     starts_.push_back(qsizetype(text_.size()));
+}
+
+void SearchIndex::set_rows(int rows, int fields_per_row, const FieldSource &field) {
+    clear();
+    reserve(rows, fields_per_row, field);
+    add_rows(0, rows, fields_per_row, field);
+}
+
+void SearchIndex::reserve(int rows, int fields_per_row, const FieldSource &field) {
+    // Folding seldom lengthens a text: one allocation holds all rows.
+    qsizetype units = qsizetype(text_.size());
+    for (int row = 0; row < rows; ++row)
+        for (int f = 0; f < fields_per_row; ++f)
+            units += field(row, f).size() + 1;
+    text_.reserve(size_t(units));
+    starts_.reserve(starts_.size() + size_t(qMax(0, rows)));
+}
+
+void SearchIndex::add_rows(int from, int to, int fields_per_row, const FieldSource &field) {
+    for (int row = from; row < to; ++row) {
+        for (int f = 0; f < fields_per_row; ++f)
+            append_field(text_, field(row, f));
+        starts_.push_back(qsizetype(text_.size()));
+    }
 }
 
 void SearchIndex::set_rows(const QList<QStringList> &rows) {

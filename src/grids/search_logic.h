@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 // The search box of the index grids: what the user types, matched without regard to case and
@@ -73,6 +74,14 @@ class SearchIndex {
     // A row's fields: a word or phrase matches within one field, never across two.
     void add_row(const QStringList &fields);
     void set_rows(const QList<QStringList> &rows);
+    // Where a row's field lies: field i of row `row`, a text that stays as it is while read.
+    using FieldSource = std::function<const QString &(int row, int field)>;
+    // The same, each field read where it lies.
+    void set_rows(int rows, int fields_per_row, const FieldSource &field);
+    // Room for rows [0, rows) of a source, so that adding them piecewise allocates once.
+    void reserve(int rows, int fields_per_row, const FieldSource &field);
+    // Appends rows [from, to) of a source, folded.
+    void add_rows(int from, int to, int fields_per_row, const FieldSource &field);
     int size() const { return int(starts_.size()) - 1; }
 
     // The rows with every positive term in one of their fields and no excluded term in any, in
