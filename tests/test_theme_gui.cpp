@@ -1,8 +1,12 @@
 // A dark desktop theme: text the program draws black stands on a light ground of its own, and
 // what follows the palette follows it whole.
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPalette>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTableWidget>
 #include <algorithm>
 #include <array>
 
@@ -145,6 +149,41 @@ TEST_F(DarkThemeTest, EverythingElseFollowsThePalette) {
     ui.pdfplaats->setText(QStringLiteral("WWWWWWWW"));
     const QImage typed = ui.pdfplaats->grab().toImage();
     EXPECT_GT(contrast(typed, inside).lightest, 180) << "its text is the palette's text";
+}
+
+// With Fusion, the style many dark desktops use, the forum lists' red column titles stay readable
+// on their dark header: a red light enough for the ground.
+TEST_F(DarkThemeTest, RedColumnTitlesStayReadableOnADarkHeader) {
+    const QString was = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(dark_palette());
+    const auto back = qScopeGuard([&] { QApplication::setStyle(was); });
+    demo::DemoOptions options;
+    options.pdfs = false;
+    demo::write_demo(dir.path(), options);
+    start();
+    ui.pagina->setCurrentWidget(ui.tab_digital);
+    QCoreApplication::processEvents();
+    for (QTableWidget *list :
+         {static_cast<QTableWidget *>(ui.data3), static_cast<QTableWidget *>(ui.data4)}) {
+        QHeaderView *header = list->horizontalHeader();
+        const QImage shot = header->grab().toImage();
+        const QRect title(header->sectionViewportPosition(0) + 2, 2, header->sectionSize(0) - 4,
+                          header->height() - 4);
+        const int g = ground(shot, title);
+        const Contrast c = contrast(shot, title);
+        EXPECT_LT(g, 110) << "the header follows the dark palette";
+        EXPECT_GT(c.lightest, g + 90) << "the title stands out from it";
+        // Still red: its red well above its green and blue.
+        const QImage colour = shot.copy(title).convertToFormat(QImage::Format_RGB32);
+        int reddest = 0;
+        for (int y = 0; y < colour.height(); ++y)
+            for (int x = 0; x < colour.width(); ++x) {
+                const QColor px = colour.pixelColor(x, y);
+                reddest = std::max(reddest, px.red() - std::max(px.green(), px.blue()));
+            }
+        EXPECT_GT(reddest, 60) << "the titles are red";
+    }
 }
 
 } // namespace

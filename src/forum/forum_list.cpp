@@ -1,3 +1,4 @@
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -70,7 +71,7 @@ ForumList::ForumList(QWidget *parent) : QTableWidget(parent) {
     title.setBold(true);
     title.setUnderline(true);
     horizontalHeader()->setFont(title);
-    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: red; }"));
+    colour_titles();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(true);
     clearSortColumn();
@@ -114,4 +115,17 @@ void ForumList::sortByTitle(int col) {
     sort_column_ = col;
     horizontalHeader()->setSortIndicator(col, sort_order_);
     sortItems(col, sort_order_);
+}
+
+// Red titles, as designed; on a dark header a lighter red, so that they stay readable.
+void ForumList::colour_titles() {
+    const bool dark = palette().color(QPalette::Button).lightness() < 128;
+    const QColor red = dark ? QColor(255, 120, 120) : QColor(Qt::red);
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { color: %1; }").arg(red.name()));
+}
+
+void ForumList::changeEvent(QEvent *event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) colour_titles();
 }

@@ -25,7 +25,11 @@ class ForumList : public QTableWidget {
   signals:
     void buttonClicked(int col, int row);
 
+  protected:
+    void changeEvent(QEvent *event) override;
+
   private:
+    void colour_titles();
     // A click on a column title sorts the rows there are by that column; a second click on the
     // same title reverses the order. The view's own sorting is not used, as it would also sort
     // every later fill.
