@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -285,6 +286,10 @@ void Tzemlo_index_input::FormResize() {
 
 void Tzemlo_index_input::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
+    // The tabs keep the room they need (a larger font); the search box takes what is left.
+    const int tabs = ui_->pagina->tabBar()->sizeHint().width();
+    for (IndexPage *page : {search_page_, issue_page_})
+        page->fit_search_bar(ui_->pagina->width() - tabs - 12);
     guarded([this] { FormResize(); })();
 }
 

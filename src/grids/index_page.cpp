@@ -65,6 +65,11 @@ IndexPage::IndexPage(Kind kind, Archive &archive, IndexGridService &grids, DbQue
     make_search_bar();
 }
 
+void IndexPage::fit_search_bar(int width) {
+    const int others = search_bar_->sizeHint().width() - zoek_->sizeHint().width();
+    zoek_->setMinimumWidth(qBound(120, width - others, 340));
+}
+
 void IndexPage::make_search_bar() {
     search_bar_ = new QWidget(this);
     search_bar_->setObjectName(kind_ == Kind::Search ? QStringLiteral("zoekbalk")
@@ -305,7 +310,21 @@ void IndexPage::fill() {
         lijst_update->addItem(QStringLiteral("      ") + tr("ALLES"));
         for (const Issue &issue : archive_.issues())
             lijst_update->addItem(issue_list_item(issue.name, issue.pdf_available));
+        fit_issue_list();
     }
+}
+
+// As wide as designed, or as its widest name needs in a larger font.
+void IndexPage::fit_issue_list() {
+    const QFontMetrics metrics(lijst_update->font());
+    int widest = 0;
+    for (int row = 0; row < lijst_update->count(); ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(lijst_update->item(row)->text()));
+    const int needed = widest + 8 + 2 * lijst_update->frameWidth() +
+                       lijst_update->verticalScrollBar()->sizeHint().width();
+    const int designed = 110;
+    lijst_update->setMinimumWidth(needed > designed ? needed : 0);
+    lijst_update->setMaximumWidth(qMax(designed, needed));
 }
 
 void IndexPage::write_order_captions() {

@@ -69,6 +69,8 @@ class IndexPage : public QWidget {
 
     // The search box, placed by the window in its top band while the page is shown.
     QWidget *search_bar() const { return search_bar_; }
+    // The search bar fits in `width`: its field gives way, down to a usable width.
+    void fit_search_bar(int width);
     QLineEdit *search_field() const { return zoek_; }
     void focus_search();
     // Narrows the grid to the search field's matches now, or brings back all it showed.
@@ -92,6 +94,7 @@ class IndexPage : public QWidget {
     void init_data();
     // The order buttons name the first and the last issue the grid shows.
     void write_order_captions();
+    void fit_issue_list();
     // Shows the issue of row `row` of the list of issues, or every issue's entries for row 0.
     void show_list_item(int row);
     void make_search_bar();

@@ -33,6 +33,7 @@ TIndex_overzicht::TIndex_overzicht(Archive &archive, IndexGridService &grids, QW
       ui(std::make_unique<Ui::zemlo_index_02>()), archive_(archive), grids_(grids),
       index_Query(archive.DBconnect), owner_(owner) {
     ui->setupUi(this);
+    fit_placed_texts(this); // a larger system font than the design's
     data = ui->data;
     index_Query.SQL = sql::index_lines();
     index_Query.SQL[1] = sql::kWhereNaam;

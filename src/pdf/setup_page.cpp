@@ -62,8 +62,12 @@ SetupPage::SetupPage(Archive &archive, PdfOpener &opener, QWidget *parent)
     connect(&archive_.settings(), &Settings::updated, this, [this] { applySettings(); });
     connect(ui.archief_kiezen, &QPushButton::clicked, this, &SetupPage::archiveFolderWanted);
     const QString folder = archive_folder_of(archive_.DBconnect.DatabaseName);
-    ui.archief_map->setText(folder.isEmpty() ? tr("Geen archief geopend") : folder);
-    ui.archief_map->setToolTip(plain_tooltip(ui.archief_map->text()));
+    const QString shown = folder.isEmpty() ? tr("Geen archief geopend") : folder;
+    // A long path is shortened in its middle; the tip shows it whole.
+    ui.archief_map->setProperty("zemlo_elided", true);
+    ui.archief_map->setText(
+        ui.archief_map->fontMetrics().elidedText(shown, Qt::ElideMiddle, ui.archief_map->width()));
+    ui.archief_map->setToolTip(plain_tooltip(shown));
     applySettings();
 }
 

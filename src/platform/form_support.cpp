@@ -1,5 +1,7 @@
 #include "platform/form_support.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -188,12 +190,79 @@ static void hold_placed_children(QWidget *root) {
     }
 }
 
+static bool is_plain_container(const QWidget *w) {
+    const QMetaObject *kind = w->metaObject();
+    return (kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject ||
+            kind == &QGroupBox::staticMetaObject) &&
+           !w->layout();
+}
+
+// What a placed text control needs to show its text whole in the font it has.
+static QSize text_need(const QWidget *w) {
+    if (w->property("zemlo_elided").toBool()) return w->size();
+    const auto *label = qobject_cast<const QLabel *>(w);
+    const bool text = (label && !label->wordWrap() && label->pixmap().isNull()) ||
+                      qobject_cast<const QAbstractButton *>(w);
+    if (!text) return w->size();
+    return QSize(qMax(w->width(), w->sizeHint().width()),
+                 qMax(w->height(), w->minimumSizeHint().height()));
+}
+
+// Grows `w` to `size` inside its placed parent, moving what stands to its right or below it
+// along, so that nothing it grows over is covered.
+static void grow_placed(QWidget *w, const QSize &size) {
+    const QRect was = w->geometry();
+    const int dx = size.width() - was.width(), dy = size.height() - was.height();
+    if (dx <= 0 && dy <= 0) return;
+    w->resize(was.size().expandedTo(size));
+    for (QWidget *other : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other == w || other->isWindow()) continue;
+        const QRect g = other->geometry();
+        // A group box around the control grows with it rather than moving away.
+        if (g.contains(was)) continue;
+        const bool beside = g.top() < was.bottom() && g.bottom() > was.top();
+        const bool under = g.left() < was.right() && g.right() > was.left();
+        if (dx > 0 && beside && g.left() >= was.right() - 2) other->move(g.x() + dx, g.y());
+        if (dy > 0 && under && g.top() >= was.bottom() - 2) other->move(other->x(), g.y() + dy);
+    }
+}
+
+void fit_placed_texts(QWidget *root) {
+    QList<QWidget *> containers;
+    if (is_plain_container(root)) containers << root;
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (is_plain_container(w)) containers << w;
+    // The innermost first, so that a container grown for its texts is then fitted in its own.
+    std::reverse(containers.begin(), containers.end());
+    for (QWidget *container : containers) {
+        QList<QWidget *> children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        std::sort(children.begin(), children.end(), [](const QWidget *a, const QWidget *b) {
+            return a->x() != b->x() ? a->x() < b->x() : a->y() < b->y();
+        });
+        for (QWidget *child : children)
+            if (!child->isWindow()) grow_placed(child, text_need(child));
+        // A placed container holds what it holds, with its own margin kept.
+        if (container->parentWidget() && is_plain_container(container->parentWidget()) &&
+            !container->isWindow()) {
+            QRect extent;
+            for (QWidget *child : children)
+                if (!child->isWindow() && !child->isHidden())
+                    extent = extent.united(child->geometry());
+            if (extent.isValid())
+                grow_placed(container, container->size().expandedTo(QSize(
+                                           extent.right() + 1 + qMax(0, extent.left()),
+                                           extent.bottom() + 1 + qMin(8, qMax(0, extent.top())))));
+        }
+    }
+}
+
 QScrollArea *allow_scrolling(QWidget *container) {
     QLayout *content = container->layout();
     if (!content) return nullptr;
     auto *inner = new QWidget;
     inner->setObjectName(container->objectName() + QStringLiteral("_inhoud"));
     inner->setLayout(content); // takes the layout and its widgets over from the container
+    fit_placed_texts(inner);
     hold_placed_children(inner);
     auto *area = new QScrollArea(container);
     area->setObjectName(container->objectName() + QStringLiteral("_schuif"));

@@ -27,6 +27,10 @@ QRect layout_rect(qint64 left, qint64 top, qint64 width, qint64 height);
 // Puts a window where a layout file says (`wanted`: the frame's top left, the inside's size),
 // fitted with its frame to the screen it is shown on, then and once it is shown.
 void restore_geometry(QWidget *window, const QRect &wanted);
+// Controls placed by hand (no layout) grow to show their texts whole in the font they have (a
+// system font larger than the design's), moving their neighbours to the right and below along.
+// A control with the property "zemlo_elided" set shortens its own text instead.
+void fit_placed_texts(QWidget *root);
 // Lets the contents of `container` (its layout and what it lays out) scroll inside it, so that a
 // window on a screen smaller than its design gets smaller and keeps every control within reach;
 // at the designed size nothing moves. Null when the container has no layout.
