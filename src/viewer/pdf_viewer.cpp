@@ -111,13 +111,13 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     // Queued, so the index is read once the paint that showed the page has ended. A paint of the
     // page shown before may still be on its way; only one of the new page counts.
     connect(ui->pdf_view, &PdfPageView::page_painted, this, guarded([this] {
-                if (ui->pdf_view->shown_page_rendered()) fill_pending_index();
+                if (ui->pdf_view->shown_page_rendered()) page_shown();
             }),
             Qt::QueuedConnection);
     index_timer_ = new QTimer(this);
     index_timer_->setSingleShot(true);
     index_timer_->setInterval(250);
-    connect(index_timer_, &QTimer::timeout, this, guarded([this] { fill_pending_index(); }));
+    connect(index_timer_, &QTimer::timeout, this, guarded([this] { page_shown(); }));
     zoom_changed();
 
     // A damaged file is reported and the window keeps its design.
@@ -178,12 +178,16 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
 
     clear_search();
     search_->setDocument(document_);
-    // The index is read once the page is on the screen: the page is what the user waits for.
+    // The index is read while the page renders in the view's own thread, so that the frame that
+    // shows the page shows it too.
     ui->inhoud->clear();
     ranges_.clear();
     marked_ = -1;
     index_pending_ = true;
+    index_read_ = false;
     index_timer_->start();
+    QMetaObject::invokeMethod(this, guarded([this] { fill_pending_index(); }),
+                              Qt::QueuedConnection);
     page_changed(); // also when the page number is the one shown before
 
     if (isMinimized())
@@ -212,14 +216,19 @@ void PdfViewer::page_changed() {
 }
 
 void PdfViewer::fill_pending_index() {
-    delete previous_;
-    previous_ = nullptr;
-    if (!index_pending_) return;
-    index_pending_ = false;
-    index_timer_->stop();
+    if (!index_pending_ || index_read_) return;
+    index_read_ = true;
     // An index that cannot be read is reported; the page stays shown.
     fill_index();
     mark_entry(entry_for_page(ranges_, current_page()));
+}
+
+void PdfViewer::page_shown() {
+    delete previous_;
+    previous_ = nullptr;
+    index_timer_->stop();
+    fill_pending_index(); // when the read while rendering has not come yet
+    index_pending_ = false;
 }
 
 void PdfViewer::fill_index() {
@@ -227,7 +236,8 @@ void PdfViewer::fill_index() {
     ranges_.clear();
     marked_ = -1;
     QStringList items;
-    for (const IndexEntry &entry : read_issue_entries(archive_.DBconnect, issue_)) {
+    for (const IndexEntry &entry :
+         entry_rows_.entries_of_issues(archive_.DBconnect, {issue_}).value(issue_)) {
         const QString range = page_range_text(entry.first_page, entry.last_page);
         items << entry_item_text(range, entry.title);
         ranges_ << parse_page_range(range);
