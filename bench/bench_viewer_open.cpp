@@ -228,7 +228,12 @@ int main(int argc, char *argv[]) {
             differing_pixels(
                 shot.copy(QRect(at, shown.size())),
                 on_paper(floor_image).copy(shown.translated(-view->page_rect().topLeft()))));
-        index_shown = index_shown && viewer.index_list()->count() > 0 && !viewer.index_pending();
+        // The index on the screen is the list as it draws itself.
+        QWidget *list = viewer.index_list()->viewport();
+        const QImage drawn = list->grab().toImage();
+        const QImage on_screen = shot.copy(QRect(list->mapTo(&viewer, QPoint()), list->size()));
+        index_shown = index_shown && viewer.index_list()->count() > 0 && !viewer.index_pending() &&
+                      differing_pixels(on_screen, drawn) <= list->width() * list->height() / 1000;
     }
     const double program = median(viewer_times);
     const double bare = median(floor_times);

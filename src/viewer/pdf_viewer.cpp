@@ -173,6 +173,9 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     ui->pdf_view->replace_document(document_);
     path_ = path;
     issue_ = issue_name;
+    // Asked for before the page, so that it comes before the page's delivery.
+    QMetaObject::invokeMethod(this, guarded([this] { fill_pending_index(); }),
+                              Qt::QueuedConnection);
     go_to_page(page);
     ui->pdf_view->request_shown_page();
 
@@ -186,8 +189,6 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     index_pending_ = true;
     index_read_ = false;
     index_timer_->start();
-    QMetaObject::invokeMethod(this, guarded([this] { fill_pending_index(); }),
-                              Qt::QueuedConnection);
     page_changed(); // also when the page number is the one shown before
 
     if (isMinimized())
@@ -243,6 +244,8 @@ void PdfViewer::fill_index() {
         ranges_ << parse_page_range(range);
     }
     ui->inhoud->addItems(items);
+    // Laid out now rather than after the next frame, which would then show it empty.
+    ui->inhoud->doItemsLayout();
 }
 
 void PdfViewer::mark_entry(int row) {
