@@ -518,6 +518,28 @@ TEST_F(DemoTest, PageTextsDependOnlyOnTheSeed) {
     EXPECT_TRUE(demo::write_demo(folder("text_d"), small).page_texts.isEmpty());
 }
 
+// Fewer pages make shorter PDFs of the same issues and leave the database as it is.
+TEST_F(DemoTest, FewerPdfPagesShortenThePdfsOnly) {
+    demo::DemoOptions options;
+    options.issues = 6;
+    options.specials = 1;
+    const demo::DemoResult full = demo::write_demo(folder("pages_60"), options);
+    options.pdf_pages = 4;
+    const demo::DemoResult short_ = demo::write_demo(folder("pages_4"), options);
+    EXPECT_TRUE(dump(full.database_path) == dump(short_.database_path));
+    EXPECT_EQ(short_.issues_with_pdf, full.issues_with_pdf);
+    ASSERT_EQ(short_.page_texts.keys().size(), full.page_texts.keys().size());
+    bool longer = false;
+    for (auto it = full.page_texts.begin(); it != full.page_texts.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QStringList &pages = short_.page_texts.value(it.key());
+        EXPECT_EQ(pages.size(), std::min<qsizetype>(it.value().size(), 4));
+        EXPECT_EQ(pdf_page_count(short_.pdf_folder + it.key()), pages.size());
+        longer |= it.value().size() > 4;
+    }
+    EXPECT_TRUE(longer) << "the full PDFs have more than four pages";
+}
+
 TEST_F(DemoTest, SameSeedGivesTheSameDatabaseAndAnotherSeedDoesNot) {
     const QStringList first = dump(db());
     ASSERT_GT(first.size(), demo().entry_count + 123);
@@ -599,19 +621,21 @@ TEST_F(DemoTest, EntriesOptionSpreadsTheTotalOverAllIssues) {
 
 TEST_F(DemoTest, RefusesOptionsOutOfRange) {
     struct Case {
-        int issues, specials, entries;
+        int issues, specials, entries, pdf_pages = 60;
     };
     const Case cases[] = {
-        {0, 3, 0}, {-1, 3, 0}, {demo::kMaxIssues + 1, 0, 0}, {5, -1, 0}, {5, 0, -1}};
+        {0, 3, 0},    {-1, 3, 0},    {demo::kMaxIssues + 1, 0, 0},     {5, -1, 0}, {5, 0, -1},
+        {5, 0, 0, 0}, {5, 0, 0, -1}, {5, 0, 0, demo::kMaxPdfPages + 1}};
     for (const Case &c : cases) {
         demo::DemoOptions options;
         options.issues = c.issues;
         options.specials = c.specials;
         options.entries = c.entries;
+        options.pdf_pages = c.pdf_pages;
         options.pdfs = false;
         const QString where = folder("refused");
         EXPECT_THROW(demo::write_demo(where, options), std::runtime_error)
-            << c.issues << " " << c.specials << " " << c.entries;
+            << c.issues << " " << c.specials << " " << c.entries << " " << c.pdf_pages;
         EXPECT_FALSE(QFileInfo::exists(where)) << "nothing written";
     }
 }

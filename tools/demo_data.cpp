@@ -526,8 +526,6 @@ void remove_file(const QString &path) {
 
 // --- PDFs -----------------------------------------------------------------------------------
 
-constexpr int kMaxPdfPages = 60;
-
 // The running text of the articles: whole Dutch sentences, accented words among them. Every word
 // keeps one form on all the demo's pages (never "beeld" beside "beelden"), because a search finds
 // all forms of a word and the demo promises the pages each word is written on.
@@ -1276,7 +1274,7 @@ void write_jobs(std::vector<PdfJob> &jobs, const std::vector<QImage> &photos) {
 }
 
 QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issues, quint32 seed,
-                       QHash<QString, QStringList> &page_texts) {
+                       int pdf_pages, QHash<QString, QStringList> &page_texts) {
     if (!QDir().mkpath(pdf_folder)) fail(QStringLiteral("cannot create folder %1").arg(pdf_folder));
     Rng rng(seed, kPdfs);
     Rng text_rng(seed, kPageText);
@@ -1292,11 +1290,8 @@ QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issu
         const bool wanted = rng.below(10) != 0 || newest;
         decided.insert(file, wanted);
         if (wanted)
-            jobs.push_back({file,
-                            &is,
-                            std::clamp(is.last_page, 1, kMaxPdfPages),
-                            quint32(text_rng.next()),
-                            {}});
+            jobs.push_back(
+                {file, &is, std::clamp(is.last_page, 1, pdf_pages), quint32(text_rng.next()), {}});
         else
             remove_file(pdf_folder + file); // left by an earlier run; its absence is the point
     }
@@ -1323,6 +1318,9 @@ void check_options(const DemoOptions &o) {
         fail(QStringLiteral("specials must be 0 to %1, not %2").arg(kMaxSpecials).arg(o.specials));
     if (o.entries < 0 || o.entries > kMaxEntries)
         fail(QStringLiteral("entries must be 0 to %1, not %2").arg(kMaxEntries).arg(o.entries));
+    if (o.pdf_pages < 1 || o.pdf_pages > kMaxPdfPages)
+        fail(
+            QStringLiteral("pdf_pages must be 1 to %1, not %2").arg(kMaxPdfPages).arg(o.pdf_pages));
 }
 
 } // namespace
@@ -1438,7 +1436,7 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
                 entry.text(10, make_list(rng, authors(), writers < 80 ? 1 : writers < 97 ? 2 : 3));
                 entry.run();
                 is.last_page = page + length - 1;
-                if (options.pdfs && page <= kMaxPdfPages)
+                if (options.pdfs && page <= options.pdf_pages)
                     is.page_entries.push_back({page, is.last_page, title, description});
                 page += length + (rng.percent(15) ? 1 : 0); // now and then an advertisement
             }
@@ -1491,8 +1489,8 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
         fail(QStringLiteral("cannot replace %1").arg(result.database_path));
 
     if (options.pdfs)
-        result.issues_with_pdf =
-            write_pdfs(result.pdf_folder, issues, options.seed, result.page_texts);
+        result.issues_with_pdf = write_pdfs(result.pdf_folder, issues, options.seed,
+                                            options.pdf_pages, result.page_texts);
     return result;
 }
 
