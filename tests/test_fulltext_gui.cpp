@@ -848,6 +848,7 @@ TEST_F(FulltextDemoTest, FindsTheDemoPdfsWordsWithTheirEntries) {
     demo::DemoOptions options;
     options.issues = 12;
     options.specials = 1;
+    options.pdf_pages = 10; // quicker to write and to read
     const demo::DemoResult demo = demo::write_demo(dir.path(), options);
     demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", demo.pdf_folder, true);
     start();
