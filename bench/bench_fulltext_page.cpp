@@ -341,7 +341,8 @@ int main(int argc, char *argv[]) {
             rows[q] = list->rowCount();
             with_entry[q] = 0;
             for (int r = 0; r < std::min(rows[q], screen_rows); ++r)
-                with_entry[q] += list->item(r, 4) != nullptr; // the title of its article
+                // Its article, or "buiten de index".
+                with_entry[q] += list->item(r, 3) != nullptr;
             const QByteArray expression = fulltext::fts_query(typed[q]).expression.toUtf8();
             const double b = cpu_of([&] {
                 bare[q] = bare_page(bare_index, bare_archive, map, expression, screen_rows);
@@ -361,7 +362,7 @@ int main(int argc, char *argv[]) {
         ratios.push_back(ratio);
         worst = std::max(worst, ratio);
         std::printf("%-18s %5d pages in %4d files, %3d rows, %2d of the first %d with their "
-                    "article  page %7.2f ms  bare %7.2f ms  ratio %.2f%s\n",
+                    "article told  page %7.2f ms  bare %7.2f ms  ratio %.2f%s\n",
                     qPrintable(typed[q]), bare[q].pages, bare[q].files, rows[q], with_entry[q],
                     screen_rows, median(ours[q]) * 1e3, median(floors[q]) * 1e3, ratio,
                     rows[q] == std::min(bare[q].pages, kListed) ? "" : "  (rows differ!)");
