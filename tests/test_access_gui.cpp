@@ -60,6 +60,7 @@ TEST_F(MainWindowTest, EveryControlOfEveryWindowHasAName) {
 
 TEST_F(MainWindowTest, GridCellsSayTheirTextAndCoversTheirIssueAndPdf) {
     demo::DemoOptions options;
+    options.pdf_pages = 2; // only whether a PDF is there counts
     const demo::DemoResult demo = demo::write_demo(dir.path(), options);
     demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", demo.pdf_folder, true);
     start();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -559,6 +561,62 @@ TEST_F(DbFixture, AnIssuesEntriesComeByFirstPageAndSeveralIssuesInOneRead) {
     EXPECT_TRUE(by_issue.value("Zemlo 9").isEmpty());
     EXPECT_EQ(by_issue.value("Zemlo's 2").size(), 3);
     EXPECT_TRUE(read_entries_of_issues(connection, {}).isEmpty());
+}
+
+TEST_F(DbFixture, EntriesReadByTheirRowsAreThoseOfTheIssuesAskedAsTheDatabaseHoldsThem) {
+    exec("INSERT INTO zemlo_inhoud VALUES (4,'002','Zemlo''s 2',4,1,2,'v','voor',NULL,'','');"
+         "INSERT INTO zemlo_inhoud VALUES (5,'003','Zemlo 3',5,9,0,'z','t5','','','');"
+         "INSERT INTO zemlo_inhoud VALUES (6,'002','Zemlo''s 2',6,9,0,'c2','t3b','','','');");
+    QStringList read;
+    set_entry_read_hook([&](const QString &issue) { read << issue; });
+    EntryRows rows;
+    const QList<QStringList> cases = {
+        {"Zemlo's 2"},                       // two entries on one first page keep their order
+        {"Zemlo 3", "Zemlo 1"},              // several at once
+        {"Zemlo 9"},                         // no entries: an empty list
+        {"Zemlo 1", "Zemlo 1", "Zemlo's 2"}, // a name twice reads it once
+        {},
+    };
+    for (const QStringList &names : cases) {
+        read.clear();
+        const auto by_rows = rows.entries_of_issues(connection, names);
+        QStringList asked = names;
+        asked.removeDuplicates();
+        QStringList read_once = read;
+        read_once.removeDuplicates();
+        std::sort(asked.begin(), asked.end());
+        std::sort(read_once.begin(), read_once.end());
+        asked.removeAll("Zemlo 9");
+        EXPECT_EQ(read_once, asked) << "only the issues asked for are read";
+        read.clear();
+        EXPECT_EQ(by_rows, read_entries_of_issues(connection, names))
+            << names.join(',').toStdString();
+        EXPECT_FALSE(connection.Connected()) << "opened for the read alone";
+    }
+
+    // The file changes: an entry added, one moved to another issue, one gone.
+    exec("INSERT INTO zemlo_inhoud VALUES (7,'001','Zemlo 1',7,8,0,'n','nieuw','','','');"
+         "UPDATE zemlo_inhoud SET zemlo_naam = 'Zemlo 3' WHERE id_nr = 4;"
+         "DELETE FROM zemlo_inhoud WHERE id_nr = 3;");
+    const QDateTime later = QDateTime::currentDateTime().addSecs(5);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+    file.close();
+    const QStringList all = {"Zemlo 1", "Zemlo's 2", "Zemlo 3"};
+    const auto now = rows.entries_of_issues(connection, all);
+    EXPECT_EQ(now, read_entries_of_issues(connection, all));
+    EXPECT_EQ(now.value("Zemlo 1").size(), 2);
+    EXPECT_EQ(now.value("Zemlo 3").size(), 2);
+
+    // Rows changed while the file looks the same are found out by what the rows hold.
+    exec("UPDATE zemlo_inhoud SET zemlo_naam = 'Zemlo 1' WHERE id_nr = 5;");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(rows.entries_of_issues(connection, {"Zemlo 3"}),
+              read_entries_of_issues(connection, {"Zemlo 3"}));
+    set_entry_read_hook({});
 }
 
 TEST(PageRanges, PageTextsAndThePageAnEntryOpensAt) {

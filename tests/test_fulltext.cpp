@@ -175,6 +175,7 @@ class Demo {
         demo::DemoOptions options;
         options.issues = 12;
         options.specials = 1;
+        options.pdf_pages = 10; // magazine pages, fewer of them: quicker to write and to read
         result_ = demo::write_demo(dir_.filePath("demo"), options);
     }
     QTemporaryDir dir_;

@@ -16,6 +16,7 @@
 
 #include "archive/pdf_names.h"
 #include "archive/settings_format.h"
+#include "db/index_entry.h"
 #include "demo_data.h"
 #include "fake_reader.h"
 #include "fixture_db.h"
@@ -498,6 +499,66 @@ TEST_F(FulltextPageTest, SnippetsAreMadeAsTheirRowsComeIntoSight) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// The articles of the hits are read from the index of the issues of the rows in sight (and a
+// screen below), not of every issue with a hit; the others come as their rows come into sight.
+TEST_F(FulltextPageTest, ArticlesAreReadForTheRowsInSightOnly) {
+    constexpr int kIssues = 80;
+    QStringList names, rows_sql;
+    for (int i = 1; i <= kIssues; ++i) {
+        names << QString("Zemlo %1").arg(i);
+        rows_sql << QString("('%1', 'Zemlo %2', 1, 1, 0, 'Voorwoord', 'Welkom %2', '', '', ''), "
+                            "('%1', 'Zemlo %2', 2, 2, 3, 'Reis', 'Artikel %2', '', '', '&An&')")
+                        .arg(QString::asprintf("%03d", i))
+                        .arg(i);
+        write_pdf(pdfs() + QString::asprintf("Zemlo%03d.pdf", i),
+                  {"voorplat", QString("zeldzaam woord in nummer %1").arg(i), "achterplat"});
+    }
+    writeArchive(kIssues, "INSERT INTO zemlo_inhoud (zemlo_id, zemlo_naam, zemlo_nr, zemlo_van, "
+                          "zemlo_tot, zemlo_sub, zemlo_titel, zemlo_desc, zemlo_tag, "
+                          "zemlo_auteur) VALUES " +
+                              rows_sql.join(", "));
+    demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", pdfs(), true);
+    start();
+    buildWithButton();
+    QSet<QString> read;
+    set_entry_read_hook([&](const QString &issue) { read.insert(issue); });
+    control<QRadioButton>("volgorde_nieuw")->click();
+    search("zeldzaam");
+    QTableWidget *list = hitList();
+    ASSERT_EQ(list->rowCount(), kIssues);
+    const int last_in_sight = list->rowAt(list->viewport()->height() - 1);
+    ASSERT_GT(last_in_sight, 0);
+    ASSERT_LT(2 * (last_in_sight + 1), kIssues) << "the list must hold more than two screens";
+    const auto shown = [list](int row) {
+        QStringList cells;
+        for (int c : {0, 1, 3, 4, 5})
+            cells << (list->item(row, c) ? list->item(row, c)->text() : QString());
+        return cells.join('|');
+    };
+    // Newest first: row r is issue kIssues - r, its hit on page 2.
+    const auto expected = [](int row) {
+        return QString("Zemlo %1|2|Reis|Artikel %1|An").arg(kIssues - row);
+    };
+    for (int r = 0; r <= last_in_sight; ++r)
+        EXPECT_EQ(shown(r), expected(r));
+    QSet<QString> ahead;
+    for (int r = 0; r < 2 * (last_in_sight + 1); ++r)
+        ahead.insert(list->item(r, 0)->text());
+    EXPECT_TRUE(read.subtract(ahead).isEmpty())
+        << "read beyond a screen ahead: " << QStringList(read.values()).join(", ").toStdString();
+    EXPECT_EQ(list->item(kIssues - 1, 4), nullptr) << "not read before it is seen";
+
+    read.clear();
+    list->scrollToBottom();
+    for (int r = list->rowAt(0); r < kIssues; ++r)
+        EXPECT_EQ(shown(r), expected(r));
+    EXPECT_TRUE(read.contains("Zemlo 1"));
+    list->scrollToItem(list->item(kIssues / 2, 0));
+    EXPECT_EQ(shown(kIssues / 2), expected(kIssues / 2));
+    set_entry_read_hook({});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // Without PDFs there is nothing to index: the page says why and offers no build.
 TEST_F(FulltextPageTest, SaysWhenThereAreNoPdfs) {
     const QString par = dir.filePath("bin/par");
@@ -787,6 +848,7 @@ TEST_F(FulltextDemoTest, FindsTheDemoPdfsWordsWithTheirEntries) {
     demo::DemoOptions options;
     options.issues = 12;
     options.specials = 1;
+    options.pdf_pages = 10; // quicker to write and to read
     const demo::DemoResult demo = demo::write_demo(dir.path(), options);
     demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", demo.pdf_folder, true);
     start();

@@ -415,8 +415,44 @@ TEST_F(DemoTest, PdfHasOnePagePerIssuePage) {
         }();
         EXPECT_EQ(head, "%PDF-");
         EXPECT_EQ(pdf_page_count(path), std::min(last_page.value(name), 60));
-        EXPECT_LT(QFileInfo(path).size(), 200 * 1024) << "small: text only";
     }
+}
+
+// Magazine pages: A4, every page with a photo, the photos JPEGs stored once however often they
+// are shown (which keeps writing quick), some megabytes for 60 pages, and pages full of text.
+TEST_F(DemoTest, PdfsAreA4MagazinesWithPhotosStoredOnce) {
+    const QString file = pdf_file_name("Zemlo 120");
+    const QString path = demo().pdf_folder + file;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString latin1 = QString::fromLatin1(bytes);
+    const int pages = pdf_page_count(path);
+    ASSERT_EQ(pages, 60);
+    static const QRegularExpression a4(
+        QStringLiteral("/MediaBox \\[0 0 595(\\.0+)? 842(\\.0+)?\\]"));
+    EXPECT_EQ(latin1.count(a4), pages);
+
+    const qsizetype images = bytes.count("/Subtype /Image");
+    EXPECT_EQ(bytes.count("/Filter /DCTDecode"), images) << "every picture a JPEG";
+    EXPECT_GE(images, 2);
+    EXPECT_LE(images, 6);
+    // The pages' resources name the pictures they show.
+    static const QRegularExpression shown(QStringLiteral("/Im\\d+ (\\d+) 0 R"));
+    QSet<QString> distinct;
+    int shows = 0;
+    for (auto it = shown.globalMatch(latin1); it.hasNext(); ++shows)
+        distinct.insert(it.next().captured(1));
+    EXPECT_GE(shows, pages);
+    EXPECT_EQ(distinct.size(), images);
+
+    EXPECT_GT(bytes.size(), 1 << 20);
+    EXPECT_LT(bytes.size(), 8 << 20);
+    int full = 0;
+    for (const QString &text : demo().page_texts.value(file))
+        full +=
+            text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size() > 400;
+    EXPECT_GT(full, pages / 2) << "most pages hold hundreds of words";
 }
 
 // The pages carry text that search can find: each entry's title on its pages, its description
@@ -480,6 +516,28 @@ TEST_F(DemoTest, PageTextsDependOnlyOnTheSeed) {
     EXPECT_FALSE(a.page_texts == c.page_texts);
     small.pdfs = false;
     EXPECT_TRUE(demo::write_demo(folder("text_d"), small).page_texts.isEmpty());
+}
+
+// Fewer pages make shorter PDFs of the same issues and leave the database as it is.
+TEST_F(DemoTest, FewerPdfPagesShortenThePdfsOnly) {
+    demo::DemoOptions options;
+    options.issues = 6;
+    options.specials = 1;
+    const demo::DemoResult full = demo::write_demo(folder("pages_60"), options);
+    options.pdf_pages = 4;
+    const demo::DemoResult short_ = demo::write_demo(folder("pages_4"), options);
+    EXPECT_TRUE(dump(full.database_path) == dump(short_.database_path));
+    EXPECT_EQ(short_.issues_with_pdf, full.issues_with_pdf);
+    ASSERT_EQ(short_.page_texts.keys().size(), full.page_texts.keys().size());
+    bool longer = false;
+    for (auto it = full.page_texts.begin(); it != full.page_texts.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QStringList &pages = short_.page_texts.value(it.key());
+        EXPECT_EQ(pages.size(), std::min<qsizetype>(it.value().size(), 4));
+        EXPECT_EQ(pdf_page_count(short_.pdf_folder + it.key()), pages.size());
+        longer |= it.value().size() > 4;
+    }
+    EXPECT_TRUE(longer) << "the full PDFs have more than four pages";
 }
 
 TEST_F(DemoTest, SameSeedGivesTheSameDatabaseAndAnotherSeedDoesNot) {
@@ -563,19 +621,21 @@ TEST_F(DemoTest, EntriesOptionSpreadsTheTotalOverAllIssues) {
 
 TEST_F(DemoTest, RefusesOptionsOutOfRange) {
     struct Case {
-        int issues, specials, entries;
+        int issues, specials, entries, pdf_pages = 60;
     };
     const Case cases[] = {
-        {0, 3, 0}, {-1, 3, 0}, {demo::kMaxIssues + 1, 0, 0}, {5, -1, 0}, {5, 0, -1}};
+        {0, 3, 0},    {-1, 3, 0},    {demo::kMaxIssues + 1, 0, 0},     {5, -1, 0}, {5, 0, -1},
+        {5, 0, 0, 0}, {5, 0, 0, -1}, {5, 0, 0, demo::kMaxPdfPages + 1}};
     for (const Case &c : cases) {
         demo::DemoOptions options;
         options.issues = c.issues;
         options.specials = c.specials;
         options.entries = c.entries;
+        options.pdf_pages = c.pdf_pages;
         options.pdfs = false;
         const QString where = folder("refused");
         EXPECT_THROW(demo::write_demo(where, options), std::runtime_error)
-            << c.issues << " " << c.specials << " " << c.entries;
+            << c.issues << " " << c.specials << " " << c.entries << " " << c.pdf_pages;
         EXPECT_FALSE(QFileInfo::exists(where)) << "nothing written";
     }
 }
@@ -649,17 +709,20 @@ TEST_F(DemoTest, AnExistingSetupFileIsKeptUnlessReplacingIsAsked) {
     const QString bin = folder("kept");
     ASSERT_TRUE(QFile::link(QStringLiteral(ZEMLO_DEMO_EXE), bin + "/zemlo_demo"));
     QProcess script;
-    script.start("bash",
-                 {QStringLiteral(ZEMLO_SOURCE_DIR "/scripts/demo.sh"), bin, folder("kept/run")});
+    script.start("bash", {QStringLiteral(ZEMLO_SOURCE_DIR "/scripts/demo.sh"), bin,
+                          folder("kept/run"), "--issues", "3"});
     ASSERT_TRUE(script.waitForFinished(120000));
     EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(folder("kept/run/zemlo_db/zemlo_db.db")));
     EXPECT_EQ(contents(), QString::fromUtf8(users));
+    // The options after the folders reach the generator: three issues and the three specials.
+    EXPECT_EQ(scalar(folder("kept/run/zemlo_db/zemlo_db.db"), "SELECT count(*) FROM zemlo_cover"),
+              6);
 
     // Without a setup file it writes the demo's.
     QFile::remove(setup);
-    script.start("bash",
-                 {QStringLiteral(ZEMLO_SOURCE_DIR "/scripts/demo.sh"), bin, folder("kept/run")});
+    script.start("bash", {QStringLiteral(ZEMLO_SOURCE_DIR "/scripts/demo.sh"), bin,
+                          folder("kept/run"), "--issues", "3"});
     ASSERT_TRUE(script.waitForFinished(120000));
     EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     EXPECT_TRUE(contents().contains("plaats 1:" + folder("kept/run/pdf") + "/"))

@@ -189,6 +189,7 @@ class TranslatedWindowsTest : public MainWindowTest {
         demo::DemoOptions options;
         options.issues = 12;
         options.specials = 1;
+        options.pdf_pages = 4; // enough to open one at page 2
         demo_ = demo::write_demo(dir.path(), options);
         demo::write_setup_file(dir.filePath("bin/par"), "zemlo_index", demo_.pdf_folder, true);
     }

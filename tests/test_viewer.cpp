@@ -488,6 +488,29 @@ TEST_F(ViewerTest, TheIndexFollowsThePage) {
     EXPECT_EQ(open_documents(), 1);
 }
 
+// The index is read while the page renders: the first paint that shows the page shows the index
+// of its magazine beside it, not one of the magazine before, nor an empty list.
+TEST_F(ViewerTest, ThePageIsPaintedWithItsIndexBesideIt) {
+    make();
+    open(magazine, kLente, 2);
+    ASSERT_EQ(index_texts(), QStringList({"2-3   Voorjaar"}));
+    QStringList beside_first_paint;
+    bool painted = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(viewer->page_view(), &PdfPageView::page_painted, viewer.get(), [&] {
+            if (painted || !viewer->page_view()->shown_page_rendered()) return;
+            painted = true;
+            beside_first_paint = index_texts();
+        });
+    viewer->open_pdf(magazine, kZemlo120, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 10000));
+    QObject::disconnect(watch);
+    EXPECT_EQ(beside_first_paint.size(), 7) << beside_first_paint.join(" / ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->index_pending(); }, 5000));
+    EXPECT_EQ(marked(), "Kort nieuws");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(ViewerTest, TheEntryHoldingThePageIsMarkedAsThePageChanges) {
     make();
     open(magazine, kZemlo120, 1);

@@ -5,22 +5,32 @@
 
 #include "archive/pdf_names.h"
 
+#include <QBrush>
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPolygonF>
+#include <QRawFont>
+#include <QThread>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace zemlo::demo {
@@ -64,7 +74,7 @@ class Rng {
 
 // Separate streams, so that turning PDFs off or changing the cover drawing leaves the
 // entries of a seed unchanged.
-enum Stream : quint64 { kLayout = 1, kEntries, kCovers, kForum, kDays, kPdfs, kPageText };
+enum Stream : quint64 { kLayout = 1, kEntries, kCovers, kForum, kDays, kPdfs, kPageText, kPhotos };
 
 // --- vocabularies and text pieces -----------------------------------------------------------
 
@@ -516,143 +526,762 @@ void remove_file(const QString &path) {
 
 // --- PDFs -----------------------------------------------------------------------------------
 
-constexpr int kMaxPdfPages = 60;
-
-// The words of the filler sentences: everyday Dutch, accented words among them.
-const QStringList kFillerWords = split(
-    "de|het|een|en|van|in|op|met|voor|over|bij|naar|onder|langs|licht|schaduw|camera|lens|"
-    "zoeker|sluiter|beeld|kleur|contrast|avond|ochtend|stad|haven|molen|rivier|straat|plein|"
-    "café|museum|reünie|ideeën|één|privé|België|enquête|geïnteresseerd|coördinatie|financiële|"
-    "creëren|naïef|cliché|crème|zeeën|rustig|helder|zacht|warm|koel|wolken|regen|zon|wind");
-
-constexpr int kLineChars = 68;  // a text line at 9 points fits the page with room to spare
-constexpr int kTitleChars = 48; // a title at 11 points, bold
-
-// Greedy, by characters, so that the lines (and so the text of each page) are known exactly.
-QStringList wrapped(const QString &text, int width) {
-    QStringList lines;
-    QString line;
-    for (const QString &word : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            lines.append(line);
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    if (!line.isEmpty()) lines.append(line);
-    return lines;
-}
-
-QString filler_sentence(Rng &rng) {
-    QStringList words;
-    const int count = rng.range(6, 11);
-    for (int i = 0; i < count; ++i)
-        words.append(rng.pick(kFillerWords));
-    return capitalized(words.join(u' ')) + u'.';
-}
-
-struct PdfLine {
-    QString text;
-    bool bold = false;
+// The running text of the articles: whole Dutch sentences, accented words among them. Every word
+// keeps one form on all the demo's pages (never "beeld" beside "beelden"), because a search finds
+// all forms of a word and the demo promises the pages each word is written on.
+const QStringList kFillerSentences = {
+    "Wie vroeg opstaat, ziet het landschap veranderen in de eerste zon van de dag.",
+    "Een statief geeft rust, en rust geeft ruimte om na te denken over de compositie.",
+    "In het café naast het museum bespraken we de ideeën voor de volgende excursie.",
+    "De reünie van de werkgroep bracht oude bekenden en nieuwkomers samen.",
+    "Een reis door België leverde opvallend veel motieven op: kerken, markten en kanalen.",
+    "Kies één lens voor een hele dag en ontdek wat dat met je blik doet.",
+    "Het histogram vertelt meer over de belichting dan het schermpje achterop de camera.",
+    "Tegenlicht is lastig, maar het geeft een gloed om haren en bladeren.",
+    "Met een trage sluiter wordt een drukke straat een stille stroom van lichtsporen.",
+    "Wie geïnteresseerd is in de techniek, vindt achterin een overzicht van alle instellingen.",
+    "Zonder goede coördinatie loopt een groepsuitje met twintig deelnemers snel uit de hand.",
+    "De financiële kant valt soms tegen: vergeet de accu's en de geheugenkaartjes niet.",
+    "Probeer zelf een sfeer te creëren met een lamp, een kaars of een raam op het noorden.",
+    "Het is geen cliché: de beste camera is de camera die je bij je hebt.",
+    "Een naïeve blik kan soms meer opleveren dan veel ervaring.",
+    "Bij de crème de la crème is geduld het belangrijkste gereedschap.",
+    "Tussen de zeeën van bloembollen in de Bollenstreek lopen smalle fietspaden.",
+    "Een privé rondleiding door het atelier bleef de groep nog weken bij.",
+    "De enquête onder de lezers leverde honderden reacties op.",
+    "Zet de camera op handmatig en neem de tijd voor elke opname.",
+    "Mist maakt van elke boom een silhouet en van elke weg een raadsel.",
+    "Met een polarisatiefilter wordt de lucht donkerder en verdwijnt de glans van het water.",
+    "Het gouden uur duurt korter dan je denkt, dus wees op tijd op je plek.",
+    "Een kleine lichtbak en wat wit karton zijn genoeg voor een eenvoudige opstelling thuis.",
+    "Bij het afdrukken telt het papier: mat en glanzend geven een totaal andere indruk.",
+    "In de winter staat de zon laag, en dat geeft ook midden op de dag lange schaduwen.",
+    "Vogels benader je het dichtst vanuit een schuilhut, vroeg in de ochtend.",
+    "Wie scherp wil stellen op een oog, kiest één meetpunt en een open diafragma.",
+    "Na afloop werd er nagepraat bij koffie met appeltaart.",
+    "De jury zocht originaliteit, vakmanschap en een verhaal dat blijft hangen.",
+    "Een goede foto begint met kijken, ruim voordat je de ontspanknop indrukt.",
+    "Regen op de ruit geeft een zachte waas die ieder gezicht iets mysterieus meegeeft.",
+    "Kleur trekt de aandacht, maar zwart en wit tonen de vorm.",
+    "Neem altijd een reservekaart mee, en een doekje voor de lens.",
+    "De volgende bijeenkomst is in het voorjaar; het programma staat op het forum.",
+    "Macro vraagt om geduld: één windvlaag en alles beweegt.",
+    "Naast het onderwerp telt ook wat er achter gebeurt.",
+    "Een wandeling over de kade bij valavond levert altijd iets bijzonders op.",
 };
 
-// What each page says besides the issue's name and the page number: page 2 welcomes the reader
-// (with "fotografie" broken over two lines), every later page holds the title of each entry on
-// it, an entry's first page also its description, and a few filler sentences.
-std::vector<std::vector<PdfLine>> plan_page_lines(const Issue &is, int pages, Rng &rng) {
-    std::vector<std::vector<PdfLine>> out(pages);
-    for (int page = 2; page <= pages; ++page) {
-        std::vector<PdfLine> &lines = out[page - 1];
-        if (page == 2) {
-            lines.push_back(
-                {QStringLiteral("Welkom bij %1. Dit blad gaat over foto-").arg(is.name)});
-            lines.push_back({QStringLiteral("grafie: over licht, over camera's en over de mensen "
-                                            "erachter.")});
+// Intermediate headings of the articles.
+const QStringList kSubheads =
+    split("Het juiste moment|Voorbereiding|Aan de slag|Tot slot|Waar en wanneer|Onderweg|"
+          "Een tweede blik|Wat je nodig hebt|Achter de schermen");
+
+const QStringList kCaptions = split(
+    "Ochtendmist bij de molen|Zonsondergang aan zee|Spiegeling in de gracht|Herfstbos op de "
+    "Veluwe|Reiger in het riet|Stadslichten na de regen|Duinen bij Texel|Klaproos in tegenlicht|"
+    "Havenkranen in de schemering|Sneeuw op de hei|Kade in het blauwe uur|Zomeravond in het park");
+
+// The names under the photos and in the colophon.
+const QStringList kPhotographers =
+    split("Anouk Kramer|Johan Hoekstra|Sanne Willems|Gerrit Prins|Lotte Blom|Femke Huisman|"
+          "Kees Kuipers|Marloes Veenstra");
+
+const QStringList kSlogans =
+    split("Scherper dan ooit.|Voor wie verder kijkt.|Snel, stil en licht.|Gemaakt voor onderweg."
+          "|Ieder detail telt.");
+
+constexpr qreal kPageWidth = 595; // A4, in points
+constexpr qreal kPageHeight = 842;
+constexpr qreal kMargin = 42;
+constexpr qreal kBodyTop = 62;
+constexpr qreal kBodyBottom = 802;
+// Wide enough that a text reader never runs a line on into the next column.
+constexpr qreal kGutter = 20;
+
+enum TextStyle { kHead, kKicker, kHeading, kLead, kBody, kSubhead, kCaption, kStyleCount };
+
+struct StyleSpec {
+    const char *family;
+    qreal size;
+    bool bold, italic;
+    qreal leading;
+};
+
+const StyleSpec kStyles[kStyleCount] = {
+    {"Liberation Sans", 8.5, true, false, 11},   // running head
+    {"Liberation Sans", 8.5, true, false, 13},   // section above a heading
+    {"Liberation Sans", 25, true, false, 28},    // heading
+    {"Liberation Serif", 12, false, true, 15.5}, // lead
+    {"Liberation Serif", 10, false, false, 13},  // running text
+    {"Liberation Sans", 10, true, false, 14},    // intermediate heading
+    {"Liberation Sans", 7.5, false, true, 9.5},  // caption
+};
+
+struct TextLine {
+    QString text;
+    bool justified = false;
+};
+
+// Draws a page's lines and notes each as drawn, in order. Each word is measured and its glyphs
+// looked up once per file: laying out every line anew would cost most of the writing.
+class Typesetter {
+  public:
+    explicit Typesetter(QPainter &painter) : p_(painter) {
+        for (int s = 0; s < kStyleCount; ++s) {
+            QFont font(QString::fromLatin1(kStyles[s].family));
+            font.setBold(kStyles[s].bold);
+            font.setItalic(kStyles[s].italic);
+            fonts_[s] = QRawFont::fromFont(font);
+            fonts_[s].setPixelSize(kStyles[s].size); // points: the writer counts 72 to the inch
+            const Shaped &blank = shaped(s, QStringLiteral(" "));
+            space_[s] = blank.width;
+            blank_[s] = blank.glyphs.value(0);
         }
-        bool any = page == 2;
-        for (const PageEntry &e : is.page_entries) {
-            if (page < e.first_page || page > std::max(e.first_page, e.last_page)) continue;
-            any = true;
-            for (const QString &l : wrapped(e.title, kTitleChars))
-                lines.push_back({l, true});
-            if (page == e.first_page)
-                for (const QString &l : wrapped(e.description, kLineChars))
-                    lines.push_back({l});
-        }
-        if (!any) lines.push_back({QStringLiteral("Advertentie"), true});
-        QStringList filler;
-        const int sentences = rng.range(1, 3);
-        for (int i = 0; i < sentences; ++i)
-            filler.append(filler_sentence(rng));
-        for (const QString &l : wrapped(filler.join(u' '), kLineChars))
-            lines.push_back({l});
     }
+
+    qreal leading(int style) const { return kStyles[style].leading; }
+    qreal width(int style, const QString &word) { return shaped(style, word).width; }
+
+    // Greedy, at blanks only, so that no word but the one meant to is ever broken; a line feed
+    // in the text ends a line that is still set full width.
+    std::vector<TextLine> wrap(int style, const QString &text, qreal measure) {
+        std::vector<TextLine> out;
+        const QStringList parts = text.split(u'\n');
+        for (int part = 0; part < int(parts.size()); ++part) {
+            QString line;
+            qreal used = 0;
+            for (const QString &word : parts[part].split(u' ', Qt::SkipEmptyParts)) {
+                const qreal w = width(style, word);
+                if (!line.isEmpty() && used + space_[style] + w > measure) {
+                    out.push_back({line, true});
+                    line.clear();
+                    used = 0;
+                }
+                if (!line.isEmpty()) {
+                    line += u' ';
+                    used += space_[style];
+                }
+                line += word;
+                used += w;
+            }
+            if (!line.isEmpty()) out.push_back({line, part + 1 < int(parts.size())});
+        }
+        return out;
+    }
+
+    // One line with its baseline at `baseline`, spread to `measure` when justified.
+    void draw(int style, qreal x, qreal baseline, const TextLine &line, qreal measure = 0) {
+        const QStringList words = line.text.split(u' ');
+        qreal gap = space_[style];
+        if (line.justified && measure > 0 && words.size() > 1) {
+            qreal natural = space_[style] * qreal(words.size() - 1);
+            for (const QString &w : words)
+                natural += width(style, w);
+            const qreal extra = (measure - natural) / qreal(words.size() - 1);
+            // Ragged rather than gaps a reader might take for a column's edge.
+            if (extra > 0 && extra < 3 * space_[style]) gap += extra;
+        }
+        // The line as one run of glyphs, blanks included, from the words shaped before.
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        qreal at = 0;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            // Held only until the next word is looked up: a lookup may move what it keeps.
+            const Shaped &word = shaped(style, words[i]);
+            glyphs += word.glyphs;
+            for (const QPointF &p : word.positions)
+                positions.append(p + QPointF(at, 0));
+            at += word.width;
+            if (i + 1 < words.size()) {
+                glyphs += blank_[style];
+                positions.append(QPointF(at, 0));
+                at += gap;
+            }
+        }
+        QGlyphRun run;
+        run.setRawFont(fonts_[style]);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p_.drawGlyphRun(QPointF(x, baseline), run);
+        drawn.append(line.text);
+    }
+
+    void draw_at(int style, qreal x, qreal baseline, const QString &text) {
+        draw(style, x, baseline, TextLine{text, false});
+    }
+
+    QStringList drawn; // this page's lines
+
+  private:
+    // A word's glyphs, unshaped: no ligature hides a letter from a text reader.
+    struct Shaped {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        qreal width = 0;
+    };
+    const Shaped &shaped(int style, const QString &word) {
+        auto it = shaped_[style].constFind(word);
+        if (it != shaped_[style].constEnd()) return *it;
+        Shaped s;
+        s.glyphs = fonts_[style].glyphIndexesForString(word);
+        const QList<QPointF> advances =
+            fonts_[style].advancesForGlyphIndexes(s.glyphs, QRawFont::KernedAdvances);
+        for (const QPointF &a : advances) {
+            s.positions.append(QPointF(s.width, 0));
+            s.width += a.x();
+        }
+        return *shaped_[style].insert(word, s);
+    }
+
+    QPainter &p_;
+    QRawFont fonts_[kStyleCount];
+    qreal space_[kStyleCount] = {};
+    quint32 blank_[kStyleCount] = {};
+    QHash<QString, Shaped> shaped_[kStyleCount];
+};
+
+// Lines flow down a column and on into the next; photos shorten columns at their top or foot.
+class ColumnFlow {
+  public:
+    struct Column {
+        qreal x, top, bottom;
+    };
+    ColumnFlow(std::vector<Column> columns, qreal measure)
+        : columns_(std::move(columns)), measure_(measure) {
+        if (!columns_.empty()) y_ = columns_[0].top;
+    }
+    qreal measure() const { return measure_; }
+    bool full() const { return column_ >= columns_.size(); }
+
+    // The top of room for `height` in this column or a later one; nothing once the page is full.
+    std::optional<QPointF> take(qreal height) {
+        while (!full()) {
+            if (y_ + height <= columns_[column_].bottom) {
+                const QPointF at(columns_[column_].x, y_);
+                y_ += height;
+                return at;
+            }
+            if (++column_ < columns_.size()) y_ = columns_[column_].top;
+        }
+        return std::nullopt;
+    }
+    bool fits(qreal height) const {
+        for (size_t c = column_; c < columns_.size(); ++c)
+            if ((c == column_ ? y_ : columns_[c].top) + height <= columns_[c].bottom) return true;
+        return false;
+    }
+    // Space between paragraphs, never at the top of a column.
+    void space(qreal height) {
+        if (!full() && y_ > columns_[column_].top) y_ += height;
+    }
+
+  private:
+    std::vector<Column> columns_;
+    qreal measure_;
+    size_t column_ = 0;
+    qreal y_ = 0;
+};
+
+QString filler_paragraph(Rng &rng) {
+    QStringList sentences;
+    const int count = rng.range(3, 6);
+    while (sentences.size() < count) {
+        const QString &s = rng.pick(kFillerSentences);
+        if (!sentences.contains(s)) sentences.append(s);
+    }
+    return sentences.join(u' ');
+}
+
+// Draws the picture filling `frame`, cut to it; the whole picture is embedded, so that a picture
+// shown on many pages is stored in the file once.
+void draw_photo(QPainter &p, const QRectF &frame, const QImage &photo) {
+    const qreal scale = std::max(frame.width() / photo.width(), frame.height() / photo.height());
+    const QSizeF size(photo.width() * scale, photo.height() * scale);
+    p.save();
+    p.setClipRect(frame);
+    p.drawImage(QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), photo);
+    p.restore();
+}
+
+// One magazine: a cover, the editor's page, one page or more per entry, advertisements.
+class Magazine {
+  public:
+    Magazine(const Issue &is, const std::vector<QImage> &photos, quint32 seed)
+        : is_(is), rng_(seed, kPageText) {
+        // A few pictures per file, used again and again: the file stays a few megabytes.
+        const int wanted = std::min<int>(4, int(photos.size()));
+        std::vector<int> order(photos.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        for (int i = 0; i < wanted; ++i) {
+            const int j = i + rng_.below(int(order.size()) - i);
+            std::swap(order[size_t(i)], order[size_t(j)]);
+            photos_.push_back(&photos[size_t(order[size_t(i)])]);
+        }
+    }
+
+    QStringList write(const QString &path, int pages) {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(is_.name);
+        writer.setCreator(QStringLiteral("zemlo_demo"));
+        QPainter p;
+        if (!p.begin(&writer)) fail(QStringLiteral("cannot write %1").arg(path));
+        p.setRenderHint(QPainter::Antialiasing);
+        QStringList texts;
+        Typesetter t(p);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) writer.newPage();
+            t.drawn.clear();
+            if (page == 1)
+                cover(p, t);
+            else
+                inside(p, t, page);
+            texts.append(t.drawn.join(u'\n'));
+        }
+        if (!p.end() || !QFileInfo::exists(path)) fail(QStringLiteral("cannot write %1").arg(path));
+        return texts;
+    }
+
+  private:
+    const QImage &photo() { return *photos_[size_t(rng_.below(int(photos_.size())))]; }
+    QString month() const { return kMonths[is_.month] + u' ' + QString::number(is_.year); }
+
+    void cover(QPainter &p, Typesetter &t) {
+        draw_photo(p, QRectF(0, 0, kPageWidth, kPageHeight), photo());
+        p.fillRect(QRectF(0, 0, kPageWidth, 190), QColor(0, 0, 0, 110));
+        p.setPen(Qt::white);
+        t.draw_at(kSubhead, kMargin, 172, is_.name);
+        t.draw_at(kSubhead, kPageWidth - kMargin - t.width(kSubhead, month()), 172, month());
+        QFont masthead(QStringLiteral("Liberation Sans"));
+        masthead.setPointSizeF(118);
+        masthead.setBold(true);
+        masthead.setHintingPreference(QFont::PreferNoHinting);
+        p.setFont(masthead);
+        p.drawText(QRectF(0, 18, kPageWidth, 136), Qt::AlignCenter, QStringLiteral("ZEMLO"));
+        t.drawn.append(QStringLiteral("ZEMLO"));
+        // Three of the issue's articles announced at the foot.
+        qreal y = kPageHeight - 60;
+        int shown = 0;
+        for (auto e = is_.page_entries.rbegin(); e != is_.page_entries.rend() && shown < 3; ++e) {
+            if (e->title == QLatin1String("Voorwoord") || e->title.size() > 40) continue;
+            const QRectF band(kMargin - 8, y - 21, t.width(kSubhead, e->title) * 1.8 + 16, 29);
+            p.fillRect(band, QColor(0, 0, 0, 120));
+            p.setPen(Qt::white);
+            QFont big(QStringLiteral("Liberation Sans"));
+            big.setPointSizeF(18);
+            big.setBold(true);
+            big.setHintingPreference(QFont::PreferNoHinting);
+            p.setFont(big);
+            p.drawText(QPointF(kMargin, y), e->title);
+            t.drawn.append(e->title);
+            y -= 40;
+            ++shown;
+        }
+        p.setPen(QColor(230, 230, 230));
+        t.draw_at(kCaption, kPageWidth - kMargin, kPageHeight - 20, QStringLiteral("1"));
+    }
+
+    void running_head(QPainter &p, Typesetter &t, int page) {
+        p.setPen(QColor(40, 40, 40));
+        const bool left_hand = page % 2 == 0;
+        const QString name = is_.name;
+        const qreal name_x = left_hand ? kPageWidth - kMargin - t.width(kHead, name) : kMargin;
+        t.draw_at(kHead, name_x, 38, name);
+        p.setPen(QColor(120, 120, 120));
+        // No month here: month names share their stems with first names ("maart", "Maarten").
+        const QString motto = QStringLiteral("Maandblad voor fotoliefhebbers");
+        const qreal motto_x =
+            left_hand ? name_x - 14 - t.width(kHead, motto) : name_x + t.width(kHead, name) + 14;
+        t.draw_at(kHead, motto_x, 38, motto);
+        p.setPen(QPen(QColor(150, 150, 150), 0.6));
+        p.drawLine(QPointF(kMargin, 45), QPointF(kPageWidth - kMargin, 45));
+    }
+
+    void folio(QPainter &p, Typesetter &t, int page) {
+        p.setPen(QColor(40, 40, 40));
+        const QString number = QString::number(page);
+        const bool left_hand = page % 2 == 0;
+        t.draw_at(kHead, left_hand ? kMargin : kPageWidth - kMargin - t.width(kHead, number), 38,
+                  number);
+    }
+
+    void inside(QPainter &p, Typesetter &t, int page) {
+        running_head(p, t, page);
+        const PageEntry *starting = nullptr;
+        const PageEntry *going_on = nullptr;
+        for (const PageEntry &e : is_.page_entries) {
+            if (page == e.first_page) starting = &e;
+            if (page > e.first_page && page <= e.last_page) going_on = &e;
+        }
+        if (page == 2)
+            editorial(p, t);
+        else if (starting)
+            article_start(p, t, *starting,
+                          page == std::max(starting->first_page, starting->last_page));
+        else if (going_on)
+            article_page(p, t, *going_on, page == going_on->last_page);
+        else
+            advertisement(p, t);
+        folio(p, t, page);
+    }
+
+    static qreal measure_of(int columns) {
+        return (kPageWidth - 2 * kMargin - kGutter * (columns - 1)) / columns;
+    }
+    static qreal column_x(int columns, int c) {
+        return kMargin + c * (measure_of(columns) + kGutter);
+    }
+
+    // A heading set across the page; returns the y below it.
+    qreal banner(QPainter &p, Typesetter &t, const QString &kicker, const QString &heading,
+                 const QString &lead, qreal lead_measure) {
+        qreal y = kBodyTop;
+        if (!kicker.isEmpty()) {
+            p.setPen(QColor(190, 40, 30));
+            y += t.leading(kKicker);
+            t.draw_at(kKicker, kMargin, y - 3, kicker.toUpper());
+        }
+        p.setPen(QColor(20, 20, 20));
+        for (const TextLine &l : t.wrap(kHeading, heading, kPageWidth - 2 * kMargin)) {
+            y += t.leading(kHeading);
+            t.draw_at(kHeading, kMargin, y - 6, l.text);
+        }
+        if (!lead.isEmpty()) {
+            y += 6;
+            p.setPen(QColor(60, 60, 60));
+            for (const TextLine &l : t.wrap(kLead, lead, lead_measure)) {
+                y += t.leading(kLead);
+                t.draw_at(kLead, kMargin, y - 4, l.text);
+            }
+        }
+        y += 10;
+        p.setPen(QPen(QColor(190, 40, 30), 1.2));
+        p.drawLine(QPointF(kMargin, y - 4), QPointF(kMargin + 60, y - 4));
+        return y + 4;
+    }
+
+    // A photo with its caption below; returns the y below both.
+    struct Placed {
+        QRectF frame;
+        QString caption;
+    };
+    Placed place_photo(const QRectF &frame) {
+        return {frame,
+                rng_.pick(kCaptions) + QStringLiteral(". Foto: ") + rng_.pick(kPhotographers)};
+    }
+    void draw_photos(QPainter &p, Typesetter &t, const std::vector<Placed> &placed) {
+        for (const Placed &ph : placed) {
+            draw_photo(p, ph.frame, photo());
+            p.setPen(QColor(90, 90, 90));
+            t.draw_at(kCaption, ph.frame.left(), ph.frame.bottom() + 10, ph.caption);
+        }
+    }
+    static constexpr qreal kCaptionRoom = 18;
+
+    // Running text with intermediate headings until the page is full; at an article's end it
+    // stops at the end of a paragraph.
+    void fill(QPainter &p, Typesetter &t, ColumnFlow &flow, const QString &first_heading, bool ends,
+              const QString &first_text = {}) {
+        p.setPen(QColor(25, 25, 25));
+        const qreal body = t.leading(kBody);
+        int paragraph = 0;
+        auto heading = [&](const QString &text) {
+            flow.space(6);
+            const std::vector<TextLine> lines = t.wrap(kSubhead, text, flow.measure());
+            // Never alone at the foot of a column.
+            const qreal height = t.leading(kSubhead) * qreal(lines.size()) + 2 * body;
+            if (!flow.fits(height)) return false;
+            for (const TextLine &l : lines) {
+                const std::optional<QPointF> at = flow.take(t.leading(kSubhead));
+                if (!at) return false;
+                p.setPen(QColor(190, 40, 30));
+                t.draw_at(kSubhead, at->x(), at->y() + t.leading(kSubhead) - 4, l.text);
+            }
+            p.setPen(QColor(25, 25, 25));
+            return true;
+        };
+        if (!first_heading.isEmpty() && !heading(first_heading)) return;
+        for (;;) {
+            const QString text =
+                paragraph == 0 && !first_text.isEmpty() ? first_text : filler_paragraph(rng_);
+            const std::vector<TextLine> lines = t.wrap(kBody, text, flow.measure());
+            const QString subhead =
+                paragraph > 0 && paragraph % 3 == 0 ? rng_.pick(kSubheads) : QString();
+            // An article ends with a whole paragraph, its heading never left above nothing.
+            const qreal needed =
+                body * qreal(lines.size()) + (subhead.isEmpty() ? 0 : t.leading(kSubhead) + 6);
+            if (ends && paragraph > 0 && !flow.fits(needed)) return;
+            if (!subhead.isEmpty() && !heading(subhead)) return;
+            for (const TextLine &l : lines) {
+                const std::optional<QPointF> at = flow.take(body);
+                if (!at) return;
+                t.draw(kBody, at->x(), at->y() + body - 3, l, flow.measure());
+            }
+            flow.space(4);
+            ++paragraph;
+        }
+    }
+
+    void editorial(QPainter &p, Typesetter &t) {
+        const qreal top =
+            banner(p, t, QStringLiteral("Redactioneel"), QStringLiteral("Van de redactie"), {}, 0);
+        const int columns = 2;
+        const qreal m = measure_of(columns);
+        const QRectF picture(column_x(columns, 1), top, m, m * 0.75);
+        const std::vector<Placed> photos = {place_photo(picture)};
+        ColumnFlow flow({{column_x(columns, 0), top, kBodyBottom},
+                         {column_x(columns, 1), picture.bottom() + kCaptionRoom, kBodyBottom - 80}},
+                        m);
+        // "fotografie" broken at a line's end, as a reader must join it.
+        const QString welcome =
+            QStringLiteral("Welkom bij %1. Dit blad gaat over foto-\ngrafie: over licht, over "
+                           "camera's en over de mensen erachter.")
+                .arg(is_.name);
+        fill(p, t, flow, {}, false, welcome);
+        p.setPen(QColor(25, 25, 25));
+        const qreal x = column_x(columns, 1);
+        qreal y = kBodyBottom - 80;
+        t.draw_at(kSubhead, x, y += 14, QStringLiteral("Colofon"));
+        const QString roles[] = {QStringLiteral("Hoofdredactie: "),
+                                 QStringLiteral("Beeldredactie: "), QStringLiteral("Vormgeving: ")};
+        for (const QString &role : roles)
+            t.draw_at(kCaption, x, y += 11, role + rng_.pick(kPhotographers));
+        t.draw_at(kCaption, x, y += 11, QStringLiteral("Redactieadres: Postbus 1234, Utrecht"));
+        draw_photos(p, t, photos);
+    }
+
+    void article_start(QPainter &p, Typesetter &t, const PageEntry &e, bool ends) {
+        const int columns = rng_.percent(65) ? 3 : 2;
+        const qreal m = measure_of(columns);
+        const qreal top =
+            banner(p, t, {}, e.title, e.description, columns == 3 ? 2 * m + kGutter : m);
+        // A wide photo over the first columns, unless the heading took too much of the page.
+        const int span = columns - 1;
+        const qreal wide = span * m + (span - 1) * kGutter;
+        const qreal height = std::min(wide * 0.62, (kBodyBottom - top) * 0.45);
+        std::vector<Placed> photos;
+        std::vector<ColumnFlow::Column> cols;
+        const bool with_photo = kBodyBottom - top > 300;
+        if (with_photo) photos.push_back(place_photo(QRectF(kMargin, top, wide, height)));
+        for (int c = 0; c < columns; ++c)
+            cols.push_back({column_x(columns, c),
+                            with_photo && c < span ? top + height + kCaptionRoom : top,
+                            kBodyBottom});
+        ColumnFlow flow(std::move(cols), m);
+        fill(p, t, flow, {}, ends);
+        draw_photos(p, t, photos);
+    }
+
+    void article_page(QPainter &p, Typesetter &t, const PageEntry &e, bool ends) {
+        const int columns = rng_.percent(70) ? 3 : 2;
+        const qreal m = measure_of(columns);
+        std::vector<ColumnFlow::Column> cols;
+        for (int c = 0; c < columns; ++c)
+            cols.push_back({column_x(columns, c), kBodyTop, kBodyBottom});
+        std::vector<Placed> photos;
+        const int kind = rng_.below(100);
+        if (kind < 70) {
+            // Upright in one column, at its top.
+            const int c = rng_.below(columns);
+            const qreal h = m * (columns == 3 ? 1.3 : 0.8);
+            photos.push_back(place_photo(QRectF(cols[size_t(c)].x, kBodyTop, m, h)));
+            cols[size_t(c)].top = kBodyTop + h + kCaptionRoom;
+        }
+        if (kind >= 45) {
+            // Across the foot of the page.
+            const qreal h = (kPageWidth - 2 * kMargin) * 0.42;
+            const qreal y = kBodyBottom - h - kCaptionRoom + 6;
+            photos.push_back(place_photo(QRectF(kMargin, y, kPageWidth - 2 * kMargin, h)));
+            for (ColumnFlow::Column &c : cols)
+                c.bottom = y - 10;
+        }
+        ColumnFlow flow(std::move(cols), m);
+        fill(p, t, flow, e.title, ends);
+        draw_photos(p, t, photos);
+    }
+
+    void advertisement(QPainter &p, Typesetter &t) {
+        p.setPen(QColor(130, 130, 130));
+        t.draw_at(kCaption, kMargin, kBodyTop + 8, QStringLiteral("Advertentie"));
+        const QRectF frame(kMargin, kBodyTop + 16, kPageWidth - 2 * kMargin, 470);
+        draw_photo(p, frame, photo());
+        p.setPen(QColor(20, 20, 20));
+        const QString product = rng_.pick(kProducts);
+        QFont big(QStringLiteral("Liberation Sans"));
+        big.setPointSizeF(34);
+        big.setBold(true);
+        big.setHintingPreference(QFont::PreferNoHinting);
+        p.setFont(big);
+        p.drawText(QPointF(kMargin, frame.bottom() + 60), product);
+        t.drawn.append(product);
+        t.draw_at(kLead, kMargin, frame.bottom() + 90, rng_.pick(kSlogans));
+        t.draw_at(kSubhead, kMargin, kBodyBottom - 10, QStringLiteral("Nu bij uw fotovakhandel."));
+    }
+
+    const Issue &is_;
+    Rng rng_;
+    std::vector<const QImage *> photos_;
+};
+
+// --- generated photos -----------------------------------------------------------------------
+
+// A ridge of hills across the picture, from summed waves.
+QPolygonF ridge(Rng &rng, int width, int height, qreal base, qreal amplitude) {
+    QPolygonF out;
+    const qreal f1 = 0.002 + rng.below(40) / 10000.0, f2 = 0.01 + rng.below(80) / 10000.0;
+    const qreal p1 = rng.below(628) / 100.0, p2 = rng.below(628) / 100.0;
+    out << QPointF(0, height);
+    for (int x = 0; x <= width; x += 8)
+        out << QPointF(x, base - amplitude *
+                                     (0.7 * std::sin(x * f1 + p1) + 0.3 * std::sin(x * f2 + p2)));
+    out << QPointF(width, height);
     return out;
 }
 
-// Writes the PDF and returns the text of each page as drawn, its lines joined by line feeds.
-QStringList write_pdf(const QString &path, const QString &issue_name,
-                      const std::vector<std::vector<PdfLine>> &page_lines) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(issue_name);
-    writer.setCreator(QStringLiteral("zemlo_demo"));
-    QPainter p;
-    if (!p.begin(&writer)) fail(QStringLiteral("cannot write %1").arg(path));
-    const QRect area = p.viewport();
-    // Unhinted: a PDF's glyphs scale anyway, and hinting every size costs most of the writing.
-    const auto pdf_font = [](int pixel_size, bool bold) {
-        QFont font = demo_font(pixel_size, bold);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        return font;
-    };
-    const QFont text_font = pdf_font(9, false);
-    const QFont title_font = pdf_font(11, true);
-    const QFont name_font = pdf_font(area.height() / 30, true);
-    const QFont number_font = pdf_font(area.height() / 4, true);
-    // Above and below the large page number.
-    const int bands[2][2] = {{area.height() * 13 / 100, area.height() * 39 / 100},
-                             {area.height() * 63 / 100, area.height() * 98 / 100}};
-    QStringList texts;
-    for (int page = 1; page <= int(page_lines.size()); ++page) {
-        if (page > 1) writer.newPage();
-        p.setFont(name_font);
-        p.drawText(area.adjusted(0, area.height() / 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                   issue_name);
-        QStringList drawn = {issue_name};
-        int band = 0;
-        int y = bands[0][0];
-        for (const PdfLine &line : page_lines[page - 1]) {
-            const int height = line.bold ? 15 : 12;
-            if (y + height > bands[band][1]) {
-                if (band == 1) break; // the page is full
-                band = 1;
-                y = bands[1][0];
-            }
-            y += height;
-            p.setFont(line.bold ? title_font : text_font);
-            p.drawText(QPoint(30, y), line.text);
-            drawn.append(line.text);
+QImage make_photo(Rng &rng, bool upright) {
+    const int w = upright ? 900 : 1200, h = upright ? 1200 : 800;
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const int hue = rng.below(360);
+    const int kind = rng.below(3);
+    if (kind == 0) {
+        // Hills under an evening sky, the sun low.
+        QLinearGradient sky(0, 0, 0, h * 0.75);
+        sky.setColorAt(0, QColor::fromHsv(hue, 140, 170));
+        sky.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 90, 250));
+        p.fillRect(image.rect(), sky);
+        QRadialGradient sun(QPointF(rng.range(w / 5, w * 4 / 5), h * 0.45), h * 0.18);
+        sun.setColorAt(0, QColor(255, 250, 225));
+        sun.setColorAt(1, QColor(255, 230, 160, 0));
+        p.setBrush(sun);
+        p.drawRect(image.rect());
+        for (int layer = 0; layer < 4; ++layer) {
+            p.setBrush(QColor::fromHsv((hue + 180) % 360, 90 + layer * 30, 170 - layer * 40));
+            p.drawPolygon(ridge(rng, w, h, h * (0.5 + layer * 0.12), h * 0.08));
         }
-        p.setFont(number_font);
-        p.drawText(area, Qt::AlignCenter, QString::number(page));
-        drawn.append(QString::number(page));
-        texts.append(drawn.join(u'\n'));
+    } else if (kind == 1) {
+        // A flower before a soft background of blurred lights.
+        QRadialGradient ground(QPointF(w / 2.0, h / 2.0), std::max(w, h) * 0.7);
+        ground.setColorAt(0, QColor::fromHsv(hue, 120, 120));
+        ground.setColorAt(1, QColor::fromHsv((hue + 60) % 360, 160, 30));
+        p.fillRect(image.rect(), ground);
+        for (int i = 0; i < 45; ++i) {
+            const QPointF c(rng.below(w), rng.below(h));
+            const qreal r = rng.range(20, 90);
+            QRadialGradient light(c, r);
+            light.setColorAt(0, QColor::fromHsv((hue + rng.below(90)) % 360, 80, 255, 110));
+            light.setColorAt(1, QColor::fromHsv(hue, 80, 255, 0));
+            p.setBrush(light);
+            p.drawEllipse(c, r, r);
+        }
+        const QPointF centre(w * 0.5, h * 0.55);
+        const qreal petal = std::min(w, h) * 0.22;
+        p.setBrush(QColor::fromHsv((hue + 150) % 360, 200, 230));
+        for (int i = 0; i < 9; ++i) {
+            p.save();
+            p.translate(centre);
+            p.rotate(i * 40.0);
+            p.drawEllipse(QPointF(petal * 0.6, 0), petal * 0.6, petal * 0.22);
+            p.restore();
+        }
+        p.setBrush(QColor(250, 200, 40));
+        p.drawEllipse(centre, petal * 0.2, petal * 0.2);
+    } else {
+        // A city's skyline at dusk over water.
+        QLinearGradient sky(0, 0, 0, h * 0.65);
+        sky.setColorAt(0, QColor(20, 30, 80));
+        sky.setColorAt(1, QColor::fromHsv(20 + hue % 30, 170, 240));
+        p.fillRect(image.rect(), sky);
+        const qreal water = h * 0.68;
+        for (int x = 0; x < w;) {
+            const int bw = rng.range(40, 110);
+            const int bh = rng.range(int(h * 0.12), int(h * 0.45));
+            p.setBrush(QColor(25 + rng.below(20), 25, 40));
+            p.drawRect(QRectF(x, water - bh, bw - 4, bh));
+            p.setBrush(QColor(255, 210, 120));
+            for (int wy = int(water - bh) + 8; wy < water - 10; wy += 14)
+                for (int wx = x + 6; wx < x + bw - 12; wx += 12)
+                    if (rng.percent(35)) p.drawRect(QRectF(wx, wy, 5, 7));
+            x += bw;
+        }
+        QLinearGradient sea(0, water, 0, h);
+        sea.setColorAt(0, QColor(40, 50, 90));
+        sea.setColorAt(1, QColor(10, 15, 35));
+        p.fillRect(QRectF(0, water, w, h - water), sea);
     }
-    if (!p.end() || !QFileInfo::exists(path)) fail(QStringLiteral("cannot write %1").arg(path));
-    return texts;
+    p.end();
+    // Grain, as in a real photo; it also gives the pictures a real photo's weight in the file.
+    quint32 noise = quint32(rng.next());
+    for (int y = 0; y < h; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int d = int(noise >> 27) - 16;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(qRed(c) + d, 0, 255), std::clamp(qGreen(c) + d, 0, 255),
+                           std::clamp(qBlue(c) + d, 0, 255));
+        }
+    }
+    return image;
+}
+
+std::vector<QImage> make_photos(quint32 seed) {
+    Rng rng(seed, kPhotos);
+    std::vector<QImage> out;
+    for (int i = 0; i < 8; ++i)
+        out.push_back(make_photo(rng, i % 3 == 2));
+    return out;
+}
+
+struct PdfJob {
+    QString path;
+    const Issue *issue;
+    int pages;
+    quint32 seed;
+    QStringList texts;
+};
+
+// The files apart from one another, so several are written at once; each has its own seed, so
+// what they hold does not depend on the order they are written in.
+void write_jobs(std::vector<PdfJob> &jobs, const std::vector<QImage> &photos) {
+    std::atomic<size_t> next{0};
+    std::mutex failed_lock;
+    QString failed;
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            try {
+                jobs[i].texts = Magazine(*jobs[i].issue, photos, jobs[i].seed)
+                                    .write(jobs[i].path, jobs[i].pages);
+            } catch (const std::exception &e) {
+                const std::lock_guard<std::mutex> lock(failed_lock);
+                if (failed.isEmpty()) failed = QString::fromUtf8(e.what());
+            }
+        }
+    };
+    // A few at once: the machine is seldom the demo's alone.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
+    std::vector<std::thread> workers;
+    for (int i = 1; i < std::min<int>(threads, int(jobs.size())); ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread &w : workers)
+        w.join();
+    if (!failed.isEmpty()) fail(failed);
 }
 
 QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issues, quint32 seed,
-                       QHash<QString, QStringList> &page_texts) {
+                       int pdf_pages, QHash<QString, QStringList> &page_texts) {
     if (!QDir().mkpath(pdf_folder)) fail(QStringLiteral("cannot create folder %1").arg(pdf_folder));
     Rng rng(seed, kPdfs);
     Rng text_rng(seed, kPageText);
     // Issue numbers count modulo 1000 in file names, so issues can share a file: decide per file,
     // newest first, and the newest issue of a name supplies its pages.
     QHash<QString, bool> decided;
+    std::vector<PdfJob> jobs;
     for (int i = int(issues.size()) - 1; i >= 0; --i) {
         const Issue &is = issues[i];
         const QString file = pdf_file_name(is.name);
@@ -660,14 +1289,17 @@ QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issu
         const bool newest = i == int(issues.size()) - 1;
         const bool wanted = rng.below(10) != 0 || newest;
         decided.insert(file, wanted);
-        if (wanted) {
-            const int pages = std::clamp(is.last_page, 1, kMaxPdfPages);
-            page_texts.insert(
-                file, write_pdf(pdf_folder + file, is.name, plan_page_lines(is, pages, text_rng)));
-        } else {
+        if (wanted)
+            jobs.push_back(
+                {file, &is, std::clamp(is.last_page, 1, pdf_pages), quint32(text_rng.next()), {}});
+        else
             remove_file(pdf_folder + file); // left by an earlier run; its absence is the point
-        }
     }
+    for (PdfJob &job : jobs)
+        job.path = pdf_folder + job.path;
+    write_jobs(jobs, make_photos(seed));
+    for (const PdfJob &job : jobs)
+        page_texts.insert(QFileInfo(job.path).fileName(), job.texts);
     QStringList with_pdf;
     for (const Issue &is : issues) {
         if (decided.value(pdf_file_name(is.name))) with_pdf.append(is.name);
@@ -686,6 +1318,9 @@ void check_options(const DemoOptions &o) {
         fail(QStringLiteral("specials must be 0 to %1, not %2").arg(kMaxSpecials).arg(o.specials));
     if (o.entries < 0 || o.entries > kMaxEntries)
         fail(QStringLiteral("entries must be 0 to %1, not %2").arg(kMaxEntries).arg(o.entries));
+    if (o.pdf_pages < 1 || o.pdf_pages > kMaxPdfPages)
+        fail(
+            QStringLiteral("pdf_pages must be 1 to %1, not %2").arg(kMaxPdfPages).arg(o.pdf_pages));
 }
 
 } // namespace
@@ -801,7 +1436,7 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
                 entry.text(10, make_list(rng, authors(), writers < 80 ? 1 : writers < 97 ? 2 : 3));
                 entry.run();
                 is.last_page = page + length - 1;
-                if (options.pdfs && page <= kMaxPdfPages)
+                if (options.pdfs && page <= options.pdf_pages)
                     is.page_entries.push_back({page, is.last_page, title, description});
                 page += length + (rng.percent(15) ? 1 : 0); // now and then an advertisement
             }
@@ -854,8 +1489,8 @@ DemoResult write_demo(const QString &folder, const DemoOptions &options) {
         fail(QStringLiteral("cannot replace %1").arg(result.database_path));
 
     if (options.pdfs)
-        result.issues_with_pdf =
-            write_pdfs(result.pdf_folder, issues, options.seed, result.page_texts);
+        result.issues_with_pdf = write_pdfs(result.pdf_folder, issues, options.seed,
+                                            options.pdf_pages, result.page_texts);
     return result;
 }
 

@@ -5,14 +5,17 @@
 #include <QtGlobal>
 
 // Deterministic demo data: an index database with covers, vocabularies, forum mentions and
-// shooting days, a folder of small PDFs, and the setup file that points the program at them.
+// shooting days, a folder of PDFs laid out as magazine pages, and the setup file that points the
+// program at them.
 namespace zemlo::demo {
 
 struct DemoOptions {
     int issues = 120; // regular issues Zemlo 1 .. Zemlo N
     int specials = 3; // Special 1 .. Special K
     int entries = 0;  // 0: 15..35 entries per issue; otherwise this total spread over all issues
-    bool pdfs = true; // write small real PDFs for about 9 issues in 10
+    bool pdfs = true; // write magazine PDFs for about 9 issues in 10
+    // The most pages a PDF has; fewer make a quicker demo (tests), the database stays the same.
+    int pdf_pages = 60;
     quint32 seed = 25;
 };
 
@@ -23,12 +26,13 @@ struct DemoResult {
     int entry_count = 0;
     QStringList issues_with_pdf; // issue names whose PDF file exists, in publication order
     // The text on the pages of each PDF written, by file name: element i is page i + 1, its
-    // lines as drawn joined by line feeds (the issue's name first, the page number last). Page 2
-    // welcomes the reader with "fotografie" broken over two lines as "foto-" and "grafie"
-    // (kBrokenWord, on page kBrokenWordPage of every PDF of two pages or more, and nowhere else);
-    // each later page holds the title of every entry on it (an entry's first page also its
-    // description) and filler sentences from a small Dutch vocabulary with accented words
-    // (café, ideeën, één, reünie, België, ...), drawn from the seed.
+    // lines as drawn joined by line feeds (the issue's name first, the page number last). Page 1
+    // is the cover. Page 2 welcomes the reader with "fotografie" broken over two lines as "foto-"
+    // and "grafie" (kBrokenWord, on page kBrokenWordPage of every PDF of two pages or more, and
+    // nowhere else); each later page holds the title of every entry on it (an entry's first page
+    // also its description) with columns of Dutch sentences with accented words (café, ideeën,
+    // één, reünie, België, ...), headings and photo captions, drawn from the seed; a page
+    // without an entry is an advertisement.
     QHash<QString, QStringList> page_texts;
 };
 
@@ -39,6 +43,7 @@ inline constexpr int kBrokenWordPage = 2;
 inline constexpr int kMaxIssues = 9999;
 inline constexpr int kMaxSpecials = 999;
 inline constexpr int kMaxEntries = 10'000'000;
+inline constexpr int kMaxPdfPages = 60;
 
 // Writes <folder>/zemlo_db/zemlo_db.db (replacing an existing one), <folder>/pdf/ (when pdfs),
 // <folder>/par/ (empty). The database depends only on the seed and the counts, never on pdfs.

@@ -1,4 +1,5 @@
-// zemlo_demo FOLDER [--issues N] [--specials K] [--entries M] [--no-pdfs] [--seed S]
+// zemlo_demo FOLDER [--issues N] [--specials K] [--entries M] [--no-pdfs] [--pdf-pages P] [--seed
+// S]
 //            [--settings DIR --program-name NAME [--replace-settings]]
 #include "demo_data.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char *argv[]) {
         "entries", "Index entries in all, spread over the issues (default 15 to 35 per issue).",
         "M");
     const QCommandLineOption no_pdfs("no-pdfs", "Write no PDF files.");
+    const QCommandLineOption pdf_pages("pdf-pages", "The most pages a PDF has (default 60).", "P");
     const QCommandLineOption seed("seed", "Seed of the generator (default 25).", "S");
     const QCommandLineOption settings(
         "settings", "Also write the setup file into DIR; an existing one is kept.", "DIR");
@@ -55,8 +57,8 @@ int main(int argc, char *argv[]) {
                                               "With --settings: replace an existing setup file.");
     const QCommandLineOption program_name(
         "program-name", "Program name that prefixes the setup file name.", "NAME");
-    parser.addOptions(
-        {issues, specials, entries, no_pdfs, seed, settings, replace_settings, program_name});
+    parser.addOptions({issues, specials, entries, no_pdfs, pdf_pages, seed, settings,
+                       replace_settings, program_name});
 
     if (!parser.parse(app.arguments())) return usage_error(parser, parser.errorText());
     if (parser.isSet("help")) {
@@ -78,6 +80,7 @@ int main(int argc, char *argv[]) {
         {issues, 1, demo::kMaxIssues, &options.issues},
         {specials, 0, demo::kMaxSpecials, &options.specials},
         {entries, 0, demo::kMaxEntries, &options.entries},
+        {pdf_pages, 1, demo::kMaxPdfPages, &options.pdf_pages},
     };
     for (const NumberOption &n : numbers) {
         if (!parser.isSet(n.option)) continue;

@@ -1,5 +1,7 @@
 #include "db/index_entry.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include "db/db.h"
@@ -56,6 +58,23 @@ IndexEntry EntryReader::entry() const {
 
 namespace {
 
+std::function<void(const QString &)> &entry_read_hook() {
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+// The rows of an open query of zemlo_inhoud, appended to the lists of their issues.
+void take_entries(DbQuery &query, QHash<QString, QVector<IndexEntry>> &result) {
+    if (!query.hasRows()) return;
+    const EntryReader reader(query);
+    const auto &hook = entry_read_hook();
+    for (query.First(); !query.Eof(); query.Next()) {
+        IndexEntry entry = reader.entry();
+        if (hook) hook(entry.issue_name);
+        result[entry.issue_name].append(std::move(entry));
+    }
+}
+
 // Opened for this read alone, unless something else holds the connection open.
 template <class Read> void with_connection(DbConnection &connection, Read &&read) {
     if (connection.Connected()) {
@@ -91,14 +110,81 @@ QHash<QString, QVector<IndexEntry>> read_entries_of_issues(DbConnection &connect
         query.SQL[1] =
             QStringLiteral("WHERE zemlo_naam IN (%1)").arg(params.join(QStringLiteral(", ")));
         query.Open();
-        if (query.hasRows()) {
-            const EntryReader reader(query);
-            for (query.First(); !query.Eof(); query.Next()) {
-                IndexEntry entry = reader.entry();
-                result[entry.issue_name].append(std::move(entry));
-            }
-        }
+        take_entries(query, result);
         query.Close();
+    });
+    return result;
+}
+
+void set_entry_read_hook(std::function<void(const QString &issue_name)> hook) {
+    entry_read_hook() = std::move(hook);
+}
+
+EntryRows::Stamp EntryRows::stamp_of(const QString &database) {
+    const QFileInfo file(database), wal(database + QStringLiteral("-wal"));
+    const auto modified = [](const QFileInfo &info) {
+        return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    };
+    return {file.absoluteFilePath(), file.exists() ? file.size() : -1, modified(file),
+            wal.exists() ? wal.size() : -1, modified(wal)};
+}
+
+void EntryRows::forget() {
+    known_ = false;
+    rows_.clear();
+}
+
+void EntryRows::learn(DbConnection &connection) {
+    forget();
+    stamp_ = stamp_of(connection.DatabaseName);
+    DbQuery query(connection);
+    query.SQL = {QStringLiteral("SELECT rowid AS row_of_entry, zemlo_naam FROM zemlo_inhoud")};
+    query.Open();
+    if (query.hasRows()) {
+        const int row = query.requireField(QStringLiteral("row_of_entry"));
+        const int name = query.requireField(QStringLiteral("zemlo_naam"));
+        for (query.First(); !query.Eof(); query.Next())
+            rows_[query.asText(name)].append(query.asInt(row));
+    }
+    query.Close();
+    known_ = true;
+}
+
+QHash<QString, QVector<IndexEntry>> EntryRows::entries_of_issues(DbConnection &connection,
+                                                                 const QStringList &issue_names) {
+    QHash<QString, QVector<IndexEntry>> result;
+    if (issue_names.isEmpty()) return result;
+    for (const QString &name : issue_names)
+        result.insert(name, {});
+    with_connection(connection, [&] {
+        if (!known_ || !(stamp_ == stamp_of(connection.DatabaseName))) learn(connection);
+        QStringList rows;
+        for (auto it = result.cbegin(); it != result.cend(); ++it)
+            for (const qint64 row : rows_.value(it.key()))
+                rows << QString::number(row);
+        if (rows.isEmpty()) return;
+        DbQuery query(connection);
+        query.SQL = sql::index_lines();
+        // Numbers of our own, written into the line: no limit on the count of parameters.
+        query.SQL[1] = QStringLiteral("WHERE rowid IN (%1)").arg(rows.join(u','));
+        query.Open();
+        QHash<QString, QVector<IndexEntry>> read;
+        take_entries(query, read);
+        query.Close();
+        qsizetype count = 0;
+        bool moved = false;
+        for (auto it = read.begin(); it != read.end() && !moved; ++it) {
+            moved = !result.contains(it.key());
+            count += it->size();
+        }
+        if (moved || count != rows.size()) {
+            // Rows that changed within the same stamp: the names are read again, once.
+            forget();
+            result = read_entries_of_issues(connection, issue_names);
+            return;
+        }
+        for (auto it = read.begin(); it != read.end(); ++it)
+            result[it.key()] = std::move(it.value());
     });
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // The index entries of zemlo_inhoud as every page and window reads them: one value type, one
@@ -58,6 +59,33 @@ QVector<IndexEntry> read_issue_entries(DbConnection &connection, const QString &
 // a full scan); every name asked for has a list, empty when it has no entries.
 QHash<QString, QVector<IndexEntry>> read_entries_of_issues(DbConnection &connection,
                                                            const QStringList &issue_names);
+
+// Where each issue's entries lie in zemlo_inhoud, learnt from one read of the names alone and
+// learnt again when the database file changes: the table has no index on the name, so without it
+// every read of some issues' entries steps through the entries of all.
+class EntryRows {
+  public:
+    // As read_entries_of_issues, read by their rows.
+    QHash<QString, QVector<IndexEntry>> entries_of_issues(DbConnection &connection,
+                                                          const QStringList &issue_names);
+    void forget();
+
+  private:
+    struct Stamp {
+        QString database;
+        qint64 size = -1, modified = -1, wal_size = -1, wal_modified = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp stamp_of(const QString &database);
+    void learn(DbConnection &connection);
+
+    Stamp stamp_;
+    bool known_ = false;
+    QHash<QString, QVector<qint64>> rows_;
+};
+
+// Seam for tests: hears of every entry row read from zemlo_inhoud, by its issue's name.
+void set_entry_read_hook(std::function<void(const QString &issue_name)> hook);
 
 // Pages first..last, 1-based, first <= last.
 struct PageRange {

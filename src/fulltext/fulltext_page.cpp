@@ -312,15 +312,51 @@ void FulltextPage::set_snippet_cell(int row) {
     ui->treffers->setItem(row, kTextColumn, text);
 }
 
+void FulltextPage::set_entry_cells(int row) {
+    QTableWidget *list = ui->treffers;
+    const std::optional<IndexEntry> &entry = result_.entries[row];
+    if (!entry && result_.entries_problem.isEmpty()) {
+        auto *outside = new QTableWidgetItem(tr("buiten de index"));
+        QFont font = outside->font();
+        font.setItalic(true);
+        outside->setFont(font);
+        outside->setForeground(QColor(Qt::darkGray));
+        list->setItem(row, kSubjectColumn, outside);
+    } else if (entry) {
+        list->setItem(row, kSubjectColumn, text_item(cut_cell_text(entry->subject)));
+        list->setItem(row, kTitleColumn, text_item(cut_cell_text(entry->title)));
+        list->setItem(row, kAuthorsColumn,
+                      text_item(cut_cell_text(
+                          list_cell_text(entry->authors).replace(u'\n', QStringLiteral(", ")))));
+    }
+}
+
 void FulltextPage::show_snippets() {
     QTableWidget *list = ui->treffers;
     const QVector<Hit> &hits = result_.hits;
-    const int first = list->rowAt(0);
-    if (first < 0 || hits.size() != list->rowCount()) return;
-    int last = list->rowAt(list->viewport()->height() - 1);
-    if (last < 0) last = list->rowCount() - 1;
-    // A screen ahead, so that scrolling on finds them made.
-    const int to = std::min(int(hits.size()), last + 1 + (last - first + 1));
+    if (hits.size() != list->rowCount()) return;
+    int first = list->rowAt(0);
+    int to = 0;
+    if (first < 0) {
+        // Not in sight yet: the rows a first screen holds at most get their articles, as the
+        // first snippets are made with the search.
+        first = 0;
+        to = std::min(int(hits.size()), SearchOptions{}.snippets);
+    } else {
+        int last = list->rowAt(list->viewport()->height() - 1);
+        if (last < 0) last = list->rowCount() - 1;
+        // A screen ahead, so that scrolling on finds them made.
+        to = std::min(int(hits.size()), last + 1 + (last - first + 1));
+    }
+    bool entries_missing = false;
+    for (int r = first; r < to && !entries_missing; ++r)
+        entries_missing = !result_.entry_known[r];
+    if (entries_missing) search_.add_entries(result_, first, to);
+    // Rows of an issue read before come into sight with their articles known.
+    for (int r = first; r < to; ++r)
+        if (result_.entry_known[r] && !list->item(r, kSubjectColumn)) set_entry_cells(r);
+    tell_entries_problem();
+    if (list->rowAt(0) < 0) return;
     bool missing = false;
     for (int r = first; r < to && !missing; ++r)
         missing = hits[r].snippet.isNull();
@@ -332,8 +368,16 @@ void FulltextPage::show_snippets() {
     }
 }
 
+void FulltextPage::tell_entries_problem() {
+    if (filling_ || entries_told_ || result_.entries_problem.isEmpty()) return;
+    entries_told_ = true;
+    report_error(result_.entries_problem);
+}
+
 void FulltextPage::show_hits() {
     QTableWidget *list = ui->treffers;
+    filling_ = true;
+    entries_told_ = false;
     list->setUpdatesEnabled(false);
     const QVector<Hit> &hits = result_.hits;
     list->setRowCount(int(hits.size()));
@@ -346,30 +390,15 @@ void FulltextPage::show_hits() {
         page->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         list->setItem(r, kPageColumn, page);
         if (!hit.snippet.isNull()) set_snippet_cell(r);
-
-        const std::optional<IndexEntry> &entry = result_.entries[r];
-        if (!entry && result_.entries_problem.isEmpty()) {
-            auto *outside = new QTableWidgetItem(tr("buiten de index"));
-            QFont font = outside->font();
-            font.setItalic(true);
-            outside->setFont(font);
-            outside->setForeground(QColor(Qt::darkGray));
-            list->setItem(r, kSubjectColumn, outside);
-        } else if (entry) {
-            list->setItem(r, kSubjectColumn, text_item(cut_cell_text(entry->subject)));
-            list->setItem(r, kTitleColumn, text_item(cut_cell_text(entry->title)));
-            list->setItem(
-                r, kAuthorsColumn,
-                text_item(cut_cell_text(
-                    list_cell_text(entry->authors).replace(u'\n', QStringLiteral(", ")))));
-        }
     }
     list->setUpdatesEnabled(true);
     list->scrollToTop();
+    // The articles of the rows in sight, and their snippets, as they come into sight.
     show_snippets();
     count_ = fulltext_count_text(int(hits.size()), result_.hit_count, result_.file_count);
     ui->aantal->setText(count_);
-    if (!result_.entries_problem.isEmpty()) report_error(result_.entries_problem);
+    filling_ = false;
+    tell_entries_problem();
 }
 
 void FulltextPage::open_hit(int row) {

@@ -77,9 +77,13 @@ class FulltextPage : public QWidget {
     void build_ended(const QVector<zemlo::fulltext::FailedFile> &failed);
     void build_failed(const QString &message);
     void show_hits();
-    // The snippets of the rows in sight and a screen below, made as they come into sight.
+    // The snippets and articles of the rows in sight and a screen below, made as they come into
+    // sight.
     void show_snippets();
     void set_snippet_cell(int row);
+    void set_entry_cells(int row);
+    // The archive's index could not be read for the articles: told once a search.
+    void tell_entries_problem();
     void clear_hits();
 
     std::unique_ptr<Ui::fulltext_page> ui;
@@ -91,4 +95,6 @@ class FulltextPage : public QWidget {
     QToolButton *stop_ = nullptr;
     zemlo::TextSearchResult result_; // of the search shown
     QString count_;
+    bool filling_ = false;
+    bool entries_told_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 #include "archive/archive.h"
 #include "archive/pdf_names.h"
@@ -90,6 +91,11 @@ QString build_note(bool cancelled, int failed) {
 
 TextSearch::TextSearch(Archive &archive, const QString &helper_program, QObject *parent)
     : QObject(parent), archive_(archive), helper_program_(helper_program) {
+    // A new Issue list may come from another database.
+    connect(&archive_, &Archive::issuesChanged, this, [this] {
+        issue_of_file_.reset();
+        entry_rows_.forget();
+    });
     // An index kept with the settings by an earlier version moves to the cache, rather than
     // being made again.
     const QString earlier = archive_.settings_file(kIndexEnding), now = index_path();
@@ -293,12 +299,14 @@ void TextSearch::build_failed(const QString &message) {
 }
 
 QHash<QString, int> TextSearch::issue_of_file() const {
+    if (issue_of_file_) return *issue_of_file_;
     QHash<QString, int> result;
     const QVector<Issue> &issues = archive_.issues();
     for (int i = 0; i < issues.size(); ++i) {
         const QString file = pdf_file_in_folder(issues[i].name);
         if (!file.isEmpty() && !result.contains(file)) result.insert(file, i);
     }
+    issue_of_file_ = result;
     return result;
 }
 
@@ -329,42 +337,51 @@ TextSearchResult TextSearch::search(const QString &typed, bool newest_issue_firs
     out.hit_count = found->hit_count;
     out.file_count = found->file_count;
 
-    // Only the issues with a hit are read from the archive.
+    out.issues.reserve(out.hits.size());
+    for (const Hit &hit : out.hits)
+        out.issues << issues.value(hit.file, -1);
+    out.entries.resize(out.hits.size());
+    out.entry_known.resize(out.hits.size());
+    // A file of no issue has no entries to read.
+    for (int i = 0; i < out.hits.size(); ++i)
+        out.entry_known[i] = out.issues[i] < 0;
+    return out;
+}
+
+bool TextSearch::add_entries(TextSearchResult &result, int from, int to) {
+    from = std::max(from, 0);
+    to = std::min(to, int(result.hits.size()));
     QStringList needed;
     QSet<int> seen;
-    out.issues.reserve(out.hits.size());
-    for (const Hit &hit : out.hits) {
-        const int issue = issues.value(hit.file, -1);
-        out.issues << issue;
-        if (issue >= 0 && !seen.contains(issue)) {
-            seen.insert(issue);
-            needed << archive_.issue_name(issue);
-        }
+    for (int i = from; i < to; ++i) {
+        const int issue = result.issues[i];
+        if (result.entry_known[i] || seen.contains(issue)) continue;
+        seen.insert(issue);
+        needed << archive_.issue_name(issue);
     }
+    if (needed.isEmpty()) return true;
     QHash<QString, QVector<IndexEntry>> entries;
     try {
-        entries = read_entries_of_issues(archive_.DBconnect, needed);
+        entries = entry_rows_.entries_of_issues(archive_.DBconnect, needed);
     } catch (const std::exception &error) {
-        out.entries_problem = QString::fromUtf8(error.what());
+        result.entries_problem = QString::fromUtf8(error.what());
+        result.entry_known.fill(true);
+        return false;
     }
-    QHash<QString, QVector<std::optional<PageRange>>> ranges;
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        QVector<std::optional<PageRange>> &r = ranges[it.key()];
-        for (const IndexEntry &entry : it.value())
+    QHash<int, QVector<std::optional<PageRange>>> ranges;
+    for (const int issue : std::as_const(seen)) {
+        QVector<std::optional<PageRange>> &r = ranges[issue];
+        for (const IndexEntry &entry : entries.value(archive_.issue_name(issue)))
             r << entry_pages(entry);
     }
-    out.entries.reserve(out.hits.size());
-    for (int i = 0; i < out.hits.size(); ++i) {
-        std::optional<IndexEntry> entry;
-        const QString name = archive_.issue_name(out.issues[i]);
-        const auto list = entries.constFind(name);
-        if (out.issues[i] >= 0 && list != entries.cend()) {
-            const int at = entry_for_page(ranges.value(name), out.hits[i].page);
-            if (at >= 0) entry = list->at(at);
-        }
-        out.entries << entry;
+    for (int i = 0; i < result.hits.size(); ++i) {
+        const int issue = result.issues[i];
+        if (result.entry_known[i] || !seen.contains(issue)) continue;
+        result.entry_known[i] = true;
+        const int at = entry_for_page(ranges.value(issue), result.hits[i].page);
+        if (at >= 0) result.entries[i] = entries.value(archive_.issue_name(issue)).at(at);
     }
-    return out;
+    return true;
 }
 
 bool TextSearch::add_snippets(TextSearchResult &result, int from, int to) {

@@ -62,9 +62,11 @@ struct TextSearchResult {
     int hit_count = 0;  // every page that matches
     int file_count = 0; // every file with a page that matches
     // Per hit: its issue in the Issue list (-1: a file of no issue), and the entry holding its
-    // page, when the issue's index has one.
+    // page, when the issue's index has one; that entry is known once its issue's index was read
+    // (TextSearch::add_entries), as the hit comes into sight.
     QVector<int> issues;
     QVector<std::optional<IndexEntry>> entries;
+    QVector<bool> entry_known;
     // The archive's index could not be read: the hits come without their entries.
     QString entries_problem;
 };
@@ -103,6 +105,11 @@ class TextSearch : public QObject {
     // The snippets of result.hits[from, to) that have none yet; false when the index failed.
     bool add_snippets(TextSearchResult &result, int from, int to);
 
+    // The entries of result.hits[from, to) that are not known yet, and of every other hit of
+    // their issues, read from the archive's index of those issues alone; false when it could not
+    // be read (result.entries_problem says why, and every hit is then known to have none).
+    bool add_entries(TextSearchResult &result, int from, int to);
+
     // The pages a query finds, the most relevant first, at most `limit` of them, for a search
     // that shows them its own way; nothing and why (Dutch) when the text cannot be searched now.
     std::optional<fulltext::SearchResult> find_pages(const fulltext::FtsQuery &query, int limit,
@@ -111,7 +118,7 @@ class TextSearch : public QObject {
     bool add_snippets(const fulltext::FtsQuery &query, QVector<fulltext::Hit> &hits, int from,
                       int to);
     // Each PDF file's issue in the Issue list: newest first, of two issues with one file name
-    // the newer one has it.
+    // the newer one has it. Kept until the Issue list changes.
     QHash<QString, int> issue_of_file() const;
 
   signals:
@@ -147,6 +154,8 @@ class TextSearch : public QObject {
     fulltext::IndexBuilder *builder_ = nullptr;
     bool build_asked_ = false;
     int files_to_read_ = 0;
+    mutable std::optional<QHash<QString, int>> issue_of_file_;
+    EntryRows entry_rows_;
 };
 
 } // namespace zemlo

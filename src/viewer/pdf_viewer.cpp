@@ -111,13 +111,13 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     // Queued, so the index is read once the paint that showed the page has ended. A paint of the
     // page shown before may still be on its way; only one of the new page counts.
     connect(ui->pdf_view, &PdfPageView::page_painted, this, guarded([this] {
-                if (ui->pdf_view->shown_page_rendered()) fill_pending_index();
+                if (ui->pdf_view->shown_page_rendered()) page_shown();
             }),
             Qt::QueuedConnection);
     index_timer_ = new QTimer(this);
     index_timer_->setSingleShot(true);
     index_timer_->setInterval(250);
-    connect(index_timer_, &QTimer::timeout, this, guarded([this] { fill_pending_index(); }));
+    connect(index_timer_, &QTimer::timeout, this, guarded([this] { page_shown(); }));
     zoom_changed();
 
     // A damaged file is reported and the window keeps its design.
@@ -173,16 +173,21 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     ui->pdf_view->replace_document(document_);
     path_ = path;
     issue_ = issue_name;
+    // Asked for before the page, so that it comes before the page's delivery.
+    QMetaObject::invokeMethod(this, guarded([this] { fill_pending_index(); }),
+                              Qt::QueuedConnection);
     go_to_page(page);
     ui->pdf_view->request_shown_page();
 
     clear_search();
     search_->setDocument(document_);
-    // The index is read once the page is on the screen: the page is what the user waits for.
+    // The index is read while the page renders in the view's own thread, so that the frame that
+    // shows the page shows it too.
     ui->inhoud->clear();
     ranges_.clear();
     marked_ = -1;
     index_pending_ = true;
+    index_read_ = false;
     index_timer_->start();
     page_changed(); // also when the page number is the one shown before
 
@@ -212,14 +217,19 @@ void PdfViewer::page_changed() {
 }
 
 void PdfViewer::fill_pending_index() {
-    delete previous_;
-    previous_ = nullptr;
-    if (!index_pending_) return;
-    index_pending_ = false;
-    index_timer_->stop();
+    if (!index_pending_ || index_read_) return;
+    index_read_ = true;
     // An index that cannot be read is reported; the page stays shown.
     fill_index();
     mark_entry(entry_for_page(ranges_, current_page()));
+}
+
+void PdfViewer::page_shown() {
+    delete previous_;
+    previous_ = nullptr;
+    index_timer_->stop();
+    fill_pending_index(); // when the read while rendering has not come yet
+    index_pending_ = false;
 }
 
 void PdfViewer::fill_index() {
@@ -227,12 +237,15 @@ void PdfViewer::fill_index() {
     ranges_.clear();
     marked_ = -1;
     QStringList items;
-    for (const IndexEntry &entry : read_issue_entries(archive_.DBconnect, issue_)) {
+    for (const IndexEntry &entry :
+         entry_rows_.entries_of_issues(archive_.DBconnect, {issue_}).value(issue_)) {
         const QString range = page_range_text(entry.first_page, entry.last_page);
         items << entry_item_text(range, entry.title);
         ranges_ << parse_page_range(range);
     }
     ui->inhoud->addItems(items);
+    // Laid out now rather than after the next frame, which would then show it empty.
+    ui->inhoud->doItemsLayout();
 }
 
 void PdfViewer::mark_entry(int row) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "db/index_entry.h"
 #include "viewer/pdf_page_view.h"
 #include "viewer/viewer_logic.h"
 
@@ -44,8 +45,8 @@ class PdfViewer : public QWidget {
     PdfPageView *page_view() const;
     // The index entry marked as holding the page shown; -1: none.
     int marked_entry() const { return marked_; }
-    // The index of a document just opened is read once its page is on the screen (or after a
-    // moment, when it cannot be painted), so the page does not wait for it.
+    // The index of a document just opened is read while its page renders, and is pending until
+    // that page is on the screen (or a moment has passed, when it cannot be painted).
     bool index_pending() const { return index_pending_; }
 
     // 1-based, kept within the document.
@@ -72,6 +73,8 @@ class PdfViewer : public QWidget {
     zemlo::ViewerLayout current_layout() const;
     void fill_index();
     void fill_pending_index();
+    // The page of the document opened was painted, or could not be: the one before is closed.
+    void page_shown();
     void page_changed();
     void mark_entry(int row);
     void entry_clicked(int row);
@@ -89,6 +92,8 @@ class PdfViewer : public QWidget {
     QVector<std::optional<zemlo::PageRange>> ranges_; // of the index rows
     int marked_ = -1;
     bool index_pending_ = false;
+    bool index_read_ = false;
+    zemlo::EntryRows entry_rows_;   // where each issue's entries lie in the archive
     QTimer *index_timer_ = nullptr; // reads a pending index when no paint comes
     QString searched_;              // the text the hits are of
     QVector<PdfPageView::Hit> hits_;
