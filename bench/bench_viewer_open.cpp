@@ -1,6 +1,7 @@
-// Times opening a 60-page magazine PDF in the built-in view at page 40 until that page is
-// rendered at the size it is shown at and the view holds it, against the least that work needs:
-// loading the same file with QPdfDocument and rendering the same page at the same size. How long
+// Times opening a 60-page magazine PDF of the demo (A4 pages of columns of text and photos) in
+// the built-in view at page 40 until that page is rendered at the size it is shown at and the
+// view holds it, against the least that work needs: loading the same file with QPdfDocument and
+// rendering the same page at the same size. How long
 // until the page is on the screen (the window's paint that drew it has ended) and until the index
 // beside it is shown too is reported beside the ratio; the floor never reaches the screen.
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageRenderer>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -18,6 +18,7 @@
 
 #include "archive/archive.h"
 #include "archive/paths.h"
+#include "archive/pdf_names.h"
 #include "bench_support.h"
 #include "demo_data.h"
 #include "platform/error_report.h"
@@ -30,29 +31,6 @@ namespace {
 constexpr int kPages = 60;
 constexpr int kPage = 40; // 1-based
 constexpr int kRuns = 25;
-
-// As the demo generator writes its PDFs: A5, the magazine's name at the top, the page number large.
-void write_magazine_pdf(const QString &path, const QString &name) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(name);
-    QPainter p(&writer);
-    const QRect area = p.viewport();
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setBold(true);
-    for (int page = 1; page <= kPages; ++page) {
-        if (page > 1) writer.newPage();
-        font.setPixelSize(area.height() / 30);
-        p.setFont(font);
-        p.drawText(area.adjusted(0, area.height() / 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                   name);
-        font.setPixelSize(area.height() / 4);
-        p.setFont(font);
-        p.drawText(area, Qt::AlignCenter, QString::number(page));
-    }
-}
 
 // The document renders on a transparent ground; the view puts it on white paper.
 QImage on_paper(const QImage &image) {
@@ -115,15 +93,20 @@ int main(int argc, char *argv[]) {
         [](const QString &m) { std::fprintf(stderr, "message: %s\n", qPrintable(m)); });
 
     QTemporaryDir dir;
-    zemlo::demo::DemoOptions options;
-    options.pdfs = false;
-    const zemlo::demo::DemoResult demo = zemlo::demo::write_demo(dir.path(), options);
-    // Two magazines taken in turn, so every open replaces the document shown.
-    const QStringList names = {QStringLiteral("Zemlo 120"), QStringLiteral("Zemlo 119")};
-    QStringList paths;
-    for (const QString &name : names) {
-        paths << dir.filePath(name + QStringLiteral(".pdf"));
-        write_magazine_pdf(paths.last(), name);
+    const zemlo::demo::DemoResult demo = zemlo::demo::write_demo(dir.path());
+    // The demo's two newest magazines of 60 pages, taken in turn, so every open replaces the
+    // document shown.
+    QStringList names, paths;
+    for (qsizetype i = demo.issues_with_pdf.size() - 1; i >= 0 && names.size() < 2; --i) {
+        const QString &name = demo.issues_with_pdf[i];
+        const QString file = zemlo::pdf_file_name(name);
+        if (demo.page_texts.value(file).size() != kPages) continue;
+        names << name;
+        paths << demo.pdf_folder + file;
+    }
+    if (names.size() < 2) {
+        std::fprintf(stderr, "the demo has fewer than two PDFs of %d pages\n", kPages);
+        return 1;
     }
 
     zemlo::Archive archive(zemlo::derive_paths(dir.filePath(QStringLiteral("bin/zemlo_index"))),
