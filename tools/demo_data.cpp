@@ -597,7 +597,19 @@ constexpr qreal kBodyBottom = 802;
 // Wide enough that a text reader never runs a line on into the next column.
 constexpr qreal kGutter = 20;
 
-enum TextStyle { kHead, kKicker, kHeading, kLead, kBody, kSubhead, kCaption, kStyleCount };
+enum TextStyle {
+    kHead,
+    kKicker,
+    kHeading,
+    kLead,
+    kBody,
+    kSubhead,
+    kCaption,
+    kMasthead,
+    kCoverLine,
+    kProduct,
+    kStyleCount
+};
 
 struct StyleSpec {
     const char *family;
@@ -614,6 +626,9 @@ const StyleSpec kStyles[kStyleCount] = {
     {"Liberation Serif", 10, false, false, 13},  // running text
     {"Liberation Sans", 10, true, false, 14},    // intermediate heading
     {"Liberation Sans", 7.5, false, true, 9.5},  // caption
+    {"Liberation Sans", 118, true, false, 118},  // the magazine's name on the cover
+    {"Liberation Sans", 18, true, false, 40},    // an article announced on the cover
+    {"Liberation Sans", 34, true, false, 40},    // the product of an advertisement
 };
 
 struct TextLine {
@@ -854,29 +869,19 @@ class Magazine {
         p.setPen(Qt::white);
         t.draw_at(kSubhead, kMargin, 172, is_.name);
         t.draw_at(kSubhead, kPageWidth - kMargin - t.width(kSubhead, month()), 172, month());
-        QFont masthead(QStringLiteral("Liberation Sans"));
-        masthead.setPointSizeF(118);
-        masthead.setBold(true);
-        masthead.setHintingPreference(QFont::PreferNoHinting);
-        p.setFont(masthead);
-        p.drawText(QRectF(0, 18, kPageWidth, 136), Qt::AlignCenter, QStringLiteral("ZEMLO"));
-        t.drawn.append(QStringLiteral("ZEMLO"));
+        const QString masthead = QStringLiteral("ZEMLO");
+        t.draw_at(kMasthead, (kPageWidth - t.width(kMasthead, masthead)) / 2, 128, masthead);
         // Three of the issue's articles announced at the foot.
         qreal y = kPageHeight - 60;
         int shown = 0;
         for (auto e = is_.page_entries.rbegin(); e != is_.page_entries.rend() && shown < 3; ++e) {
-            if (e->title == QLatin1String("Voorwoord") || e->title.size() > 40) continue;
-            const QRectF band(kMargin - 8, y - 21, t.width(kSubhead, e->title) * 1.8 + 16, 29);
-            p.fillRect(band, QColor(0, 0, 0, 120));
+            const qreal width = t.width(kCoverLine, e->title);
+            if (e->title == QLatin1String("Voorwoord") || width > kPageWidth - 3 * kMargin)
+                continue;
+            p.fillRect(QRectF(kMargin - 8, y - 21, width + 16, 29), QColor(0, 0, 0, 120));
             p.setPen(Qt::white);
-            QFont big(QStringLiteral("Liberation Sans"));
-            big.setPointSizeF(18);
-            big.setBold(true);
-            big.setHintingPreference(QFont::PreferNoHinting);
-            p.setFont(big);
-            p.drawText(QPointF(kMargin, y), e->title);
-            t.drawn.append(e->title);
-            y -= 40;
+            t.draw_at(kCoverLine, kMargin, y, e->title);
+            y -= t.leading(kCoverLine);
             ++shown;
         }
         p.setPen(QColor(230, 230, 230));
@@ -1105,17 +1110,10 @@ class Magazine {
     void advertisement(QPainter &p, Typesetter &t) {
         p.setPen(QColor(130, 130, 130));
         t.draw_at(kCaption, kMargin, kBodyTop + 8, QStringLiteral("Advertentie"));
-        const QRectF frame(kMargin, kBodyTop + 16, kPageWidth - 2 * kMargin, 470);
+        const QRectF frame(kMargin, kBodyTop + 16, kPageWidth - 2 * kMargin, 560);
         draw_photo(p, frame, photo());
         p.setPen(QColor(20, 20, 20));
-        const QString product = rng_.pick(kProducts);
-        QFont big(QStringLiteral("Liberation Sans"));
-        big.setPointSizeF(34);
-        big.setBold(true);
-        big.setHintingPreference(QFont::PreferNoHinting);
-        p.setFont(big);
-        p.drawText(QPointF(kMargin, frame.bottom() + 60), product);
-        t.drawn.append(product);
+        t.draw_at(kProduct, kMargin, frame.bottom() + 60, rng_.pick(kProducts));
         t.draw_at(kLead, kMargin, frame.bottom() + 90, rng_.pick(kSlogans));
         t.draw_at(kSubhead, kMargin, kBodyBottom - 10, QStringLiteral("Nu bij uw fotovakhandel."));
     }
@@ -1238,7 +1236,7 @@ std::vector<QImage> make_photos(quint32 seed) {
 }
 
 struct PdfJob {
-    QString path;
+    QString file; // its name in the PDF folder
     const Issue *issue;
     int pages;
     quint32 seed;
@@ -1247,7 +1245,8 @@ struct PdfJob {
 
 // The files apart from one another, so several are written at once; each has its own seed, so
 // what they hold does not depend on the order they are written in.
-void write_jobs(std::vector<PdfJob> &jobs, const std::vector<QImage> &photos) {
+void write_jobs(const QString &pdf_folder, std::vector<PdfJob> &jobs,
+                const std::vector<QImage> &photos) {
     std::atomic<size_t> next{0};
     std::mutex failed_lock;
     QString failed;
@@ -1255,7 +1254,7 @@ void write_jobs(std::vector<PdfJob> &jobs, const std::vector<QImage> &photos) {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             try {
                 jobs[i].texts = Magazine(*jobs[i].issue, photos, jobs[i].seed)
-                                    .write(jobs[i].path, jobs[i].pages);
+                                    .write(pdf_folder + jobs[i].file, jobs[i].pages);
             } catch (const std::exception &e) {
                 const std::lock_guard<std::mutex> lock(failed_lock);
                 if (failed.isEmpty()) failed = QString::fromUtf8(e.what());
@@ -1295,11 +1294,9 @@ QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issu
         else
             remove_file(pdf_folder + file); // left by an earlier run; its absence is the point
     }
-    for (PdfJob &job : jobs)
-        job.path = pdf_folder + job.path;
-    write_jobs(jobs, make_photos(seed));
+    write_jobs(pdf_folder, jobs, make_photos(seed));
     for (const PdfJob &job : jobs)
-        page_texts.insert(QFileInfo(job.path).fileName(), job.texts);
+        page_texts.insert(job.file, job.texts);
     QStringList with_pdf;
     for (const Issue &is : issues) {
         if (decided.value(pdf_file_name(is.name))) with_pdf.append(is.name);
