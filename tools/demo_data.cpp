@@ -575,10 +575,22 @@ const QStringList kSubheads =
     split("Het juiste moment|Voorbereiding|Aan de slag|Tot slot|Waar en wanneer|Onderweg|"
           "Een tweede blik|Wat je nodig hebt|Achter de schermen");
 
-const QStringList kCaptions = split(
-    "Ochtendmist bij de molen|Zonsondergang aan zee|Spiegeling in de gracht|Herfstbos op de "
-    "Veluwe|Reiger in het riet|Stadslichten na de regen|Duinen bij Texel|Klaproos in tegenlicht|"
-    "Havenkranen in de schemering|Sneeuw op de hei|Kade in het blauwe uur|Zomeravond in het park");
+// A generated picture and what it shows, which its captions say.
+enum class Scene { Hills, Flower, City };
+struct Photo {
+    QImage image;
+    Scene scene;
+};
+
+const QStringList &captions(Scene scene) {
+    static const QStringList hills = split("Avondlicht boven de heuvels|Ochtendmist in het dal|"
+                                           "Heuvels in de schemering|Zonsondergang in de Ardennen");
+    static const QStringList flower = split("Klaproos in tegenlicht|Zomeravond in de tuin|Lichtjes "
+                                            "achter een klaproos|Dauw in de ochtend");
+    static const QStringList city = split("Stadslichten na de regen|Kade in het blauwe uur|"
+                                          "Skyline in de schemering|Kantoren aan het water");
+    return scene == Scene::Hills ? hills : scene == Scene::Flower ? flower : city;
+}
 
 // The names under the photos and in the colophon.
 const QStringList kPhotographers =
@@ -820,7 +832,7 @@ void draw_photo(QPainter &p, const QRectF &frame, const QImage &photo) {
 // One magazine: a cover, the editor's page, one page or more per entry, advertisements.
 class Magazine {
   public:
-    Magazine(const Issue &is, const std::vector<QImage> &photos, quint32 seed)
+    Magazine(const Issue &is, const std::vector<Photo> &photos, quint32 seed)
         : is_(is), rng_(seed, kPageText) {
         // A few pictures per file, used again and again: the file stays a few megabytes.
         const int wanted = std::min<int>(4, int(photos.size()));
@@ -860,11 +872,11 @@ class Magazine {
     }
 
   private:
-    const QImage &photo() { return *photos_[size_t(rng_.below(int(photos_.size())))]; }
+    const Photo &photo() { return *photos_[size_t(rng_.below(int(photos_.size())))]; }
     QString month() const { return kMonths[is_.month] + u' ' + QString::number(is_.year); }
 
     void cover(QPainter &p, Typesetter &t) {
-        draw_photo(p, QRectF(0, 0, kPageWidth, kPageHeight), photo());
+        draw_photo(p, QRectF(0, 0, kPageWidth, kPageHeight), photo().image);
         p.fillRect(QRectF(0, 0, kPageWidth, 190), QColor(0, 0, 0, 110));
         p.setPen(Qt::white);
         t.draw_at(kSubhead, kMargin, 172, is_.name);
@@ -968,21 +980,26 @@ class Magazine {
     }
 
     // A photo with its caption below; returns the y below both.
+    // A photo with the caption set below it.
     struct Placed {
         QRectF frame;
+        const Photo *photo;
         QString caption;
     };
     Placed place_photo(const QRectF &frame) {
-        return {frame,
-                rng_.pick(kCaptions) + QStringLiteral(". Foto: ") + rng_.pick(kPhotographers)};
+        const Photo &shown = photo();
+        return {frame, &shown,
+                rng_.pick(captions(shown.scene)) + QStringLiteral(". Foto: ") +
+                    rng_.pick(kPhotographers)};
     }
     void draw_photos(QPainter &p, Typesetter &t, const std::vector<Placed> &placed) {
         for (const Placed &ph : placed) {
-            draw_photo(p, ph.frame, photo());
+            draw_photo(p, ph.frame, ph.photo->image);
             p.setPen(QColor(90, 90, 90));
             t.draw_at(kCaption, ph.frame.left(), ph.frame.bottom() + 10, ph.caption);
         }
     }
+
     static constexpr qreal kCaptionRoom = 18;
 
     // Running text with intermediate headings until the page is full; at an article's end it
@@ -1111,7 +1128,7 @@ class Magazine {
         p.setPen(QColor(130, 130, 130));
         t.draw_at(kCaption, kMargin, kBodyTop + 8, QStringLiteral("Advertentie"));
         const QRectF frame(kMargin, kBodyTop + 16, kPageWidth - 2 * kMargin, 560);
-        draw_photo(p, frame, photo());
+        draw_photo(p, frame, photo().image);
         p.setPen(QColor(20, 20, 20));
         t.draw_at(kProduct, kMargin, frame.bottom() + 60, rng_.pick(kProducts));
         t.draw_at(kLead, kMargin, frame.bottom() + 90, rng_.pick(kSlogans));
@@ -1120,7 +1137,7 @@ class Magazine {
 
     const Issue &is_;
     Rng rng_;
-    std::vector<const QImage *> photos_;
+    std::vector<const Photo *> photos_;
 };
 
 // --- generated photos -----------------------------------------------------------------------
@@ -1138,7 +1155,7 @@ QPolygonF ridge(Rng &rng, int width, int height, qreal base, qreal amplitude) {
     return out;
 }
 
-QImage make_photo(Rng &rng, bool upright) {
+Photo make_photo(Rng &rng, bool upright) {
     const int w = upright ? 900 : 1200, h = upright ? 1200 : 800;
     QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
@@ -1224,12 +1241,12 @@ QImage make_photo(Rng &rng, bool upright) {
                            std::clamp(qBlue(c) + d, 0, 255));
         }
     }
-    return image;
+    return {image, kind == 0 ? Scene::Hills : kind == 1 ? Scene::Flower : Scene::City};
 }
 
-std::vector<QImage> make_photos(quint32 seed) {
+std::vector<Photo> make_photos(quint32 seed) {
     Rng rng(seed, kPhotos);
-    std::vector<QImage> out;
+    std::vector<Photo> out;
     for (int i = 0; i < 8; ++i)
         out.push_back(make_photo(rng, i % 3 == 2));
     return out;
@@ -1246,7 +1263,7 @@ struct PdfJob {
 // The files apart from one another, so several are written at once; each has its own seed, so
 // what they hold does not depend on the order they are written in.
 void write_jobs(const QString &pdf_folder, std::vector<PdfJob> &jobs,
-                const std::vector<QImage> &photos) {
+                const std::vector<Photo> &photos) {
     std::atomic<size_t> next{0};
     std::mutex failed_lock;
     QString failed;
