@@ -705,7 +705,7 @@ class Typesetter {
                 natural += width(style, w);
             const qreal extra = (measure - natural) / qreal(words.size() - 1);
             // Ragged rather than gaps a reader might take for a column's edge.
-            if (extra > 0 && extra < 3 * space_[style]) gap += extra;
+            if (extra > 0 && extra < 4 * space_[style]) gap += extra;
         }
         // The line as one run of glyphs, blanks included, from the words shaped before.
         QList<quint32> glyphs;
@@ -984,23 +984,27 @@ class Magazine {
     struct Placed {
         QRectF frame;
         const Photo *photo;
-        QString caption;
+        std::vector<TextLine> caption; // as wide as the photo
+        // From the photo's foot to the text below the caption.
+        qreal room() const { return 18 + kStyles[kCaption].leading * qreal(caption.size() - 1); }
     };
-    Placed place_photo(const QRectF &frame) {
+    Placed place_photo(Typesetter &t, const QRectF &frame) {
         const Photo &shown = photo();
-        return {frame, &shown,
-                rng_.pick(captions(shown.scene)) + QStringLiteral(". Foto: ") +
-                    rng_.pick(kPhotographers)};
+        const QString caption = rng_.pick(captions(shown.scene)) + QStringLiteral(". Foto: ") +
+                                rng_.pick(kPhotographers);
+        return {frame, &shown, t.wrap(kCaption, caption, frame.width())};
     }
     void draw_photos(QPainter &p, Typesetter &t, const std::vector<Placed> &placed) {
         for (const Placed &ph : placed) {
             draw_photo(p, ph.frame, ph.photo->image);
             p.setPen(QColor(90, 90, 90));
-            t.draw_at(kCaption, ph.frame.left(), ph.frame.bottom() + 10, ph.caption);
+            qreal baseline = ph.frame.bottom() + 10;
+            for (const TextLine &line : ph.caption) {
+                t.draw_at(kCaption, ph.frame.left(), baseline, line.text);
+                baseline += t.leading(kCaption);
+            }
         }
     }
-
-    static constexpr qreal kCaptionRoom = 18;
 
     // Running text with intermediate headings until the page is full; at an article's end it
     // stops at the end of a paragraph.
@@ -1052,10 +1056,11 @@ class Magazine {
         const int columns = 2;
         const qreal m = measure_of(columns);
         const QRectF picture(column_x(columns, 1), top, m, m * 0.75);
-        const std::vector<Placed> photos = {place_photo(picture)};
-        ColumnFlow flow({{column_x(columns, 0), top, kBodyBottom},
-                         {column_x(columns, 1), picture.bottom() + kCaptionRoom, kBodyBottom - 80}},
-                        m);
+        const std::vector<Placed> photos = {place_photo(t, picture)};
+        ColumnFlow flow(
+            {{column_x(columns, 0), top, kBodyBottom},
+             {column_x(columns, 1), picture.bottom() + photos[0].room(), kBodyBottom - 80}},
+            m);
         // "fotografie" broken at a line's end, as a reader must join it.
         const QString welcome =
             QStringLiteral("Welkom bij %1. Dit blad gaat over foto-\ngrafie: over licht, over "
@@ -1086,10 +1091,10 @@ class Magazine {
         std::vector<Placed> photos;
         std::vector<ColumnFlow::Column> cols;
         const bool with_photo = kBodyBottom - top > 300;
-        if (with_photo) photos.push_back(place_photo(QRectF(kMargin, top, wide, height)));
+        if (with_photo) photos.push_back(place_photo(t, QRectF(kMargin, top, wide, height)));
         for (int c = 0; c < columns; ++c)
             cols.push_back({column_x(columns, c),
-                            with_photo && c < span ? top + height + kCaptionRoom : top,
+                            with_photo && c < span ? top + height + photos[0].room() : top,
                             kBodyBottom});
         ColumnFlow flow(std::move(cols), m);
         fill(p, t, flow, {}, ends);
@@ -1108,16 +1113,17 @@ class Magazine {
             // Upright in one column, at its top.
             const int c = rng_.below(columns);
             const qreal h = m * (columns == 3 ? 1.3 : 0.8);
-            photos.push_back(place_photo(QRectF(cols[size_t(c)].x, kBodyTop, m, h)));
-            cols[size_t(c)].top = kBodyTop + h + kCaptionRoom;
+            photos.push_back(place_photo(t, QRectF(cols[size_t(c)].x, kBodyTop, m, h)));
+            cols[size_t(c)].top = kBodyTop + h + photos.back().room();
         }
         if (kind >= 45) {
             // Across the foot of the page.
             const qreal h = (kPageWidth - 2 * kMargin) * 0.42;
-            const qreal y = kBodyBottom - h - kCaptionRoom + 6;
-            photos.push_back(place_photo(QRectF(kMargin, y, kPageWidth - 2 * kMargin, h)));
+            Placed wide = place_photo(t, QRectF(kMargin, 0, kPageWidth - 2 * kMargin, h));
+            wide.frame.moveTop(kBodyBottom - h - wide.room() + 6);
             for (ColumnFlow::Column &c : cols)
-                c.bottom = y - 10;
+                c.bottom = wide.frame.top() - 10;
+            photos.push_back(std::move(wide));
         }
         ColumnFlow flow(std::move(cols), m);
         fill(p, t, flow, e.title, ends);
