@@ -880,6 +880,50 @@ TEST_F(Fulltext, TheDemoIsFoundWordForWordOnItsPages) {
     EXPECT_EQ(again.progress, (QList<QPair<int, int>>{{0, 0}}));
 }
 
+// A search finds every form of a word ("beelden" finds "beeld"), so the pages a word is on, which
+// the demo promises, hold only when its pages keep each word in one form. Only the archive's own
+// entries bring two forms of a word (a title's "Beter" beside a description's "betere").
+TEST_F(Fulltext, TheDemosPagesKeepEachWordInOneForm) {
+    const demo::DemoResult &demo = Demo::get();
+    QSet<QString> entry_words;
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(demo.database_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                              nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT zemlo_titel || ' ' || ifnull(zemlo_desc, '') FROM "
+                                 "zemlo_inhoud",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        entry_words.unite(words_of(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    WordForms forms;
+    ASSERT_TRUE(forms.valid());
+    std::map<QByteArray, std::set<QString>> by_stem;
+    for (const QStringList &pages : demo.page_texts)
+        for (const QString &page : pages)
+            for (const QString &word : words_of(page))
+                forms.tokenize(word.toUtf8(), WordForms::Mode::Query,
+                               [&](const QByteArray &stem, int, int, bool) {
+                                   // The token's bytes are the tokenizer's, only lent.
+                                   by_stem[QByteArray(stem.constData(), stem.size())].insert(word);
+                                   return true;
+                               });
+    ASSERT_GT(by_stem.size(), 300u);
+    for (const auto &[stem, words] : by_stem) {
+        if (words.size() < 2) continue;
+        QStringList all(words.begin(), words.end());
+        for (const QString &word : words)
+            EXPECT_TRUE(entry_words.contains(word))
+                << word << " shares its stem with another of " << all.join(", ");
+    }
+}
+
 TEST_F(Fulltext, AnUpdateReadsNewAndChangedFilesAndForgetsRemovedOnes) {
     const QString folder = path("pdf");
     const QStringList names = copy_pdfs(folder, 4);

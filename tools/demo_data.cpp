@@ -575,10 +575,22 @@ const QStringList kSubheads =
     split("Het juiste moment|Voorbereiding|Aan de slag|Tot slot|Waar en wanneer|Onderweg|"
           "Een tweede blik|Wat je nodig hebt|Achter de schermen");
 
-const QStringList kCaptions = split(
-    "Ochtendmist bij de molen|Zonsondergang aan zee|Spiegeling in de gracht|Herfstbos op de "
-    "Veluwe|Reiger in het riet|Stadslichten na de regen|Duinen bij Texel|Klaproos in tegenlicht|"
-    "Havenkranen in de schemering|Sneeuw op de hei|Kade in het blauwe uur|Zomeravond in het park");
+// A generated picture and what it shows, which its captions say.
+enum class Scene { Hills, Flower, City };
+struct Photo {
+    QImage image;
+    Scene scene;
+};
+
+const QStringList &captions(Scene scene) {
+    static const QStringList hills = split("Avondlicht boven de heuvels|Ochtendmist in het dal|"
+                                           "Heuvels in de schemering|Zonsondergang in de Ardennen");
+    static const QStringList flower = split("Klaproos in tegenlicht|Zomeravond in de tuin|Lichtjes "
+                                            "achter een klaproos|Dauw in de ochtend");
+    static const QStringList city = split("Stadslichten na de regen|Kade in het blauwe uur|"
+                                          "Skyline in de schemering|Kantoren aan het water");
+    return scene == Scene::Hills ? hills : scene == Scene::Flower ? flower : city;
+}
 
 // The names under the photos and in the colophon.
 const QStringList kPhotographers =
@@ -597,7 +609,19 @@ constexpr qreal kBodyBottom = 802;
 // Wide enough that a text reader never runs a line on into the next column.
 constexpr qreal kGutter = 20;
 
-enum TextStyle { kHead, kKicker, kHeading, kLead, kBody, kSubhead, kCaption, kStyleCount };
+enum TextStyle {
+    kHead,
+    kKicker,
+    kHeading,
+    kLead,
+    kBody,
+    kSubhead,
+    kCaption,
+    kMasthead,
+    kCoverLine,
+    kProduct,
+    kStyleCount
+};
 
 struct StyleSpec {
     const char *family;
@@ -614,6 +638,9 @@ const StyleSpec kStyles[kStyleCount] = {
     {"Liberation Serif", 10, false, false, 13},  // running text
     {"Liberation Sans", 10, true, false, 14},    // intermediate heading
     {"Liberation Sans", 7.5, false, true, 9.5},  // caption
+    {"Liberation Sans", 118, true, false, 118},  // the magazine's name on the cover
+    {"Liberation Sans", 18, true, false, 40},    // an article announced on the cover
+    {"Liberation Sans", 34, true, false, 40},    // the product of an advertisement
 };
 
 struct TextLine {
@@ -678,7 +705,7 @@ class Typesetter {
                 natural += width(style, w);
             const qreal extra = (measure - natural) / qreal(words.size() - 1);
             // Ragged rather than gaps a reader might take for a column's edge.
-            if (extra > 0 && extra < 3 * space_[style]) gap += extra;
+            if (extra > 0 && extra < 4 * space_[style]) gap += extra;
         }
         // The line as one run of glyphs, blanks included, from the words shaped before.
         QList<quint32> glyphs;
@@ -805,7 +832,7 @@ void draw_photo(QPainter &p, const QRectF &frame, const QImage &photo) {
 // One magazine: a cover, the editor's page, one page or more per entry, advertisements.
 class Magazine {
   public:
-    Magazine(const Issue &is, const std::vector<QImage> &photos, quint32 seed)
+    Magazine(const Issue &is, const std::vector<Photo> &photos, quint32 seed)
         : is_(is), rng_(seed, kPageText) {
         // A few pictures per file, used again and again: the file stays a few megabytes.
         const int wanted = std::min<int>(4, int(photos.size()));
@@ -845,38 +872,28 @@ class Magazine {
     }
 
   private:
-    const QImage &photo() { return *photos_[size_t(rng_.below(int(photos_.size())))]; }
+    const Photo &photo() { return *photos_[size_t(rng_.below(int(photos_.size())))]; }
     QString month() const { return kMonths[is_.month] + u' ' + QString::number(is_.year); }
 
     void cover(QPainter &p, Typesetter &t) {
-        draw_photo(p, QRectF(0, 0, kPageWidth, kPageHeight), photo());
+        draw_photo(p, QRectF(0, 0, kPageWidth, kPageHeight), photo().image);
         p.fillRect(QRectF(0, 0, kPageWidth, 190), QColor(0, 0, 0, 110));
         p.setPen(Qt::white);
         t.draw_at(kSubhead, kMargin, 172, is_.name);
         t.draw_at(kSubhead, kPageWidth - kMargin - t.width(kSubhead, month()), 172, month());
-        QFont masthead(QStringLiteral("Liberation Sans"));
-        masthead.setPointSizeF(118);
-        masthead.setBold(true);
-        masthead.setHintingPreference(QFont::PreferNoHinting);
-        p.setFont(masthead);
-        p.drawText(QRectF(0, 18, kPageWidth, 136), Qt::AlignCenter, QStringLiteral("ZEMLO"));
-        t.drawn.append(QStringLiteral("ZEMLO"));
+        const QString masthead = QStringLiteral("ZEMLO");
+        t.draw_at(kMasthead, (kPageWidth - t.width(kMasthead, masthead)) / 2, 128, masthead);
         // Three of the issue's articles announced at the foot.
         qreal y = kPageHeight - 60;
         int shown = 0;
         for (auto e = is_.page_entries.rbegin(); e != is_.page_entries.rend() && shown < 3; ++e) {
-            if (e->title == QLatin1String("Voorwoord") || e->title.size() > 40) continue;
-            const QRectF band(kMargin - 8, y - 21, t.width(kSubhead, e->title) * 1.8 + 16, 29);
-            p.fillRect(band, QColor(0, 0, 0, 120));
+            const qreal width = t.width(kCoverLine, e->title);
+            if (e->title == QLatin1String("Voorwoord") || width > kPageWidth - 3 * kMargin)
+                continue;
+            p.fillRect(QRectF(kMargin - 8, y - 21, width + 16, 29), QColor(0, 0, 0, 120));
             p.setPen(Qt::white);
-            QFont big(QStringLiteral("Liberation Sans"));
-            big.setPointSizeF(18);
-            big.setBold(true);
-            big.setHintingPreference(QFont::PreferNoHinting);
-            p.setFont(big);
-            p.drawText(QPointF(kMargin, y), e->title);
-            t.drawn.append(e->title);
-            y -= 40;
+            t.draw_at(kCoverLine, kMargin, y, e->title);
+            y -= t.leading(kCoverLine);
             ++shown;
         }
         p.setPen(QColor(230, 230, 230));
@@ -963,22 +980,31 @@ class Magazine {
     }
 
     // A photo with its caption below; returns the y below both.
+    // A photo with the caption set below it.
     struct Placed {
         QRectF frame;
-        QString caption;
+        const Photo *photo;
+        std::vector<TextLine> caption; // as wide as the photo
+        // From the photo's foot to the text below the caption.
+        qreal room() const { return 18 + kStyles[kCaption].leading * qreal(caption.size() - 1); }
     };
-    Placed place_photo(const QRectF &frame) {
-        return {frame,
-                rng_.pick(kCaptions) + QStringLiteral(". Foto: ") + rng_.pick(kPhotographers)};
+    Placed place_photo(Typesetter &t, const QRectF &frame) {
+        const Photo &shown = photo();
+        const QString caption = rng_.pick(captions(shown.scene)) + QStringLiteral(". Foto: ") +
+                                rng_.pick(kPhotographers);
+        return {frame, &shown, t.wrap(kCaption, caption, frame.width())};
     }
     void draw_photos(QPainter &p, Typesetter &t, const std::vector<Placed> &placed) {
         for (const Placed &ph : placed) {
-            draw_photo(p, ph.frame, photo());
+            draw_photo(p, ph.frame, ph.photo->image);
             p.setPen(QColor(90, 90, 90));
-            t.draw_at(kCaption, ph.frame.left(), ph.frame.bottom() + 10, ph.caption);
+            qreal baseline = ph.frame.bottom() + 10;
+            for (const TextLine &line : ph.caption) {
+                t.draw_at(kCaption, ph.frame.left(), baseline, line.text);
+                baseline += t.leading(kCaption);
+            }
         }
     }
-    static constexpr qreal kCaptionRoom = 18;
 
     // Running text with intermediate headings until the page is full; at an article's end it
     // stops at the end of a paragraph.
@@ -1030,10 +1056,11 @@ class Magazine {
         const int columns = 2;
         const qreal m = measure_of(columns);
         const QRectF picture(column_x(columns, 1), top, m, m * 0.75);
-        const std::vector<Placed> photos = {place_photo(picture)};
-        ColumnFlow flow({{column_x(columns, 0), top, kBodyBottom},
-                         {column_x(columns, 1), picture.bottom() + kCaptionRoom, kBodyBottom - 80}},
-                        m);
+        const std::vector<Placed> photos = {place_photo(t, picture)};
+        ColumnFlow flow(
+            {{column_x(columns, 0), top, kBodyBottom},
+             {column_x(columns, 1), picture.bottom() + photos[0].room(), kBodyBottom - 80}},
+            m);
         // "fotografie" broken at a line's end, as a reader must join it.
         const QString welcome =
             QStringLiteral("Welkom bij %1. Dit blad gaat over foto-\ngrafie: over licht, over "
@@ -1064,10 +1091,10 @@ class Magazine {
         std::vector<Placed> photos;
         std::vector<ColumnFlow::Column> cols;
         const bool with_photo = kBodyBottom - top > 300;
-        if (with_photo) photos.push_back(place_photo(QRectF(kMargin, top, wide, height)));
+        if (with_photo) photos.push_back(place_photo(t, QRectF(kMargin, top, wide, height)));
         for (int c = 0; c < columns; ++c)
             cols.push_back({column_x(columns, c),
-                            with_photo && c < span ? top + height + kCaptionRoom : top,
+                            with_photo && c < span ? top + height + photos[0].room() : top,
                             kBodyBottom});
         ColumnFlow flow(std::move(cols), m);
         fill(p, t, flow, {}, ends);
@@ -1086,16 +1113,17 @@ class Magazine {
             // Upright in one column, at its top.
             const int c = rng_.below(columns);
             const qreal h = m * (columns == 3 ? 1.3 : 0.8);
-            photos.push_back(place_photo(QRectF(cols[size_t(c)].x, kBodyTop, m, h)));
-            cols[size_t(c)].top = kBodyTop + h + kCaptionRoom;
+            photos.push_back(place_photo(t, QRectF(cols[size_t(c)].x, kBodyTop, m, h)));
+            cols[size_t(c)].top = kBodyTop + h + photos.back().room();
         }
         if (kind >= 45) {
             // Across the foot of the page.
             const qreal h = (kPageWidth - 2 * kMargin) * 0.42;
-            const qreal y = kBodyBottom - h - kCaptionRoom + 6;
-            photos.push_back(place_photo(QRectF(kMargin, y, kPageWidth - 2 * kMargin, h)));
+            Placed wide = place_photo(t, QRectF(kMargin, 0, kPageWidth - 2 * kMargin, h));
+            wide.frame.moveTop(kBodyBottom - h - wide.room() + 6);
             for (ColumnFlow::Column &c : cols)
-                c.bottom = y - 10;
+                c.bottom = wide.frame.top() - 10;
+            photos.push_back(std::move(wide));
         }
         ColumnFlow flow(std::move(cols), m);
         fill(p, t, flow, e.title, ends);
@@ -1105,24 +1133,17 @@ class Magazine {
     void advertisement(QPainter &p, Typesetter &t) {
         p.setPen(QColor(130, 130, 130));
         t.draw_at(kCaption, kMargin, kBodyTop + 8, QStringLiteral("Advertentie"));
-        const QRectF frame(kMargin, kBodyTop + 16, kPageWidth - 2 * kMargin, 470);
-        draw_photo(p, frame, photo());
+        const QRectF frame(kMargin, kBodyTop + 16, kPageWidth - 2 * kMargin, 560);
+        draw_photo(p, frame, photo().image);
         p.setPen(QColor(20, 20, 20));
-        const QString product = rng_.pick(kProducts);
-        QFont big(QStringLiteral("Liberation Sans"));
-        big.setPointSizeF(34);
-        big.setBold(true);
-        big.setHintingPreference(QFont::PreferNoHinting);
-        p.setFont(big);
-        p.drawText(QPointF(kMargin, frame.bottom() + 60), product);
-        t.drawn.append(product);
+        t.draw_at(kProduct, kMargin, frame.bottom() + 60, rng_.pick(kProducts));
         t.draw_at(kLead, kMargin, frame.bottom() + 90, rng_.pick(kSlogans));
         t.draw_at(kSubhead, kMargin, kBodyBottom - 10, QStringLiteral("Nu bij uw fotovakhandel."));
     }
 
     const Issue &is_;
     Rng rng_;
-    std::vector<const QImage *> photos_;
+    std::vector<const Photo *> photos_;
 };
 
 // --- generated photos -----------------------------------------------------------------------
@@ -1140,7 +1161,7 @@ QPolygonF ridge(Rng &rng, int width, int height, qreal base, qreal amplitude) {
     return out;
 }
 
-QImage make_photo(Rng &rng, bool upright) {
+Photo make_photo(Rng &rng, bool upright) {
     const int w = upright ? 900 : 1200, h = upright ? 1200 : 800;
     QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
@@ -1226,19 +1247,19 @@ QImage make_photo(Rng &rng, bool upright) {
                            std::clamp(qBlue(c) + d, 0, 255));
         }
     }
-    return image;
+    return {image, kind == 0 ? Scene::Hills : kind == 1 ? Scene::Flower : Scene::City};
 }
 
-std::vector<QImage> make_photos(quint32 seed) {
+std::vector<Photo> make_photos(quint32 seed) {
     Rng rng(seed, kPhotos);
-    std::vector<QImage> out;
+    std::vector<Photo> out;
     for (int i = 0; i < 8; ++i)
         out.push_back(make_photo(rng, i % 3 == 2));
     return out;
 }
 
 struct PdfJob {
-    QString path;
+    QString file; // its name in the PDF folder
     const Issue *issue;
     int pages;
     quint32 seed;
@@ -1247,7 +1268,8 @@ struct PdfJob {
 
 // The files apart from one another, so several are written at once; each has its own seed, so
 // what they hold does not depend on the order they are written in.
-void write_jobs(std::vector<PdfJob> &jobs, const std::vector<QImage> &photos) {
+void write_jobs(const QString &pdf_folder, std::vector<PdfJob> &jobs,
+                const std::vector<Photo> &photos) {
     std::atomic<size_t> next{0};
     std::mutex failed_lock;
     QString failed;
@@ -1255,7 +1277,7 @@ void write_jobs(std::vector<PdfJob> &jobs, const std::vector<QImage> &photos) {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             try {
                 jobs[i].texts = Magazine(*jobs[i].issue, photos, jobs[i].seed)
-                                    .write(jobs[i].path, jobs[i].pages);
+                                    .write(pdf_folder + jobs[i].file, jobs[i].pages);
             } catch (const std::exception &e) {
                 const std::lock_guard<std::mutex> lock(failed_lock);
                 if (failed.isEmpty()) failed = QString::fromUtf8(e.what());
@@ -1295,11 +1317,9 @@ QStringList write_pdfs(const QString &pdf_folder, const std::vector<Issue> &issu
         else
             remove_file(pdf_folder + file); // left by an earlier run; its absence is the point
     }
-    for (PdfJob &job : jobs)
-        job.path = pdf_folder + job.path;
-    write_jobs(jobs, make_photos(seed));
+    write_jobs(pdf_folder, jobs, make_photos(seed));
     for (const PdfJob &job : jobs)
-        page_texts.insert(QFileInfo(job.path).fileName(), job.texts);
+        page_texts.insert(job.file, job.texts);
     QStringList with_pdf;
     for (const Issue &is : issues) {
         if (decided.value(pdf_file_name(is.name))) with_pdf.append(is.name);

@@ -32,7 +32,8 @@ struct DemoResult {
     // nowhere else); each later page holds the title of every entry on it (an entry's first page
     // also its description) with columns of Dutch sentences with accented words (café, ideeën,
     // één, reünie, België, ...), headings and photo captions, drawn from the seed; a page
-    // without an entry is an advertisement.
+    // without an entry is an advertisement. The pages keep each word in one form ("beeld" never
+    // beside "beelden") but where the entries' own titles and descriptions bring two.
     QHash<QString, QStringList> page_texts;
 };
 
@@ -46,9 +47,9 @@ inline constexpr int kMaxEntries = 10'000'000;
 inline constexpr int kMaxPdfPages = 60;
 
 // Writes <folder>/zemlo_db/zemlo_db.db (replacing an existing one), <folder>/pdf/ (when pdfs),
-// <folder>/par/ (empty). The database depends only on the seed and the counts, never on pdfs.
-// Needs a QGuiApplication (fonts for covers and PDFs). Throws std::runtime_error on failure
-// or on options out of range.
+// <folder>/par/ (empty). The database depends only on the seed and the counts, never on pdfs
+// or pdf_pages. Needs a QGuiApplication (fonts for covers and PDFs). Throws std::runtime_error on
+// failure or on options out of range.
 DemoResult write_demo(const QString &folder, const DemoOptions &options = {});
 
 // Writes the setup file <settings_folder>/<program_name>zemlo_parameters.def with the PDF folder
