@@ -9,6 +9,7 @@
 #include <QPdfPageRenderer>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -257,6 +258,14 @@ class ViewerTest : public testing::Test {
     bool rendered() {
         return QTest::qWaitFor([this] { return viewer->page_view()->shown_page_rendered(); },
                                10000);
+    }
+
+    // The search runs beside the window; its status says when it has gone through the file.
+    void wait_for_search() {
+        auto *status = viewer->findChild<QLabel *>(QStringLiteral("zoek_status"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(
+            QTest::qWaitFor([status] { return !status->text().startsWith("Zoeken"); }, 10000));
     }
 
     QStringList index_texts() const {
@@ -596,6 +605,7 @@ TEST_F(ViewerTest, SearchGoesFromHitToHitBothWays) {
     ASSERT_EQ(QApplication::focusWidget(), field) << "Ctrl+F goes to the search field";
     QTest::keyClicks(field, "Diafragma");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     EXPECT_EQ(viewer->current_page(), 4);
     EXPECT_EQ(status->text(), "3 treffers (1 van 3)");
 
@@ -625,6 +635,7 @@ TEST_F(ViewerTest, SearchGoesFromHitToHitBothWays) {
 
     field->setText("sluitertijd");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     EXPECT_EQ(status->text(), "Niet gevonden");
     EXPECT_EQ(viewer->current_page(), 4);
     EXPECT_TRUE(viewer->page_view()->hits().isEmpty());
@@ -632,10 +643,74 @@ TEST_F(ViewerTest, SearchGoesFromHitToHitBothWays) {
     // A new document starts without hits.
     field->setText("diafragma");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     ASSERT_FALSE(viewer->page_view()->hits().isEmpty());
     open(magazine, kZemlo120, 2);
     EXPECT_TRUE(viewer->page_view()->hits().isEmpty());
     EXPECT_EQ(status->text(), "");
+    EXPECT_EQ(field->text(), "") << "the word of the document before";
+}
+
+// A long file is searched beside the window: Enter returns at once, hits show as they come, and
+// typing or Escape stops the search, the window staying open.
+TEST_F(ViewerTest, ALongFileIsSearchedBesideTheWindow) {
+    constexpr int kPages = 800;
+    const QString thick = dir.filePath("dik.pdf");
+    write_pdf(thick, kPages, [](QPainter &painter, int page) {
+        for (int line = 0; line < 20; ++line)
+            draw_text(painter, 12, {30, 40 + line * 20},
+                      QStringLiteral("regel %1 van blad %2 met wat tekst").arg(line).arg(page));
+        draw_text(painter, 12, {30, 480}, QStringLiteral("diafragma"));
+    });
+    make();
+    open(thick, kZemlo120, 1);
+    auto *field = control<QLineEdit>("zoek_tekst");
+    auto *status = control<QLabel>("zoek_status");
+    PdfPageView *view = viewer->page_view();
+    const auto search = [&] {
+        field->setFocus();
+        field->clear();
+        QTest::keyClick(field, Qt::Key_Return); // an empty field ends what was searched before
+        field->setText("diafragma");
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+
+    search();
+    EXPECT_LT(view->hits().size(), kPages) << "Enter waited for the whole file";
+    EXPECT_TRUE(status->text().startsWith("Zoeken")) << status->text().toStdString();
+    QSet<qsizetype> counts;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            counts.insert(view->hits().size());
+            return view->hits().size() == kPages && !status->text().startsWith("Zoeken");
+        },
+        30000));
+    EXPECT_GT(counts.size(), 2) << "the hits came all at once";
+    EXPECT_EQ(status->text(), "800 treffers (1 van 800)");
+    EXPECT_EQ(viewer->current_page(), 1);
+
+    // Escape stops the search and leaves the window open with the hits found so far.
+    viewer->go_to_page(kPages / 2);
+    search();
+    QTest::keyClick(field, Qt::Key_Escape);
+    const qsizetype stopped_at = view->hits().size();
+    QTest::qWait(300);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_LT(stopped_at, kPages);
+    EXPECT_EQ(view->hits().size(), stopped_at) << "hits came after Escape";
+    EXPECT_TRUE(status->text().startsWith("Zoeken gestopt")) << status->text().toStdString();
+    // A second Escape closes the window as ever.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->isVisible(); }, 1000));
+
+    // Typing stops it too, and the hits of the word before go.
+    open(thick, kZemlo120, 1);
+    search();
+    QTest::keyClick(field, Qt::Key_S);
+    QTest::qWait(300);
+    EXPECT_TRUE(view->hits().isEmpty());
+    EXPECT_EQ(status->text(), "");
+    EXPECT_EQ(field->text(), "diafragmas");
 }
 
 // The hit is drawn over its word and nowhere else on the page.
@@ -649,6 +724,7 @@ TEST_F(ViewerTest, TheHitIsMarkedOverItsWord) {
     auto *field = control<QLineEdit>("zoek_tekst");
     field->setText("sluitertijd");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     ASSERT_EQ(viewer->current_page(), 2);
     ASSERT_TRUE(rendered());
     PdfPageView *view = viewer->page_view();
@@ -760,6 +836,62 @@ TEST_F(ViewerTest, FilesThatCannotBeShownAreNamedAndTheViewerGoesOn) {
         expect_picture_of_page(2, "the next file");
         EXPECT_TRUE(errors.isEmpty());
     }
+}
+
+// A page past the file's end is said in the view itself, the last page shown; paging on or
+// another open takes the note away.
+TEST_F(ViewerTest, APageBeyondTheFileIsSaidInTheView) {
+    const QString small = dir.filePath("Zemlo 119.pdf");
+    write_pdf(small, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 120, {60, 200}, QStringLiteral("A%1").arg(page));
+    });
+    make();
+    auto *note = control<QLabel>("pagina_melding");
+    ASSERT_NE(note, nullptr);
+    struct Case {
+        int asked, shown;
+        const char *says; // nullptr: no note
+    };
+    for (const Case &c : {Case{18, 3,
+                               "Pagina 18 staat niet in dit bestand van 3 pagina's; de "
+                               "laatste pagina wordt getoond."},
+                          Case{2, 2, nullptr},
+                          Case{4, 3,
+                               "Pagina 4 staat niet in dit bestand van "
+                               "3 pagina's; de laatste pagina wordt "
+                               "getoond."},
+                          Case{3, 3, nullptr}, Case{0, 1, nullptr}}) {
+        open(small, QStringLiteral("Zemlo 119"), c.asked);
+        EXPECT_EQ(viewer->current_page(), c.shown) << c.asked;
+        EXPECT_EQ(note->isVisible(), c.says != nullptr) << c.asked;
+        if (c.says) {
+            EXPECT_EQ(note->text(), c.says);
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << "no box that blocks";
+    open(small, QStringLiteral("Zemlo 119"), 18);
+    ASSERT_TRUE(note->isVisible());
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageUp);
+    EXPECT_FALSE(note->isVisible());
+}
+
+// Closing the view lets go of the document and the pictures of its pages; the next open shows
+// its page as ever.
+TEST_F(ViewerTest, AClosedViewKeepsNoDocument) {
+    make();
+    open(magazine, kZemlo120, 2);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(rendered());
+        QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    }
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer->isVisible(); }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return viewer->findChildren<QPdfDocument *>().isEmpty(); }, 2000));
+    EXPECT_EQ(viewer->page_view()->document(), nullptr);
+    open(magazine, kZemlo120, 5);
+    EXPECT_EQ(viewer->current_page(), 5);
+    expect_picture_of_page(5, "opened again");
 }
 
 // --- the layout file ------------------------------------------------------------------------

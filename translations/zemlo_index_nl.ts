@@ -770,6 +770,29 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
     </message>
 </context>
 <context>
+    <name>PdfViewer</name>
+    <message>
+        <source>Pagina %1 staat niet in dit bestand van %2 pagina&apos;s; de laatste pagina wordt getoond.</source>
+        <translation>Pagina %1 staat niet in dit bestand van %2 pagina&apos;s; de laatste pagina wordt getoond.</translation>
+    </message>
+    <message>
+        <source>Zoeken…</source>
+        <translation>Zoeken…</translation>
+    </message>
+    <message>
+        <source>Zoeken… %1</source>
+        <translation>Zoeken… %1</translation>
+    </message>
+    <message>
+        <source>Zoeken gestopt</source>
+        <translation>Zoeken gestopt</translation>
+    </message>
+    <message>
+        <source>Zoeken gestopt: %1</source>
+        <translation>Zoeken gestopt: %1</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFormat</name>
     <message>
         <source>Instellingenbestand</source>

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QVector>
 
+#include "viewer/viewer_logic.h"
+
 class QPdfPageRenderer;
 
 // Qt's page view in single page mode, with the search hits of the page shown drawn over it: the
@@ -14,11 +16,7 @@ class PdfPageView : public QPdfView {
   public:
     explicit PdfPageView(QWidget *parent = nullptr);
 
-    // A search hit: its page (0-based) and where its text lies, in points from the page's top left.
-    struct Hit {
-        int page = 0;
-        QList<QRectF> rects;
-    };
+    using Hit = zemlo::PageHit;
     // The current hit is drawn stronger than the others; -1: none.
     void set_hits(const QVector<Hit> &hits, int current);
     const QVector<Hit> &hits() const { return hits_; }

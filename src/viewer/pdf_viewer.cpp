@@ -1,6 +1,7 @@
 #include "viewer/pdf_viewer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeySequence>
@@ -9,13 +10,14 @@
 #include <QPdfDocument>
 #include <QPdfLink>
 #include <QPdfPageNavigator>
-#include <QPdfSearchModel>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
-#include <tuple>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "archive/archive.h"
 #include "archive/settings_format.h"
@@ -24,6 +26,7 @@
 #include "platform/form_support.h"
 #include "platform/plain_text.h"
 #include "ui_pdf_viewer.h"
+#include "viewer/page_search.h"
 
 using namespace zemlo;
 
@@ -75,7 +78,11 @@ class IndexLineDelegate : public QStyledItemDelegate {
 PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::pdf_viewer>()), archive_(archive) {
     ui->setupUi(this);
-    search_ = new QPdfSearchModel(this);
+    ui->pagina_melding->hide();
+    search_ = new PageSearch(this);
+    connect(search_, &PageSearch::found, this,
+            guarded([this](const QVector<PdfPageView::Hit> &hits) { hits_found(hits); }));
+    connect(search_, &PageSearch::finished, this, guarded([this] { search_finished(); }));
     ui->inhoud->setItemDelegate(new IndexLineDelegate(ui->inhoud));
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setSizes({260, width() - 260});
@@ -88,7 +95,8 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     };
     keys({Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}, [this] { next_page(); });
     keys({Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}, [this] { previous_page(); });
-    keys({QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}, [this] { close(); });
+    keys({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
+    keys({QKeySequence(QKeySequence::Close)}, [this] { close(); });
     keys({QKeySequence::Find}, [this] {
         ui->zoek_tekst->setFocus(Qt::ShortcutFocusReason);
         ui->zoek_tekst->selectAll();
@@ -102,6 +110,10 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(ui->inzoomen, &QToolButton::clicked, this, guarded([this] { zoom_in(); }));
     connect(ui->uitzoomen, &QToolButton::clicked, this, guarded([this] { zoom_out(); }));
     connect(ui->zoek_tekst, &QLineEdit::returnPressed, this, guarded([this] { find_next(); }));
+    // The hits shown are those of the text searched; another text has none until it is searched.
+    connect(ui->zoek_tekst, &QLineEdit::textEdited, this, guarded([this](const QString &text) {
+                if (!searched_.isEmpty() && text.trimmed() != searched_) clear_search();
+            }));
     connect(ui->zoek_volgende, &QPushButton::clicked, this, guarded([this] { find_next(); }));
     connect(ui->zoek_vorige, &QPushButton::clicked, this, guarded([this] { find_previous(); }));
     connect(ui->inhoud, &QListWidget::itemClicked, this,
@@ -126,8 +138,42 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
 }
 
 PdfViewer::~PdfViewer() {
+    search_->stop();
     // The view must let go of the document before it goes.
     ui->pdf_view->replace_document(nullptr);
+}
+
+void PdfViewer::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) release_documents();
+}
+
+// A window closed keeps nothing of its document: the next open loads it again anyway, and the
+// pictures of its pages would otherwise stay for the rest of the run.
+void PdfViewer::release_documents() {
+    search_->stop();
+    clear_search();
+    index_timer_->stop();
+    index_pending_ = false;
+    ui->pdf_view->replace_document(nullptr);
+    delete previous_;
+    previous_ = nullptr;
+    delete document_;
+    document_ = nullptr;
+#ifdef __GLIBC__
+    // The pictures were large blocks of the heap, which is otherwise kept for the next ones.
+    malloc_trim(0);
+#endif
+}
+
+void PdfViewer::escape() {
+    if (search_->running()) {
+        search_->stop();
+        search_stopped_ = true;
+        show_search_status();
+        return;
+    }
+    close();
 }
 
 QListWidget *PdfViewer::index_list() const {
@@ -175,9 +221,20 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     issue_ = issue_name;
     go_to_page(page);
     ui->pdf_view->request_shown_page();
+    beyond_page_ = page > document_->pageCount() ? page : 0;
+    if (beyond_page_) {
+        ui->pagina_melding->setText(
+            tr("Pagina %1 staat niet in dit bestand van %2 pagina's; de laatste pagina wordt "
+               "getoond.")
+                .arg(page)
+                .arg(document_->pageCount()));
+        ui->pagina_melding->show();
+    } else {
+        ui->pagina_melding->hide();
+    }
 
     clear_search();
-    search_->setDocument(document_);
+    ui->zoek_tekst->clear();
     // The index is read once the page is on the screen: the page is what the user waits for.
     ui->inhoud->clear();
     ranges_.clear();
@@ -205,6 +262,10 @@ void PdfViewer::go_to_page(int page) {
 }
 
 void PdfViewer::page_changed() {
+    if (beyond_page_ && current_page() != page_count()) {
+        beyond_page_ = 0;
+        ui->pagina_melding->hide();
+    }
     const QString title = viewer_title(issue_, current_page(), page_count());
     setWindowTitle(title);
     ui->pagina_info->setText(title);
@@ -288,12 +349,72 @@ void PdfViewer::zoom_changed() {
 }
 
 void PdfViewer::clear_search() {
+    search_->stop();
+    search_stopped_ = false;
     searched_.clear();
     hits_.clear();
     hit_ = -1;
-    search_->setSearchString(QString());
     ui->pdf_view->set_hits({}, -1);
     ui->zoek_status->clear();
+}
+
+void PdfViewer::show_search_status() {
+    const QString count = search_status_text(int(hits_.size()), hit_);
+    if (search_->running())
+        ui->zoek_status->setText(hits_.isEmpty() ? tr("Zoeken…") : tr("Zoeken… %1").arg(count));
+    else if (search_stopped_)
+        ui->zoek_status->setText(hits_.isEmpty() ? tr("Zoeken gestopt")
+                                                 : tr("Zoeken gestopt: %1").arg(count));
+    else
+        ui->zoek_status->setText(count);
+}
+
+void PdfViewer::go_to_hit() {
+    ui->pdf_view->set_hits(hits_, hit_);
+    show_search_status();
+    if (hit_ < 0) return;
+    go_to_page(hits_[hit_].page + 1);
+    QRectF area;
+    for (const QRectF &rect : hits_[hit_].rects)
+        area = area.united(rect);
+    ui->pdf_view->ensure_visible(area);
+}
+
+void PdfViewer::hits_found(const QVector<PdfPageView::Hit> &hits) {
+    const int first_new = int(hits_.size());
+    hits_ += hits;
+    if (hit_ < 0 && search_jumps_ && search_forward_) {
+        // Forwards, the first hit at or after the page shown is the one wanted as soon as it
+        // comes; backwards only the whole file tells.
+        for (int i = first_new; i < hits_.size() && hit_ < 0; ++i)
+            if (hits_[i].page >= current_page() - 1) hit_ = i;
+        if (hit_ >= 0) {
+            go_to_hit();
+            return;
+        }
+    } else if (hit_ < 0 && !search_jumps_) {
+        for (int i = first_new; i < hits_.size() && hit_ < 0; ++i)
+            if (hits_[i].page == current_page() - 1) hit_ = i;
+        if (hit_ >= 0) {
+            ui->pdf_view->set_hits(hits_, hit_);
+            QRectF area;
+            for (const QRectF &rect : hits_[hit_].rects)
+                area = area.united(rect);
+            ui->pdf_view->ensure_visible(area);
+            show_search_status();
+            return;
+        }
+    }
+    ui->pdf_view->set_hits(hits_, hit_);
+    show_search_status();
+}
+
+void PdfViewer::search_finished() {
+    if (hit_ < 0 && search_jumps_) {
+        search_step(search_forward_);
+        return;
+    }
+    show_search_status();
 }
 
 void PdfViewer::search_step(bool forward) {
@@ -304,27 +425,20 @@ void PdfViewer::search_step(bool forward) {
         return;
     }
     if (text != searched_) {
-        const WaitCursor wait;
         clear_search();
         searched_ = text;
-        search_->setSearchString(text);
-        for (int page = 0; page < document_->pageCount(); ++page)
-            for (const QPdfLink &link : search_->resultsOnPage(page))
-                hits_.append({page, link.rectangles()});
+        search_jumps_ = true;
+        search_forward_ = forward;
+        search_->start(path_, {}, {text});
+        show_search_status();
+        return;
     }
     QVector<int> pages;
     pages.reserve(hits_.size());
     for (const PdfPageView::Hit &hit : hits_)
         pages << hit.page;
     hit_ = next_hit(pages, hit_, current_page() - 1, forward);
-    ui->zoek_status->setText(search_status_text(int(hits_.size()), hit_));
-    ui->pdf_view->set_hits(hits_, hit_);
-    if (hit_ < 0) return;
-    go_to_page(hits_[hit_].page + 1);
-    QRectF area;
-    for (const QRectF &rect : hits_[hit_].rects)
-        area = area.united(rect);
-    ui->pdf_view->ensure_visible(area);
+    go_to_hit();
 }
 
 void PdfViewer::show_search(const QStringList &words) {
@@ -336,35 +450,12 @@ void PdfViewer::show_search(const QStringList &words) {
             !text.isEmpty() && !shown.contains(text, Qt::CaseInsensitive))
             shown << text;
     if (shown.isEmpty()) return;
-    const WaitCursor wait;
     ui->zoek_tekst->setText(shown.join(u' '));
     // A step with the field as filled here goes on through these hits, not a search of the line.
     searched_ = ui->zoek_tekst->text().trimmed();
-    for (const QString &word : shown) {
-        search_->setSearchString(word);
-        for (int page = 0; page < document_->pageCount(); ++page)
-            for (const QPdfLink &link : search_->resultsOnPage(page))
-                hits_.append({page, link.rectangles()});
-    }
-    // In document order, as the steps take them.
-    const auto top_left = [](const PdfPageView::Hit &hit) {
-        return hit.rects.isEmpty() ? QPointF() : hit.rects.first().topLeft();
-    };
-    std::stable_sort(hits_.begin(), hits_.end(), [&](const auto &a, const auto &b) {
-        const QPointF pa = top_left(a), pb = top_left(b);
-        return std::tuple(a.page, pa.y(), pa.x()) < std::tuple(b.page, pb.y(), pb.x());
-    });
-    const int shown_page = current_page() - 1;
-    hit_ = -1;
-    for (int i = 0; i < hits_.size() && hit_ < 0; ++i)
-        if (hits_[i].page == shown_page) hit_ = i;
-    ui->zoek_status->setText(search_status_text(int(hits_.size()), hit_));
-    ui->pdf_view->set_hits(hits_, hit_);
-    if (hit_ < 0) return;
-    QRectF area;
-    for (const QRectF &rect : hits_[hit_].rects)
-        area = area.united(rect);
-    ui->pdf_view->ensure_visible(area);
+    search_jumps_ = false;
+    search_->start(path_, {}, shown);
+    show_search_status();
 }
 
 void PdfViewer::read_layout_file() {

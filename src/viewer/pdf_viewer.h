@@ -9,9 +9,9 @@
 #include "viewer/pdf_page_view.h"
 #include "viewer/viewer_logic.h"
 
+class QCloseEvent;
 class QListWidget;
 class QPdfDocument;
-class QPdfSearchModel;
 class QTimer;
 
 namespace Ui {
@@ -19,7 +19,8 @@ class pdf_viewer;
 }
 namespace zemlo {
 class Archive;
-}
+class PageSearch;
+} // namespace zemlo
 
 // The built-in PDF view: one window, reused for every document it is asked to show, with the
 // index of that magazine beside the page. It reads its layout file when it is made; its owner
@@ -66,6 +67,9 @@ class PdfViewer : public QWidget {
     // Volgende and Vorige then step through them all.
     void show_search(const QStringList &words);
 
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
   private:
     void read_layout_file();
     void apply_layout(const zemlo::ViewerLayout &layout);
@@ -78,12 +82,18 @@ class PdfViewer : public QWidget {
     void zoom_changed();
     void search_step(bool forward);
     void clear_search();
+    void hits_found(const QVector<PdfPageView::Hit> &hits);
+    void search_finished();
+    void show_search_status();
+    void go_to_hit();
+    void escape();
+    void release_documents();
 
     std::unique_ptr<Ui::pdf_viewer> ui;
     zemlo::Archive &archive_;
     QPdfDocument *document_ = nullptr;
     QPdfDocument *previous_ = nullptr; // shown before, closed once the new page is shown
-    QPdfSearchModel *search_ = nullptr;
+    zemlo::PageSearch *search_ = nullptr;
     QString path_;
     QString issue_;
     QVector<std::optional<zemlo::PageRange>> ranges_; // of the index rows
@@ -93,4 +103,10 @@ class PdfViewer : public QWidget {
     QString searched_;              // the text the hits are of
     QVector<PdfPageView::Hit> hits_;
     int hit_ = -1;
+    // A search asked for with Volgende or Vorige goes to a hit once one is found; one made
+    // elsewhere leaves the page where it is.
+    bool search_jumps_ = false;
+    bool search_forward_ = true;
+    bool search_stopped_ = false;
+    int beyond_page_ = 0; // the page asked for past the end, while the note says so
 };

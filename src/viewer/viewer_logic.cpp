@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QtMath>
+#include <algorithm>
+#include <tuple>
 
 #include "archive/settings_format.h"
 
@@ -55,6 +57,16 @@ int next_hit(const QVector<int> &hit_pages, int current, int shown_page, bool fo
     for (int i = n - 1; i >= 0; --i)
         if (hit_pages[i] <= shown_page) return i;
     return n - 1;
+}
+
+void sort_in_reading_order(QVector<PageHit> &hits) {
+    const auto top_left = [](const PageHit &hit) {
+        return hit.rects.isEmpty() ? QPointF() : hit.rects.first().topLeft();
+    };
+    std::stable_sort(hits.begin(), hits.end(), [&](const PageHit &a, const PageHit &b) {
+        const QPointF pa = top_left(a), pb = top_left(b);
+        return std::tuple(a.page, pa.y(), pa.x()) < std::tuple(b.page, pb.y(), pb.x());
+    });
 }
 
 double zoom_step(double factor, bool zoom_in) {

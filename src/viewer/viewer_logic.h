@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QPdfDocument>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -32,6 +34,14 @@ QString search_status_text(int hit_count, int current);
 // steps to the next (previous) hit; otherwise it goes to the first hit at or after the page shown
 // (backwards: the last at or before it). Steps wrap around the ends; -1 when there are no hits.
 int next_hit(const QVector<int> &hit_pages, int current, int shown_page, bool forward);
+
+// A search hit: its page (0-based) and where its text lies, in points from the page's top left.
+struct PageHit {
+    int page = 0;
+    QList<QRectF> rects;
+};
+// By page, then top to bottom, then left to right; hits on one line keep their order.
+void sort_in_reading_order(QVector<PageHit> &hits);
 
 // A zoom step from the factor shown, kept within what the view can render.
 inline constexpr double kZoomStep = 1.25;
