@@ -444,6 +444,50 @@ TEST_F(ViewerTest, KeysMoveThePagesWithinTheDocument) {
     EXPECT_EQ(viewer->current_page(), 1);
 }
 
+// "pagina [ 7 ] van 12": Ctrl+G goes to the field, Enter to the page typed; Home and End go to
+// the first and last page.
+TEST_F(ViewerTest, ThePageFieldGoesToThePageTyped) {
+    make();
+    open(magazine, kZemlo120, 3);
+    auto *field = control<QLineEdit>("pagina_nummer");
+    auto *total = control<QLabel>("pagina_totaal");
+    ASSERT_TRUE(field && total);
+    EXPECT_EQ(field->text(), "3");
+    EXPECT_EQ(total->text(), "van 12");
+    struct Step {
+        const char *typed; // nullptr: a key on the page instead
+        Qt::Key key;
+        int page;
+    };
+    for (const Step &s : {Step{"7", Qt::Key_Return, 7}, Step{nullptr, Qt::Key_Home, 1},
+                          Step{nullptr, Qt::Key_End, 12}, Step{"40", Qt::Key_Return, 12},
+                          Step{"2", Qt::Key_Enter, 2}, Step{nullptr, Qt::Key_PageDown, 3},
+                          Step{"0", Qt::Key_Return, 1}}) {
+        if (s.typed) {
+            QTest::keyClick(viewer->focusWidget(), Qt::Key_G, Qt::ControlModifier);
+            ASSERT_EQ(QApplication::focusWidget(), field) << "Ctrl+G goes to the page field";
+            EXPECT_EQ(field->selectedText(), field->text())
+                << "the number is selected to type over";
+            QTest::keyClicks(field, s.typed);
+            QTest::keyClick(field, s.key);
+            EXPECT_NE(QApplication::focusWidget(), field) << "Enter gives the page the keys";
+        } else {
+            QTest::keyClick(viewer->focusWidget(), s.key);
+        }
+        EXPECT_EQ(viewer->current_page(), s.page) << (s.typed ? s.typed : "key");
+        EXPECT_EQ(field->text(), QString::number(s.page));
+    }
+    // Letters cannot be typed.
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClicks(field, "x5");
+    EXPECT_EQ(field->text(), "5");
+    const QString other = dir.filePath("drie.pdf");
+    write_pdf(other, 3, [](QPainter &, int) {});
+    open(other, kZemlo120, 2);
+    EXPECT_EQ(field->text(), "2");
+    EXPECT_EQ(total->text(), "van 3");
+}
+
 TEST_F(ViewerTest, EscapeAndCtrlWCloseTheView) {
     make();
     for (const QKeySequence &keys :
@@ -542,6 +586,75 @@ TEST_F(ViewerTest, AClickOnAnEntryJumpsToItsFirstPage) {
         EXPECT_EQ(viewer->current_page(), c.page) << "row " << c.row;
         EXPECT_EQ(marked(), c.marked) << "row " << c.row;
     }
+}
+
+// Articles follow one another by the index; issues by the Issue list, skipping one without its
+// PDF, each opening at its first page; keys and buttons alike.
+TEST_F(ViewerTest, NextAndPreviousArticleAndIssue) {
+    const QString folder = dir.filePath("pdf") + "/";
+    QDir().mkpath(folder);
+    archive->settings().set_folder(folder, folder);
+    for (const char *file : {"Zemlo121.pdf", "Zemlo120.pdf", "Zemlo118.pdf"})
+        QFile::copy(magazine, folder + file);
+    // Newest first; 119 has no PDF.
+    archive->set_issues({{"Zemlo 121", {}, true},
+                         {"Zemlo 120", {}, true},
+                         {"Zemlo 119", {}, false},
+                         {"Zemlo 118", {}, true}});
+    make();
+    open(folder + "Zemlo120.pdf", kZemlo120, 1);
+    // Entries start at 1, 2, 3, 5, 8, 11.
+    struct Step {
+        const char *control; // a button, or nullptr for the key
+        QKeySequence key;
+        int page;
+    };
+    const QKeySequence next(Qt::CTRL | Qt::Key_PageDown), back(Qt::CTRL | Qt::Key_PageUp);
+    for (const Step &s :
+         {Step{nullptr, next, 2}, Step{nullptr, next, 3}, Step{"volgend_artikel", {}, 5},
+          Step{nullptr, next, 8}, Step{nullptr, next, 11}, Step{nullptr, next, 11},
+          Step{"vorig_artikel", {}, 8}, Step{nullptr, back, 5}}) {
+        if (s.control)
+            control<QToolButton>(s.control)->click();
+        else
+            QTest::keySequence(viewer->focusWidget(), s.key);
+        EXPECT_EQ(viewer->current_page(), s.page);
+    }
+    viewer->go_to_page(7);
+    QTest::keySequence(viewer->focusWidget(), back);
+    EXPECT_EQ(viewer->current_page(), 5) << "back to the start of the article read";
+    viewer->go_to_page(12);
+    EXPECT_FALSE(control<QToolButton>("volgend_artikel")->isEnabled());
+    viewer->go_to_page(1);
+    EXPECT_FALSE(control<QToolButton>("vorig_artikel")->isEnabled());
+
+    struct IssueStep {
+        const char *control;
+        QKeySequence key;
+        const char *issue;
+        int page; // 6: stayed where it was
+    };
+    const QKeySequence newer(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
+        older(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp);
+    for (const IssueStep &s :
+         {IssueStep{nullptr, older, "Zemlo 118", 1}, IssueStep{nullptr, older, "Zemlo 118", 6},
+          IssueStep{"volgend_nummer", {}, "Zemlo 120", 1},
+          IssueStep{nullptr, newer, "Zemlo 121", 1}, IssueStep{nullptr, newer, "Zemlo 121", 6},
+          IssueStep{"vorig_nummer", {}, "Zemlo 120", 1}}) {
+        viewer->go_to_page(6);
+        if (s.control)
+            control<QToolButton>(s.control)->click();
+        else
+            QTest::keySequence(viewer->focusWidget(), s.key);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->index_pending(); }, 5000));
+        EXPECT_EQ(viewer->issue_name(), s.issue);
+        EXPECT_EQ(viewer->document_path(), folder + QString(s.issue).remove(' ') + ".pdf");
+        EXPECT_EQ(viewer->current_page(), s.page) << s.issue;
+    }
+    open(folder + "Zemlo121.pdf", "Zemlo 121", 1);
+    EXPECT_FALSE(control<QToolButton>("volgend_nummer")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("vorig_nummer")->isEnabled());
+    EXPECT_TRUE(messages.isEmpty() && errors.isEmpty());
 }
 
 TEST_F(ViewerTest, AnIndexThatCannotBeReadIsReportedAndThePageShown) {

@@ -791,6 +791,10 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
         <source>Zoeken gestopt: %1</source>
         <translation>Zoeken gestopt: %1</translation>
     </message>
+    <message>
+        <source>van %1</source>
+        <translation>van %1</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFormat</name>
@@ -1339,6 +1343,46 @@ naar
     <message>
         <source>Volgende</source>
         <translation>Volgende</translation>
+    </message>
+    <message>
+        <source>pagina</source>
+        <translation>pagina</translation>
+    </message>
+    <message>
+        <source>Ga naar pagina (Ctrl+G)</source>
+        <translation>Ga naar pagina (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Vorig artikel (Ctrl+PgUp)</source>
+        <translation>Vorig artikel (Ctrl+PgUp)</translation>
+    </message>
+    <message>
+        <source>◂</source>
+        <translation>◂</translation>
+    </message>
+    <message>
+        <source>Volgend artikel (Ctrl+PgDown)</source>
+        <translation>Volgend artikel (Ctrl+PgDown)</translation>
+    </message>
+    <message>
+        <source>▸</source>
+        <translation>▸</translation>
+    </message>
+    <message>
+        <source>Vorig nummer (Ctrl+Shift+PgUp)</source>
+        <translation>Vorig nummer (Ctrl+Shift+PgUp)</translation>
+    </message>
+    <message>
+        <source>⏮</source>
+        <translation>⏮</translation>
+    </message>
+    <message>
+        <source>Volgend nummer (Ctrl+Shift+PgDown)</source>
+        <translation>Volgend nummer (Ctrl+Shift+PgDown)</translation>
+    </message>
+    <message>
+        <source>⏭</source>
+        <translation>⏭</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QIntValidator>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #endif
 
 #include "archive/archive.h"
+#include "archive/pdf_names.h"
 #include "archive/settings_format.h"
 #include "db/index_entry.h"
 #include "platform/error_report.h"
@@ -97,6 +99,24 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     keys({Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}, [this] { previous_page(); });
     keys({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
     keys({QKeySequence(QKeySequence::Close)}, [this] { close(); });
+    keys({Qt::Key_Home}, [this] { go_to_page(1); });
+    keys({Qt::Key_End}, [this] { go_to_page(page_count()); });
+    keys({QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { next_article(); });
+    keys({QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { previous_article(); });
+    keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown)}, [this] { next_issue(); });
+    keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp)}, [this] { previous_issue(); });
+    keys({QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] {
+        ui->pagina_nummer->setFocus(Qt::ShortcutFocusReason);
+        ui->pagina_nummer->selectAll();
+    });
+    ui->pagina_nummer->setValidator(new QIntValidator(0, 999999, ui->pagina_nummer));
+    connect(ui->pagina_nummer, &QLineEdit::returnPressed, this,
+            guarded([this] { page_field_entered(); }));
+    connect(ui->vorig_artikel, &QToolButton::clicked, this,
+            guarded([this] { previous_article(); }));
+    connect(ui->volgend_artikel, &QToolButton::clicked, this, guarded([this] { next_article(); }));
+    connect(ui->vorig_nummer, &QToolButton::clicked, this, guarded([this] { previous_issue(); }));
+    connect(ui->volgend_nummer, &QToolButton::clicked, this, guarded([this] { next_issue(); }));
     keys({QKeySequence::Find}, [this] {
         ui->zoek_tekst->setFocus(Qt::ShortcutFocusReason);
         ui->zoek_tekst->selectAll();
@@ -269,7 +289,49 @@ void PdfViewer::page_changed() {
     const QString title = viewer_title(issue_, current_page(), page_count());
     setWindowTitle(title);
     ui->pagina_info->setText(title);
+    ui->pagina_nummer->setText(QString::number(current_page()));
+    ui->pagina_totaal->setText(tr("van %1").arg(page_count()));
     mark_entry(entry_for_page(ranges_, current_page()));
+    update_moves();
+}
+
+void PdfViewer::page_field_entered() {
+    bool number = false;
+    const int page = ui->pagina_nummer->text().toInt(&number);
+    if (number) go_to_page(page);
+    ui->pagina_nummer->setText(QString::number(current_page()));
+    ui->pdf_view->setFocus(Qt::OtherFocusReason);
+}
+
+void PdfViewer::go_to_article(bool forward) {
+    if (const int page = article_page(ranges_, current_page(), forward); page > 0) go_to_page(page);
+}
+
+int PdfViewer::neighbour_issue(bool forward) const {
+    const int at = archive_.issue_index(issue_);
+    if (at < 0) return -1;
+    // The list is newest first: the next issue is the one before it in the list.
+    const int step = forward ? -1 : 1;
+    for (int i = at + step; i >= 0 && i < archive_.cover_count(); i += step)
+        if (archive_.issues()[i].pdf_available &&
+            !pdf_file_in_folder(archive_.issue_name(i)).isEmpty())
+            return i;
+    return -1;
+}
+
+void PdfViewer::go_to_issue(bool forward) {
+    const int next = neighbour_issue(forward);
+    if (next < 0) return;
+    const QString name = archive_.issue_name(next);
+    open_pdf(archive_.pdf().pdf_folder + pdf_file_in_folder(name), name, 0);
+}
+
+void PdfViewer::update_moves() {
+    const int page = current_page();
+    ui->vorig_artikel->setEnabled(article_page(ranges_, page, false) > 0);
+    ui->volgend_artikel->setEnabled(article_page(ranges_, page, true) > 0);
+    ui->vorig_nummer->setEnabled(neighbour_issue(false) >= 0);
+    ui->volgend_nummer->setEnabled(neighbour_issue(true) >= 0);
 }
 
 void PdfViewer::fill_pending_index() {
@@ -281,6 +343,7 @@ void PdfViewer::fill_pending_index() {
     // An index that cannot be read is reported; the page stays shown.
     fill_index();
     mark_entry(entry_for_page(ranges_, current_page()));
+    update_moves();
 }
 
 void PdfViewer::fill_index() {

@@ -54,6 +54,13 @@ class PdfViewer : public QWidget {
     void next_page() { go_to_page(current_page() + 1); }
     void previous_page() { go_to_page(current_page() - 1); }
 
+    // The article after the page shown, the start of the one shown (or the one before), and the
+    // issue after or before this one in the Issue list with its PDF at hand.
+    void next_article() { go_to_article(true); }
+    void previous_article() { go_to_article(false); }
+    void next_issue() { go_to_issue(true); }
+    void previous_issue() { go_to_issue(false); }
+
     void fit_width();
     void fit_page();
     void zoom_in();
@@ -88,6 +95,12 @@ class PdfViewer : public QWidget {
     void go_to_hit();
     void escape();
     void release_documents();
+    void go_to_article(bool forward);
+    void go_to_issue(bool forward);
+    // The Issue list entry of the issue after (before) this one that has its PDF; -1: none.
+    int neighbour_issue(bool forward) const;
+    void update_moves();
+    void page_field_entered();
 
     std::unique_ptr<Ui::pdf_viewer> ui;
     zemlo::Archive &archive_;

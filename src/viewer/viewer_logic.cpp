@@ -25,6 +25,17 @@ int clamp_page(int page, int page_count) {
     return qBound(1, page, page_count);
 }
 
+int article_page(const QVector<std::optional<PageRange>> &ranges, int page, bool forward) {
+    int found = 0;
+    for (const std::optional<PageRange> &range : ranges) {
+        if (!range || range->first < 1) continue;
+        const int first = range->first;
+        if (forward && first > page && (found == 0 || first < found)) found = first;
+        if (!forward && first < page && first > found) found = first;
+    }
+    return found;
+}
+
 QString viewer_title(const QString &name, int page, int page_count) {
     return QCoreApplication::translate("ViewerLogic", "%1 - pagina %2 van %3")
         .arg(name)

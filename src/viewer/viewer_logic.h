@@ -23,6 +23,10 @@ QString entry_item_text(const QString &range, const QString &title);
 // 0 or less opens the first page, beyond the last opens the last; 1-based.
 int clamp_page(int page, int page_count);
 
+// The first page of the next article after the page shown (forward), or of the article starting
+// last before it (backward): the start of the one being read when it began earlier. 0: none.
+int article_page(const QVector<std::optional<PageRange>> &ranges, int page, bool forward);
+
 // "Zemlo 120 - pagina 56 van 60".
 QString viewer_title(const QString &name, int page, int page_count);
 
