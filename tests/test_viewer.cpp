@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -366,6 +367,10 @@ TEST_F(ViewerTest, OpensAtThePageAskedWithinTheDocument) {
 TEST_F(ViewerTest, ThePageShownIsThePagesPictureInEveryZoom) {
     make();
     open(magazine, kZemlo120, 5);
+    // One page at a time, whole.
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_FALSE(viewer->continuous());
+    button_with_tip("Hele pagina")->click();
     expect_picture_of_page(5, "whole page");
     const QRect whole = viewer->page_view()->page_rect();
     const QRect area = viewer->page_view()->viewport()->rect();
@@ -426,6 +431,7 @@ TEST_F(ViewerTest, APictureOfAnEarlierSizeIsRenderedAgain) {
 TEST_F(ViewerTest, KeysMoveThePagesWithinTheDocument) {
     make();
     open(magazine, kZemlo120, 11);
+    viewer->set_continuous(false); // one page at a time the arrows turn pages too
     struct Step {
         Qt::Key key;
         int page;
@@ -486,6 +492,91 @@ TEST_F(ViewerTest, ThePageFieldGoesToThePageTyped) {
     open(other, kZemlo120, 2);
     EXPECT_EQ(field->text(), "2");
     EXPECT_EQ(total->text(), "van 3");
+}
+
+// Pages one under another at the page's width by default: the wheel and the arrows scroll, Page
+// Down and Up turn a page, and the title, the page field and the index follow the page in sight.
+// What shows is the document's own picture of each page in sight.
+TEST_F(ViewerTest, PagesOneUnderAnotherScrollAndThePageInSightLeads) {
+    make();
+    open(magazine, kZemlo120, 4);
+    PdfPageView *view = viewer->page_view();
+    ASSERT_TRUE(viewer->continuous());
+    EXPECT_TRUE(control<QToolButton>("doorlopend")->isChecked());
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    EXPECT_EQ(viewer->current_page(), 4);
+    const QRect area = view->viewport()->rect();
+    EXPECT_EQ(view->page_rect(3).top(), 0) << "the page opened at the top";
+    expect_picture_of_page(4, "opened");
+
+    // The arrows scroll by a little, the page stays.
+    const int top = view->page_rect(3).top();
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Down);
+    EXPECT_LT(view->page_rect(3).top(), top);
+    EXPECT_EQ(viewer->current_page(), 4);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(view->page_rect(3).top(), top);
+
+    // The wheel scrolls on until the next page holds the view's upper part.
+    auto *title = control<QLabel>("pagina_info");
+    auto *field = control<QLineEdit>("pagina_nummer");
+    for (int i = 0; i < 200 && viewer->current_page() == 4; ++i) {
+        QWheelEvent wheel(QPointF(area.center()), view->viewport()->mapToGlobal(area.center()), {},
+                          QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+    }
+    EXPECT_EQ(viewer->current_page(), 5);
+    EXPECT_EQ(title->text(), "Zemlo 120 - pagina 5 van 12");
+    EXPECT_EQ(field->text(), "5");
+    EXPECT_EQ(marked(), "Portfolio");
+    // Two pages in sight at once, each its own picture, the gap between them the view's ground.
+    const QRect upper = view->page_rect(3), lower = view->page_rect(4);
+    ASSERT_TRUE(upper.intersects(area) && lower.intersects(area));
+    EXPECT_GT(lower.top(), upper.bottom());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QDir tmp;
+            const QImage shot = view->viewport()->grab().toImage();
+            QPdfDocument document;
+            document.load(magazine);
+            for (const auto &[index, rect] : {std::pair{3, upper}, std::pair{4, lower}}) {
+                const QRect seen = rect.intersected(area);
+                QImage paper(rect.size(), QImage::Format_RGB32);
+                paper.fill(Qt::white);
+                QPainter(&paper).drawImage(0, 0, document.render(index, rect.size()));
+                if (differing_pixels(shot.copy(seen),
+                                     paper.copy(seen.translated(-rect.topLeft()))) >
+                    seen.width() * seen.height() / 1000 + 5)
+                    return false;
+            }
+            return true;
+        },
+        10000))
+        << "the pages in sight are not their pictures";
+
+    // Page Down turns a page: the next one's top at the view's top.
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(viewer->current_page(), 6);
+    EXPECT_EQ(view->page_rect(5).top(), 0);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(viewer->current_page(), 5);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_End);
+    EXPECT_EQ(viewer->current_page(), 12) << "the last page, though it cannot scroll to the top";
+    EXPECT_EQ(marked(), "Techniek");
+
+    // A resize keeps the page read.
+    viewer->go_to_page(7);
+    viewer->resize(viewer->width() - 200, viewer->height() - 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewer->current_page(), 7);
+    // One page at a time and back keeps it too.
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_FALSE(viewer->continuous());
+    EXPECT_EQ(viewer->current_page(), 7);
+    expect_picture_of_page(7, "one at a time");
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_EQ(viewer->current_page(), 7);
+    expect_picture_of_page(7, "one under another again");
 }
 
 TEST_F(ViewerTest, EscapeAndCtrlWCloseTheView) {
@@ -1078,7 +1169,7 @@ TEST_F(ViewerTest, ADamagedLayoutFileIsReportedAndTheDesignKept) {
         make();
         EXPECT_EQ(errors, QStringList({"Instellingenbestand \"" + path + "\"" + c.error + "."}));
         EXPECT_EQ(viewer->size(), QSize(1100, 800));
-        EXPECT_EQ(viewer->page_view()->zoomMode(), QPdfView::ZoomMode::FitInView);
+        EXPECT_EQ(viewer->page_view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
         EXPECT_DOUBLE_EQ(viewer->page_view()->zoomFactor(), 1.0);
         // The window works as ever.
         open(magazine, kZemlo120, 4);

@@ -1384,6 +1384,14 @@ naar
         <source>⏭</source>
         <translation>⏭</translation>
     </message>
+    <message>
+        <source>Doorlopend</source>
+        <translation>Doorlopend</translation>
+    </message>
+    <message>
+        <source>☰</source>
+        <translation>☰</translation>
+    </message>
 </context>
 <context>
     <name>search_index_page</name>

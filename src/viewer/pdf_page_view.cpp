@@ -6,6 +6,7 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfPageRenderer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -27,11 +28,70 @@ PdfPageView::PdfPageView(QWidget *parent) : QPdfView(parent) {
     if (renderer_)
         connect(renderer_, &QPdfPageRenderer::pageRendered, this,
                 [this](int page, QSize size) { page_delivered(page, size); });
-    // Whatever makes the view drop its pictures makes the page shown wait for a new one.
-    const auto forget = [this] { rendered_page_ = -1; };
-    connect(pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, forget);
-    connect(this, &QPdfView::zoomModeChanged, this, forget);
-    connect(this, &QPdfView::zoomFactorChanged, this, forget);
+    // Whatever makes the view drop its pictures makes the pages wait for new ones. One page at a
+    // time, the view drops the picture of the page it leaves.
+    connect(pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this] {
+        if (!continuous()) forget_pictures();
+    });
+    connect(this, &QPdfView::zoomModeChanged, this, [this] { forget_pictures(); });
+    connect(this, &QPdfView::zoomFactorChanged, this, [this] { forget_pictures(); });
+    connect(this, &QPdfView::pageModeChanged, this, [this] { forget_pictures(); });
+}
+
+void PdfPageView::show_page(int page) {
+    QPdfPageNavigator *navigator = pageNavigator();
+    navigator->jump(page, QPointF(), zoomFactor());
+    // The view scrolls only when the page changes; the page read may have scrolled away.
+    if (continuous())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + page_rect(page).top());
+    // Near the end the pages cannot scroll up to the page's top, and the view takes the page
+    // above the middle for the one read; the page gone to is the one read until the user scrolls.
+    if (navigator->currentPage() != page) navigator->jump(page, QPointF(), zoomFactor());
+}
+
+void PdfPageView::set_continuous(bool continuous) {
+    const int page = pageNavigator()->currentPage();
+    setPageMode(continuous ? PageMode::MultiPage : PageMode::SinglePage);
+    // Pages one under another are apart; one alone fills the height.
+    setPageSpacing(continuous ? 8 : 3);
+    setDocumentMargins(continuous ? QMargins(6, 6, 6, 6) : QMargins(6, 0, 6, 0));
+    scrollContentsBy(0, 0);
+    // The page read stays in view.
+    if (continuous) show_page(page);
+}
+
+PdfPageView::Anchor PdfPageView::anchor(int viewport_height) const {
+    // From the pages as last laid out: at a resize the viewport has its new size already.
+    const int page = pageNavigator()->currentPage();
+    if (!continuous() || page < 0 || page >= layout_.size() || layout_[page].isEmpty()) return {};
+    const QRect rect = layout_[page];
+    const double line = verticalScrollBar()->value() + viewport_height * 0.4;
+    return {page, (line - rect.top()) / rect.height()};
+}
+
+void PdfPageView::keep(const Anchor &anchor) {
+    if (anchor.page < 0 || !continuous()) return;
+    const QRect rect = page_rect(anchor.page);
+    if (rect.isEmpty()) return;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + rect.top() + qRound(anchor.down * rect.height()) -
+                  qRound(viewport()->height() * 0.4));
+    // At the end the pages may not scroll as far as the spot.
+    if (pageNavigator()->currentPage() != anchor.page) show_page(anchor.page);
+}
+
+void PdfPageView::setZoomMode(ZoomMode mode) {
+    page_rect(); // lays the pages out as they are, for the anchor
+    const Anchor place = anchor(viewport()->height());
+    QPdfView::setZoomMode(mode);
+    keep(place);
+}
+
+void PdfPageView::setZoomFactor(qreal factor) {
+    page_rect();
+    const Anchor place = anchor(viewport()->height());
+    QPdfView::setZoomFactor(factor);
+    keep(place);
 }
 
 void PdfPageView::set_hits(const QVector<Hit> &hits, int current) {
@@ -45,22 +105,30 @@ void PdfPageView::replace_document(QPdfDocument *document) {
     // must reach the view before the next document clears the view's pictures.
     setDocument(nullptr);
     if (renderer_) QCoreApplication::sendPostedEvents(renderer_, QEvent::MetaCall);
-    rendered_page_ = -1;
+    forget_pictures();
+    point_sizes_.clear();
+    laid_out_for_ = {};
     hits_.clear();
     current_ = -1;
     setDocument(document);
 }
 
-QSizeF PdfPageView::shown_point_size() const {
+QSizeF PdfPageView::point_size(int page) const {
     const QPdfDocument *doc = document();
     if (!doc || doc->status() != QPdfDocument::Status::Ready) return {};
-    return doc->pagePointSize(pageNavigator()->currentPage());
+    if (point_sizes_.size() != doc->pageCount()) {
+        point_sizes_.clear();
+        point_sizes_.reserve(doc->pageCount());
+        for (int i = 0; i < doc->pageCount(); ++i)
+            point_sizes_ << doc->pagePointSize(i);
+    }
+    return point_sizes_.value(page);
 }
 
-QRect PdfPageView::page_rect() const {
-    const QSizeF points = shown_point_size();
+// The same sums as the view's own layout.
+QSize PdfPageView::laid_out_size(int page) const {
+    const QSizeF points = point_size(page);
     if (points.isEmpty()) return {};
-    // The same sums as the view's own single page layout.
     const QMargins margins = documentMargins();
     const QSize area = viewport()->size();
     QSize size = QSizeF(points * resolution_).toSize();
@@ -77,30 +145,68 @@ QRect PdfPageView::page_rect() const {
                            Qt::KeepAspectRatio);
         break;
     }
-    const int total_width = size.width() + margins.left() + margins.right();
-    const QPoint at((qMax(total_width, area.width()) - size.width()) / 2, margins.top());
-    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    return QRect(at - scrolled, size);
+    return size;
 }
 
-QRectF PdfPageView::to_viewport(const QRectF &points) const {
-    const QRect page = page_rect();
-    const QSizeF size = shown_point_size();
-    if (page.isEmpty() || size.isEmpty()) return {};
-    const double sx = page.width() / size.width(), sy = page.height() / size.height();
-    return QRectF(page.left() + points.left() * sx, page.top() + points.top() * sy,
+PdfPageView::LayoutKey PdfPageView::layout_key() const {
+    const QPdfDocument *doc = document();
+    LayoutKey key{viewport()->size(), zoomMode(),       zoomFactor(), continuous(), -1, 0,
+                  pageSpacing(),      documentMargins()};
+    if (doc && doc->status() == QPdfDocument::Status::Ready) key.count = doc->pageCount();
+    if (!key.continuous) key.shown = pageNavigator()->currentPage();
+    return key;
+}
+
+QRect PdfPageView::page_rect(int page) const {
+    const LayoutKey key = layout_key();
+    if (page < 0 || page >= key.count || (!key.continuous && page != key.shown)) return {};
+    if (!(key == laid_out_for_) || layout_.size() != key.count) {
+        layout_ = QVector<QRect>(key.count);
+        const int first = key.continuous ? 0 : key.shown;
+        const int end = key.continuous ? key.count : key.shown + 1;
+        int widest = 0, top = key.margins.top();
+        for (int i = first; i < end; ++i) {
+            const QSize size = laid_out_size(i);
+            widest = qMax(widest, size.width());
+            layout_[i] = QRect(QPoint(0, top), size);
+            top += size.height() + key.spacing;
+        }
+        const int total_width = widest + key.margins.left() + key.margins.right();
+        for (int i = first; i < end; ++i)
+            layout_[i].moveLeft((qMax(total_width, key.area.width()) - layout_[i].width()) / 2);
+        laid_out_for_ = key;
+    }
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return layout_[page].translated(-scrolled);
+}
+
+QRect PdfPageView::page_rect() const {
+    return page_rect(pageNavigator()->currentPage());
+}
+
+QRectF PdfPageView::to_viewport(int page, const QRectF &points) const {
+    const QRect rect = page_rect(page);
+    const QSizeF size = point_size(page);
+    if (rect.isEmpty() || size.isEmpty()) return {};
+    const double sx = rect.width() / size.width(), sy = rect.height() / size.height();
+    return QRectF(rect.left() + points.left() * sx, rect.top() + points.top() * sy,
                   points.width() * sx, points.height() * sy);
 }
 
-double PdfPageView::shown_zoom() const {
-    const QSizeF size = shown_point_size();
-    const QRect page = page_rect();
-    if (size.isEmpty() || page.isEmpty()) return zoomFactor();
-    return page.width() / (size.width() * resolution_);
+QRectF PdfPageView::to_viewport(const QRectF &points) const {
+    return to_viewport(pageNavigator()->currentPage(), points);
 }
 
-void PdfPageView::ensure_visible(const QRectF &points) {
-    const QRectF target = to_viewport(points);
+double PdfPageView::shown_zoom() const {
+    const int page = pageNavigator()->currentPage();
+    const QSizeF size = point_size(page);
+    const QRect rect = page_rect(page);
+    if (size.isEmpty() || rect.isEmpty()) return zoomFactor();
+    return rect.width() / (size.width() * resolution_);
+}
+
+void PdfPageView::ensure_visible(int page, const QRectF &points) {
+    const QRectF target = to_viewport(page, points);
     if (target.isEmpty()) return;
     const QRect area = viewport()->rect();
     if (target.top() < area.top() || target.bottom() > area.bottom()) {
@@ -114,24 +220,25 @@ void PdfPageView::ensure_visible(const QRectF &points) {
 }
 
 void PdfPageView::page_delivered(int page, QSize size) {
-    rendered_page_ = page;
-    rendered_size_ = size;
+    delivered_.insert(page, size);
     // The view keeps one picture a page, whatever size it was asked for at, and shows it
     // stretched. One asked for before the page's size changed (a zoom, a resize) can arrive
-    // after the change: the page shown is then asked for again at its size.
-    if (page != pageNavigator()->currentPage() || !document() ||
-        document()->status() != QPdfDocument::Status::Ready)
-        return;
-    const QSize wanted = page_rect().size() * devicePixelRatioF();
+    // after the change: a page in view is then asked for again at its size.
+    if (!document() || document()->status() != QPdfDocument::Status::Ready) return;
+    const QRect rect = page_rect(page);
+    if (rect.isEmpty() || !rect.intersects(viewport()->rect())) return;
+    const QSize wanted = rect.size() * devicePixelRatioF();
     if (!wanted.isEmpty() && size != wanted) renderer_->requestPage(page, wanted);
 }
 
 bool PdfPageView::shown_page_rendered() const {
+    const int page = pageNavigator()->currentPage();
     // The page first: measuring it waits for a render under way (the PDF library is locked).
-    if (rendered_page_ < 0 || rendered_page_ != pageNavigator()->currentPage()) return false;
+    const auto delivered = delivered_.constFind(page);
+    if (delivered == delivered_.cend()) return false;
     const QPdfDocument *doc = document();
     if (!doc || doc->status() != QPdfDocument::Status::Ready) return false;
-    return rendered_size_ == page_rect().size() * devicePixelRatioF();
+    return *delivered == page_rect(page).size() * devicePixelRatioF();
 }
 
 void PdfPageView::request_shown_page() {
@@ -144,25 +251,35 @@ void PdfPageView::request_shown_page() {
 }
 
 bool PdfPageView::viewportEvent(QEvent *event) {
+    const bool resized = event->type() == QEvent::Resize;
+    const Anchor place =
+        resized ? anchor(static_cast<QResizeEvent *>(event)->oldSize().height()) : Anchor{};
     const bool handled = QPdfView::viewportEvent(event);
     // The view takes in the viewport's size only when it is resized or scrolled itself; a scroll
     // bar coming or going changes the viewport alone.
-    if (event->type() == QEvent::Resize) {
+    if (resized) {
         scrollContentsBy(0, 0);
-        if (zoomMode() != ZoomMode::Custom) rendered_page_ = -1; // a fitted page has a new size
+        if (zoomMode() != ZoomMode::Custom) forget_pictures(); // a fitted page has a new size
+        keep(place);
     }
     return handled;
 }
 
+void PdfPageView::scrollContentsBy(int dx, int dy) {
+    QPdfView::scrollContentsBy(dx, dy);
+    page_rect(); // the layout at hand for the anchor of a resize to come
+}
+
 void PdfPageView::paintEvent(QPaintEvent *event) {
     QPdfView::paintEvent(event);
-    const int page = pageNavigator()->currentPage();
     QPainter painter(viewport());
+    const QRect area = viewport()->rect();
     for (int i = 0; i < hits_.size(); ++i) {
-        if (hits_[i].page != page) continue;
+        const QRect page = page_rect(hits_[i].page);
+        if (page.isEmpty() || !page.intersects(area)) continue;
         const QColor colour = i == current_ ? QColor(255, 110, 0, 130) : QColor(255, 210, 0, 100);
         for (const QRectF &rect : hits_[i].rects)
-            painter.fillRect(to_viewport(rect), colour);
+            painter.fillRect(to_viewport(hits_[i].page, rect), colour);
     }
     if (shown_page_rendered()) emit page_painted();
 }

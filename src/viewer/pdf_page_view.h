@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QPdfView>
 #include <QRectF>
@@ -9,8 +10,8 @@
 
 class QPdfPageRenderer;
 
-// Qt's page view in single page mode, with the search hits of the page shown drawn over it: the
-// view of Qt 6.4 has no way to show them itself.
+// Qt's page view, pages one under another or one at a time, with the search hits drawn over the
+// pages: the view of Qt 6.4 has no way to show them itself.
 class PdfPageView : public QPdfView {
     Q_OBJECT
   public:
@@ -26,14 +27,29 @@ class PdfPageView : public QPdfView {
     // none of its pictures can show up on a page of the next one.
     void replace_document(QPdfDocument *document);
 
-    // Where the page shown lies in the viewport, as the view lays it out; empty without one.
+    // As the view's own, keeping the place read in view when the pages change size.
+    void setZoomMode(ZoomMode mode);
+    void setZoomFactor(qreal factor);
+
+    // Goes to a page (0-based), its top at the viewport's top as far as the pages reach.
+    void show_page(int page);
+
+    // Pages one under another (the view scrolls through them all) or one at a time.
+    void set_continuous(bool continuous);
+    bool continuous() const { return pageMode() == PageMode::MultiPage; }
+
+    // Where a page (0-based) lies in the viewport, as the view lays it out; empty for a page not
+    // laid out (one at a time: any but the one shown) and without a document.
+    QRect page_rect(int page) const;
+    // The page shown.
     QRect page_rect() const;
-    // A rectangle in points of the page shown, in viewport pixels.
+    // A rectangle in points of a page, in viewport pixels.
+    QRectF to_viewport(int page, const QRectF &points) const;
     QRectF to_viewport(const QRectF &points) const;
     // The zoom factor of the page shown in any zoom mode (1: a point is a logical pixel).
     double shown_zoom() const;
-    // Scrolls the page shown so that a rectangle of it (in points) is in view.
-    void ensure_visible(const QRectF &points);
+    // Scrolls so that a rectangle (in points) of a page is in view.
+    void ensure_visible(int page, const QRectF &points);
     // The renderer has delivered the page shown at the size it is shown at.
     bool shown_page_rendered() const;
     // Asks for the page shown now rather than at the next paint, so that it renders while the
@@ -47,17 +63,43 @@ class PdfPageView : public QPdfView {
 
   protected:
     bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent *event) override;
 
   private:
-    QSizeF shown_point_size() const;
+    // The place read: the page and the spot of it at the height where the view takes the page
+    // read from (40 % down the viewport), as a share of the page's height.
+    struct Anchor {
+        int page = -1;
+        double down = 0;
+    };
+    Anchor anchor(int viewport_height) const;
+    void keep(const Anchor &anchor);
+    QSizeF point_size(int page) const;
+    QSize laid_out_size(int page) const;
     void page_delivered(int page, QSize size);
+    void forget_pictures() { delivered_.clear(); }
 
     QVector<Hit> hits_;
     int current_ = -1;
     // Pixels per point at zoom 1, as the view takes it from the primary screen when it is made.
     double resolution_ = 1.0;
     QPdfPageRenderer *renderer_ = nullptr;
-    int rendered_page_ = -1;
-    QSize rendered_size_;
+    // The size of each page's picture last delivered, while the view still holds it.
+    QHash<int, QSize> delivered_;
+    // Every page's size in points, read once a document: the layout needs them at every change.
+    mutable QVector<QSizeF> point_sizes_;
+    // The pages' places before scrolling, for what they were laid out at.
+    struct LayoutKey {
+        QSize area;
+        ZoomMode zoom = ZoomMode::Custom;
+        double factor = 0;
+        bool continuous = false;
+        int shown = -1, count = 0, spacing = 0;
+        QMargins margins;
+        bool operator==(const LayoutKey &) const = default;
+    };
+    LayoutKey layout_key() const;
+    mutable LayoutKey laid_out_for_;
+    mutable QVector<QRect> layout_;
 };

@@ -88,15 +88,26 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     ui->inhoud->setItemDelegate(new IndexLineDelegate(ui->inhoud));
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setSizes({260, width() - 260});
-    ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitInView);
+    // Pages one under another at the page's width, as a reader reads a magazine on a screen.
+    ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     ui->pdf_view->setFocus();
 
     const auto keys = [this](std::initializer_list<QKeySequence> sequences, auto handler) {
         for (const QKeySequence &sequence : sequences)
             connect(new QShortcut(sequence, this), &QShortcut::activated, this, guarded(handler));
     };
-    keys({Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}, [this] { next_page(); });
-    keys({Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}, [this] { previous_page(); });
+    keys({Qt::Key_PageDown}, [this] { next_page(); });
+    keys({Qt::Key_PageUp}, [this] { previous_page(); });
+    // One page at a time the arrows turn the page; pages one under another, they scroll.
+    for (const auto &[key, forward] :
+         {std::pair{Qt::Key_Right, true}, std::pair{Qt::Key_Down, true},
+          std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Up, false}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this,
+                guarded([this, forward = forward] { forward ? next_page() : previous_page(); }));
+        arrow_keys_ << shortcut;
+    }
+    set_continuous(true);
     keys({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
     keys({QKeySequence(QKeySequence::Close)}, [this] { close(); });
     keys({Qt::Key_Home}, [this] { go_to_page(1); });
@@ -125,6 +136,8 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(ui->pdf_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             guarded([this] { page_changed(); }));
     connect(ui->pdf_view, &QPdfView::zoomModeChanged, this, guarded([this] { zoom_changed(); }));
+    connect(ui->doorlopend, &QToolButton::clicked, this,
+            guarded([this](bool checked) { set_continuous(checked); }));
     connect(ui->paginabreedte, &QToolButton::clicked, this, guarded([this] { fit_width(); }));
     connect(ui->hele_pagina, &QToolButton::clicked, this, guarded([this] { fit_page(); }));
     connect(ui->inzoomen, &QToolButton::clicked, this, guarded([this] { zoom_in(); }));
@@ -275,17 +288,17 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
 
 void PdfViewer::go_to_page(int page) {
     if (!document_) return;
-    const int target = clamp_page(page, document_->pageCount());
-    QPdfPageNavigator *navigator = ui->pdf_view->pageNavigator();
-    if (target - 1 != navigator->currentPage())
-        navigator->jump(target - 1, QPointF(), ui->pdf_view->zoomFactor());
-}
-
-void PdfViewer::page_changed() {
-    if (beyond_page_ && current_page() != page_count()) {
+    // The note on a page past the end was about the open; the user now goes elsewhere.
+    if (beyond_page_) {
         beyond_page_ = 0;
         ui->pagina_melding->hide();
     }
+    const int target = clamp_page(page, document_->pageCount());
+    QPdfPageNavigator *navigator = ui->pdf_view->pageNavigator();
+    if (target - 1 != navigator->currentPage()) ui->pdf_view->show_page(target - 1);
+}
+
+void PdfViewer::page_changed() {
     const QString title = viewer_title(issue_, current_page(), page_count());
     setWindowTitle(title);
     ui->pagina_info->setText(title);
@@ -384,6 +397,17 @@ void PdfViewer::entry_clicked(int row) {
     mark_entry(entry_for_page(ranges_, current_page()));
 }
 
+void PdfViewer::set_continuous(bool continuous) {
+    ui->pdf_view->set_continuous(continuous);
+    ui->doorlopend->setChecked(continuous);
+    for (QShortcut *shortcut : std::as_const(arrow_keys_))
+        shortcut->setEnabled(!continuous);
+}
+
+bool PdfViewer::continuous() const {
+    return ui->pdf_view->continuous();
+}
+
 void PdfViewer::fit_width() {
     ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
 }
@@ -440,7 +464,7 @@ void PdfViewer::go_to_hit() {
     QRectF area;
     for (const QRectF &rect : hits_[hit_].rects)
         area = area.united(rect);
-    ui->pdf_view->ensure_visible(area);
+    ui->pdf_view->ensure_visible(hits_[hit_].page, area);
 }
 
 void PdfViewer::hits_found(const QVector<PdfPageView::Hit> &hits) {
@@ -463,7 +487,7 @@ void PdfViewer::hits_found(const QVector<PdfPageView::Hit> &hits) {
             QRectF area;
             for (const QRectF &rect : hits_[hit_].rects)
                 area = area.united(rect);
-            ui->pdf_view->ensure_visible(area);
+            ui->pdf_view->ensure_visible(hits_[hit_].page, area);
             show_search_status();
             return;
         }

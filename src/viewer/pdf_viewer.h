@@ -11,6 +11,7 @@
 
 class QCloseEvent;
 class QListWidget;
+class QShortcut;
 class QPdfDocument;
 class QTimer;
 
@@ -60,6 +61,10 @@ class PdfViewer : public QWidget {
     void previous_article() { go_to_article(false); }
     void next_issue() { go_to_issue(true); }
     void previous_issue() { go_to_issue(false); }
+
+    // Pages one under another (scrolled through) or one at a time.
+    void set_continuous(bool continuous);
+    bool continuous() const;
 
     void fit_width();
     void fit_page();
@@ -121,5 +126,6 @@ class PdfViewer : public QWidget {
     bool search_jumps_ = false;
     bool search_forward_ = true;
     bool search_stopped_ = false;
+    QList<QShortcut *> arrow_keys_;
     int beyond_page_ = 0; // the page asked for past the end, while the note says so
 };
