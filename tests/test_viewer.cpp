@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -152,6 +153,36 @@ TEST(ViewerLogic, LayoutLinesReadBackAndADamagedLineIsNamed) {
     EXPECT_NO_THROW(read_viewer_layout({"0", "0", "100000", "1", "1", "800", "100000"}));
 }
 
+TEST(ViewerLogic, ReadingPlacesKeepTheLatestFirstAndReadBack) {
+    Reading reading;
+    for (int i = 0; i < kPlacesKept + 5; ++i)
+        remember_place(reading, {QStringLiteral("Zemlo %1").arg(i), "p.pdf", {}, i + 1});
+    remember_place(reading, {"Zemlo 30", "z.pdf", "Portfolio", 9});
+    ASSERT_EQ(reading.places.size(), kPlacesKept);
+    EXPECT_EQ(reading.places.front(), (ReadingPlace{"Zemlo 30", "z.pdf", "Portfolio", 9}));
+    EXPECT_EQ(reading.places[1].name, QStringLiteral("Zemlo %1").arg(kPlacesKept + 4));
+    EXPECT_EQ(place_of(reading, "Zemlo 30")->page, 9);
+    EXPECT_EQ(place_of(reading, "Zemlo 0"), nullptr) << "the oldest went";
+    // Tabs and line ends of outside names stay within their field.
+    reading.layout = PageLayout::Spreads;
+    remember_place(reading, {"Zemlo\t1\n2", "a\tb.pdf", "Titel\r\nmet regels", 4});
+    const QStringList lines = reading_lines(reading);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1], "4\tZemlo 1 2\ta b.pdf\tTitel  met regels");
+    const Reading back = read_reading(lines);
+    EXPECT_EQ(back.layout, PageLayout::Spreads);
+    EXPECT_EQ(back.places.size(), kPlacesKept);
+    EXPECT_EQ(back.places[1], reading.places[1]);
+    EXPECT_EQ(place_text(back.places[1]), "Zemlo 30, p. 9 \u2013 Portfolio");
+    EXPECT_EQ(place_text({"Zemlo 2", "x", "", 1}), "Zemlo 2, p. 1");
+    for (const QStringList &damaged :
+         {QStringList{"3"}, QStringList{"1", "0\tZemlo 1\tp.pdf"}, QStringList{"1", "2\tZemlo 1"},
+          QStringList{"1", "2\t\tp.pdf"}, QStringList{}}) {
+        EXPECT_THROW(read_reading(damaged), SettingsError) << damaged.join('|').toStdString();
+    }
+    EXPECT_TRUE(read_reading({"0", "", "3\tZemlo 1\tp.pdf"}).places.size() == 1);
+}
+
 // --- fixtures --------------------------------------------------------------------------------
 
 void write_pdf(const QString &path, int pages, const std::function<void(QPainter &, int)> &draw) {
@@ -206,6 +237,7 @@ int differing_pixels(const QImage &a, const QImage &b) {
 
 const QString kZemlo120 = QStringLiteral("Zemlo 120");
 // Quotes in a name must reach the query as a value.
+const QString kZemlo7 = QStringLiteral("Zemlo 7");
 const QString kLente = QStringLiteral("Zemlo 12 'Lente'");
 
 // Each test has its own program folder (bin/ with par/), database and PDFs.
@@ -680,7 +712,7 @@ TEST_F(ViewerTest, AClickOnAnEntryJumpsToItsFirstPage) {
 }
 
 // Articles follow one another by the index; issues by the Issue list, skipping one without its
-// PDF, each opening at its first page; keys and buttons alike.
+// PDF, each opening at its first page or where it was left; keys and buttons alike.
 TEST_F(ViewerTest, NextAndPreviousArticleAndIssue) {
     const QString folder = dir.filePath("pdf") + "/";
     QDir().mkpath(folder);
@@ -723,15 +755,15 @@ TEST_F(ViewerTest, NextAndPreviousArticleAndIssue) {
         const char *control;
         QKeySequence key;
         const char *issue;
-        int page; // 6: stayed where it was
+        int page; // 1: opened at its first page; 6: stayed, or read on where it was left
     };
     const QKeySequence newer(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
         older(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp);
     for (const IssueStep &s :
          {IssueStep{nullptr, older, "Zemlo 118", 1}, IssueStep{nullptr, older, "Zemlo 118", 6},
-          IssueStep{"volgend_nummer", {}, "Zemlo 120", 1},
+          IssueStep{"volgend_nummer", {}, "Zemlo 120", 6}, // read on where it was left
           IssueStep{nullptr, newer, "Zemlo 121", 1}, IssueStep{nullptr, newer, "Zemlo 121", 6},
-          IssueStep{"vorig_nummer", {}, "Zemlo 120", 1}}) {
+          IssueStep{"vorig_nummer", {}, "Zemlo 120", 6}}) {
         viewer->go_to_page(6);
         if (s.control)
             control<QToolButton>(s.control)->click();
@@ -1064,7 +1096,7 @@ TEST_F(ViewerTest, APageBeyondTheFileIsSaidInTheView) {
                                "Pagina 4 staat niet in dit bestand van "
                                "3 pagina's; de laatste pagina wordt "
                                "getoond."},
-                          Case{3, 3, nullptr}, Case{0, 1, nullptr}}) {
+                          Case{3, 3, nullptr}, Case{1, 1, nullptr}}) {
         open(small, QStringLiteral("Zemlo 119"), c.asked);
         EXPECT_EQ(viewer->current_page(), c.shown) << c.asked;
         EXPECT_EQ(note->isVisible(), c.says != nullptr) << c.asked;
@@ -1096,6 +1128,64 @@ TEST_F(ViewerTest, AClosedViewKeepsNoDocument) {
     open(magazine, kZemlo120, 5);
     EXPECT_EQ(viewer->current_page(), 5);
     expect_picture_of_page(5, "opened again");
+}
+
+// Reading on: an issue opened without a page (from its cover) goes on where it was left, also
+// after a restart, in the page layout chosen last; an article still opens at its page; the list
+// of what was read lately reopens it.
+TEST_F(ViewerTest, AnIssueOpensWhereItWasLeftAndTheRecentListReopens) {
+    const QString other = dir.filePath("Zemlo 119.pdf");
+    write_pdf(other, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 120, {60, 200}, QStringLiteral("A%1").arg(page));
+    });
+    const auto recent_texts = [this] {
+        QMenu *menu = viewer->recent_menu();
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << action->text();
+        return texts;
+    };
+    make();
+    EXPECT_EQ(recent_texts(), QStringList({"Nog niets gelezen"}));
+    open(magazine, kZemlo120, 5);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    open(other, "Zemlo 119", 2);
+    open(magazine, kZemlo120, 0);
+    EXPECT_EQ(viewer->current_page(), 7) << "where it was left";
+    open(magazine, kZemlo120, 3);
+    EXPECT_EQ(viewer->current_page(), 3) << "an article at its page";
+    control<QToolButton>("doorlopend")->click();
+    ASSERT_FALSE(viewer->continuous());
+    EXPECT_EQ(recent_texts(),
+              QStringList({"Zemlo 120, p. 3 \u2013 Kort nieuws", "Zemlo 119, p. 2"}));
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Escape);
+
+    // A restart.
+    viewer.reset();
+    make();
+    EXPECT_FALSE(viewer->continuous()) << "the page layout chosen last";
+    const QStringList texts = recent_texts();
+    ASSERT_EQ(texts, QStringList({"Zemlo 120, p. 3 \u2013 Kort nieuws", "Zemlo 119, p. 2"}));
+    viewer->recent_menu()->actions()[1]->trigger();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->document_path(), other);
+    EXPECT_EQ(viewer->current_page(), 2);
+    open(magazine, kZemlo120, 0);
+    EXPECT_EQ(viewer->current_page(), 3);
+    open(magazine, kZemlo7, 0);
+    EXPECT_EQ(viewer->current_page(), 1) << "an issue never read starts at its first page";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // A damaged file is reported and reading starts afresh.
+    viewer.reset();
+    const QString path = archive->settings_file(QStringLiteral("_win_viewer_pages.def"));
+    write_settings_file(path, {"1", "nul\tZemlo 120\tx.pdf\t"});
+    make();
+    EXPECT_EQ(errors, QStringList({"Instellingenbestand \"" + path +
+                                   "\", regel 2: geen plaats om verder te lezen."}));
+    EXPECT_TRUE(viewer->reading().places.isEmpty());
 }
 
 // --- the layout file ------------------------------------------------------------------------

@@ -795,6 +795,10 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
         <source>van %1</source>
         <translation>van %1</translation>
     </message>
+    <message>
+        <source>Nog niets gelezen</source>
+        <translation>Nog niets gelezen</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFormat</name>
@@ -1181,6 +1185,14 @@ naar
         <source>, regel %1: %2 ligt niet tussen %3 en %4</source>
         <translation>, regel %1: %2 ligt niet tussen %3 en %4</translation>
     </message>
+    <message>
+        <source>, regel %1: geen plaats om verder te lezen</source>
+        <translation>, regel %1: geen plaats om verder te lezen</translation>
+    </message>
+    <message>
+        <source>%1, p. %2</source>
+        <translation>%1, p. %2</translation>
+    </message>
 </context>
 <context>
     <name>cover_page</name>
@@ -1391,6 +1403,14 @@ naar
     <message>
         <source>☰</source>
         <translation>☰</translation>
+    </message>
+    <message>
+        <source>Onlangs gelezen</source>
+        <translation>Onlangs gelezen</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recent</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <QIntValidator>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfLink>
@@ -107,7 +108,12 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
                 guarded([this, forward = forward] { forward ? next_page() : previous_page(); }));
         arrow_keys_ << shortcut;
     }
-    set_continuous(true);
+    recent_ = new QMenu(this);
+    ui->recent_gelezen->setMenu(recent_);
+    connect(recent_, &QMenu::aboutToShow, this, guarded([this] { fill_recent_menu(); }));
+    // A damaged file is reported; reading starts afresh.
+    guarded([this] { read_reading_file(); })();
+    set_continuous(reading_.layout != PageLayout::Single);
     keys({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
     keys({QKeySequence(QKeySequence::Close)}, [this] { close(); });
     keys({Qt::Key_Home}, [this] { go_to_page(1); });
@@ -171,6 +177,8 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
 }
 
 PdfViewer::~PdfViewer() {
+    remember_shown_place();
+    write_reading_file();
     search_->stop();
     // The view must let go of the document before it goes.
     ui->pdf_view->replace_document(nullptr);
@@ -178,7 +186,43 @@ PdfViewer::~PdfViewer() {
 
 void PdfViewer::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted()) release_documents();
+    if (!event->isAccepted()) return;
+    remember_shown_place();
+    write_reading_file();
+    release_documents();
+}
+
+QMenu *PdfViewer::recent_menu() const {
+    return recent_;
+}
+
+void PdfViewer::read_reading_file() {
+    const QString path = archive_.settings_file(kReadingEnding);
+    if (!QFileInfo::exists(path)) return;
+    read_settings(path, [this](const QStringList &lines) { reading_ = read_reading(lines); });
+}
+
+void PdfViewer::write_reading_file() {
+    write_settings_file_or_skip(archive_.settings_file(kReadingEnding), reading_lines(reading_));
+}
+
+void PdfViewer::remember_shown_place() {
+    if (!document_) return;
+    ReadingPlace place{issue_, path_, {}, current_page()};
+    if (const int row = entry_for_page(ranges_, current_page()); row >= 0)
+        place.title = ui->inhoud->item(row)->text().section(QStringLiteral("   "), 1);
+    remember_place(reading_, place);
+}
+
+void PdfViewer::fill_recent_menu() {
+    recent_->clear();
+    constexpr int kShown = 12;
+    for (const ReadingPlace &place : reading_.places.mid(0, kShown)) {
+        QAction *action = recent_->addAction(place_text(place));
+        connect(action, &QAction::triggered, this,
+                guarded([this, place] { open_pdf(place.path, place.name, place.page); }));
+    }
+    if (recent_->isEmpty()) recent_->addAction(tr("Nog niets gelezen"))->setEnabled(false);
 }
 
 // A window closed keeps nothing of its document: the next open loads it again anyway, and the
@@ -244,8 +288,15 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
         return;
     }
 
+    // Opened without a page (from its cover), an issue read before goes on where it was left.
+    if (page <= 0)
+        if (const ReadingPlace *place = place_of(reading_, issue_name)) page = place->page;
+    remember_shown_place();
+
     // The page first: its render is under way while the rest of the window follows. Closing the
     // document shown before would hold the render up; it is closed once the new page is shown.
+    // The view's page changes while it takes the new document belong to neither place.
+    opening_ = true;
     delete previous_;
     previous_ = document_;
     document_ = loaded.release();
@@ -274,7 +325,10 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     marked_ = -1;
     index_pending_ = true;
     index_timer_->start();
+    opening_ = false;
     page_changed(); // also when the page number is the one shown before
+    remember_shown_place();
+    write_reading_file();
 
     if (isMinimized())
         showNormal();
@@ -306,6 +360,13 @@ void PdfViewer::page_changed() {
     ui->pagina_totaal->setText(tr("van %1").arg(page_count()));
     mark_entry(entry_for_page(ranges_, current_page()));
     update_moves();
+    follow_place();
+}
+
+void PdfViewer::follow_place() {
+    if (!opening_ && document_ && !reading_.places.isEmpty() &&
+        reading_.places.front().name == issue_)
+        remember_shown_place();
 }
 
 void PdfViewer::page_field_entered() {
@@ -357,6 +418,7 @@ void PdfViewer::fill_pending_index() {
     fill_index();
     mark_entry(entry_for_page(ranges_, current_page()));
     update_moves();
+    follow_place(); // with the title of the article now known
 }
 
 void PdfViewer::fill_index() {
@@ -398,6 +460,7 @@ void PdfViewer::entry_clicked(int row) {
 }
 
 void PdfViewer::set_continuous(bool continuous) {
+    reading_.layout = continuous ? PageLayout::Continuous : PageLayout::Single;
     ui->pdf_view->set_continuous(continuous);
     ui->doorlopend->setChecked(continuous);
     for (QShortcut *shortcut : std::as_const(arrow_keys_))

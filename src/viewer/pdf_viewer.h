@@ -11,6 +11,7 @@
 
 class QCloseEvent;
 class QListWidget;
+class QMenu;
 class QShortcut;
 class QPdfDocument;
 class QTimer;
@@ -37,6 +38,12 @@ class PdfViewer : public QWidget {
     // keeps what it showed before.
     void open_pdf(const QString &path, const QString &issue_name, int page);
     void write_layout_file();
+    // Where each issue was left and how its pages are laid out; written when the window closes,
+    // another file opens and the view goes.
+    void write_reading_file();
+    const zemlo::Reading &reading() const { return reading_; }
+    // The menu of what was read lately.
+    QMenu *recent_menu() const;
 
     int current_page() const; // 1-based; 0 without a document
     int page_count() const;
@@ -106,6 +113,11 @@ class PdfViewer : public QWidget {
     int neighbour_issue(bool forward) const;
     void update_moves();
     void page_field_entered();
+    void read_reading_file();
+    void remember_shown_place();
+    void fill_recent_menu();
+    // Keeps the place of the issue shown as the page changes.
+    void follow_place();
 
     std::unique_ptr<Ui::pdf_viewer> ui;
     zemlo::Archive &archive_;
@@ -127,5 +139,8 @@ class PdfViewer : public QWidget {
     bool search_forward_ = true;
     bool search_stopped_ = false;
     QList<QShortcut *> arrow_keys_;
+    zemlo::Reading reading_;
+    QMenu *recent_ = nullptr;
+    bool opening_ = false;
     int beyond_page_ = 0; // the page asked for past the end, while the note says so
 };

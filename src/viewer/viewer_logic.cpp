@@ -162,4 +162,68 @@ ViewerLayout read_viewer_layout(const QStringList &lines) {
     return layout;
 }
 
+void remember_place(Reading &reading, const ReadingPlace &place) {
+    for (qsizetype i = 0; i < reading.places.size(); ++i)
+        if (reading.places[i].name == place.name) {
+            reading.places.removeAt(i);
+            break;
+        }
+    reading.places.prepend(place);
+    if (reading.places.size() > kPlacesKept) reading.places.resize(kPlacesKept);
+}
+
+const ReadingPlace *place_of(const Reading &reading, const QString &name) {
+    for (const ReadingPlace &place : reading.places)
+        if (place.name == name) return &place;
+    return nullptr;
+}
+
+namespace {
+
+// A field keeps to its line and its column whatever the archive's names hold.
+QString field(const QString &text) {
+    QString one = text;
+    for (QChar &c : one)
+        if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    return one;
+}
+
+} // namespace
+
+QStringList reading_lines(const Reading &reading) {
+    QStringList lines{QString::number(int(reading.layout))};
+    for (const ReadingPlace &place : reading.places)
+        lines << QString::number(place.page) + u'\t' + field(place.name) + u'\t' +
+                     field(place.path) + u'\t' + field(place.title);
+    return lines;
+}
+
+Reading read_reading(const QStringList &lines) {
+    Reading reading;
+    reading.layout = PageLayout(line_within(lines, 0, 0, 2));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty()) continue;
+        const QStringList fields = lines[i].split(u'\t');
+        bool number = false;
+        const int page = fields[0].trimmed().toInt(&number);
+        if (!number || page < 1 || fields.size() < 3 || fields[1].isEmpty())
+            throw SettingsError::damaged(
+                QCoreApplication::translate("ViewerLogic", ", regel %1: geen plaats om verder te "
+                                                           "lezen")
+                    .arg(i + 1));
+        if (reading.places.size() < kPlacesKept)
+            reading.places << ReadingPlace{fields[1], fields[2], fields.value(3), page};
+    }
+    return reading;
+}
+
+QString place_text(const ReadingPlace &place) {
+    QString text =
+        QCoreApplication::translate("ViewerLogic", "%1, p. %2").arg(place.name).arg(place.page);
+    if (!place.title.trimmed().isEmpty())
+        text = entry_item_text(text, QString()).trimmed() + QStringLiteral(" \u2013 ") +
+               entry_item_text(QString(), place.title).trimmed();
+    return text;
+}
+
 } // namespace zemlo

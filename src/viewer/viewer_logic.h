@@ -73,4 +73,31 @@ QStringList viewer_layout_lines(const ViewerLayout &layout);
 // range; nothing of a damaged file is used.
 ViewerLayout read_viewer_layout(const QStringList &lines);
 
+// Reading on: where each issue was left (most recent first, which is also the list of what was
+// read lately) and how the pages are laid out. A file of its own beside the layout file: the page
+// layout on line 1, then a line a place: page, a tab, the name, a tab, the file's path, a tab,
+// the title of the article at that page.
+inline const QString kReadingEnding = QStringLiteral("_win_viewer_pages.def");
+enum class PageLayout { Single = 0, Continuous = 1, Spreads = 2 };
+struct ReadingPlace {
+    QString name, path, title;
+    int page = 1;
+    bool operator==(const ReadingPlace &) const = default;
+};
+struct Reading {
+    PageLayout layout = PageLayout::Continuous;
+    QVector<ReadingPlace> places;
+    bool operator==(const Reading &) const = default;
+};
+inline constexpr int kPlacesKept = 50;
+// The place goes first, replacing the one of that name; the oldest beyond kPlacesKept go.
+void remember_place(Reading &reading, const ReadingPlace &place);
+// The place of an issue by name; nullptr when it was never read.
+const ReadingPlace *place_of(const Reading &reading, const QString &name);
+QStringList reading_lines(const Reading &reading);
+// SettingsError for a layout out of range or a place whose page is no number above 0.
+Reading read_reading(const QStringList &lines);
+// "Zemlo 120, p. 47 – Portfolio", the title cut as the index's lines are.
+QString place_text(const ReadingPlace &place);
+
 } // namespace zemlo
