@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfPageNavigator>
 #include <QPdfPageRenderer>
 #include <QPdfWriter>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "archive/archive.h"
 #include "archive/paths.h"
@@ -442,6 +444,89 @@ TEST_F(ViewerTest, ThePageShownIsThePagesPictureInEveryZoom) {
     button_with_tip("Hele pagina")->click();
     expect_picture_of_page(6, "whole page again");
     EXPECT_EQ(viewer->page_view()->page_rect(), whole);
+}
+
+// A page of a text box, a note's box and a filled-in form field, each drawn by its appearance
+// and nothing in the page's own content: without its annotations the page is blank paper. (Qt PDF
+// 6.4 renders no form field's appearance, with or without its annotations.)
+QByteArray annotated_pdf() {
+    const auto stream = [](const QByteArray &dictionary, const QByteArray &content) {
+        return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) +
+               " >>\nstream\n" + content + "\nendstream";
+    };
+    const auto box = [&](const char *colour) {
+        return stream("/Type /XObject /Subtype /Form /BBox [0 0 200 50]",
+                      QByteArray(colour) + " rg 0 0 200 50 re f");
+    };
+    return assembled_pdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Contents 4 0 R "
+        "/Annots [5 0 R 7 0 R 9 0 R] >>",
+        stream("", ""),
+        "<< /Type /Annot /Subtype /FreeText /F 4 /Rect [50 450 250 500] /Contents (Noot) "
+        "/DA (/Helv 12 Tf 0 g) /AP << /N 6 0 R >> >>",
+        box("0 0 1"),
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (naam) /V (Ingevuld) /F 4 "
+        "/Rect [50 300 250 350] /AP << /N 8 0 R >> >>",
+        box("1 0 0"),
+        "<< /Type /Annot /Subtype /Square /F 4 /Rect [50 150 250 200] /AP << /N 10 0 R >> >>",
+        box("0 0.6 0"),
+    });
+}
+
+TEST_F(ViewerTest, AnnotationsAreDrawn) {
+    const QString path = dir.filePath("noten.pdf");
+    write_bytes(path, annotated_pdf());
+    QPdfDocument document;
+    ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
+    QPdfDocumentRenderOptions with;
+    with.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    const QSize size(420, 595);
+    const QImage plain = document.render(0, size), annotated = document.render(0, size, with);
+    const auto coloured = [](const QImage &image, QRect within, auto pick) {
+        int count = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                count += pick(image.pixelColor(x, y));
+        return count;
+    };
+    const auto blue = [](QColor c) { return c.alpha() > 200 && c.blue() > 200 && c.red() < 60; };
+    const auto green = [](QColor c) {
+        return c.alpha() > 200 && c.green() > 120 && c.red() < 60 && c.blue() < 60;
+    };
+    ASSERT_EQ(coloured(plain, plain.rect(), [](QColor c) { return c.alpha() > 0; }), 0)
+        << "the fixture's page has no content of its own";
+    ASSERT_GT(coloured(annotated, annotated.rect(), blue), 5000);
+
+    make();
+    open(path, kZemlo120, 1);
+    ASSERT_TRUE(rendered());
+    PdfPageView *view = viewer->page_view();
+    const QRect page = view->page_rect();
+    const QRect seen = page.intersected(view->viewport()->rect());
+    const QImage shot = view->viewport()->grab().toImage().copy(seen);
+    // Each box where the document puts it: 50 points in, at its height from the page's foot.
+    const double scale = page.width() / 420.0;
+    const auto place = [&](int bottom) {
+        return QRect(qRound(50 * scale) + 4, qRound((595 - bottom - 50) * scale) + 4,
+                     qRound(200 * scale) - 8, qRound(50 * scale) - 8)
+            .translated(page.topLeft() - seen.topLeft())
+            .intersected(shot.rect());
+    };
+    for (const auto &[what, bottom, pick] :
+         {std::tuple{"text box", 450, std::function<bool(QColor)>(blue)},
+          std::tuple{"note", 150, std::function<bool(QColor)>(green)}}) {
+        const QRect box = place(bottom);
+        if (box.isEmpty()) continue; // below the view's foot
+        EXPECT_GT(coloured(shot, box, pick), box.width() * box.height() * 9 / 10) << what;
+    }
+    // And as a whole the document's own picture with its annotations.
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, document.render(0, page.size(), with));
+    EXPECT_LT(differing_pixels(shot, paper.copy(seen.translated(-page.topLeft()))),
+              seen.width() * seen.height() / 1000 + 5);
 }
 
 // A picture asked for before a zoom or a resize can arrive after it; the view would show it

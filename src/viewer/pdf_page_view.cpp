@@ -4,11 +4,13 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfPageNavigator>
 #include <QPdfPageRenderer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 
 PdfPageView::PdfPageView(QWidget *parent) : QPdfView(parent) {
     setPageMode(PageMode::SinglePage);
@@ -23,19 +25,20 @@ PdfPageView::PdfPageView(QWidget *parent) : QPdfView(parent) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         resolution_ = screen->logicalDotsPerInch() / 72.0;
-    // The view renders through a renderer of its own; its deliveries tell when a page is shown.
-    renderer_ = findChild<QPdfPageRenderer *>();
-    if (renderer_)
-        connect(renderer_, &QPdfPageRenderer::pageRendered, this,
-                [this](int page, QSize size) { page_delivered(page, size); });
-    // Whatever makes the view drop its pictures makes the pages wait for new ones. One page at a
-    // time, the view drops the picture of the page it leaves.
-    connect(pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this] {
-        if (!continuous()) forget_pictures();
-    });
-    connect(this, &QPdfView::zoomModeChanged, this, [this] { forget_pictures(); });
-    connect(this, &QPdfView::zoomFactorChanged, this, [this] { forget_pictures(); });
-    connect(this, &QPdfView::pageModeChanged, this, [this] { forget_pictures(); });
+    // The pages are rendered here with their annotations; Qt's own renderer is never asked, and
+    // is put aside so that the view's renderer is the one found among its children.
+    if (auto *unused = findChild<QPdfPageRenderer *>(QString(), Qt::FindDirectChildrenOnly))
+        unused->setParent(new QObject(this));
+    renderer_ = new QPdfPageRenderer(this);
+    renderer_->setObjectName(QStringLiteral("page_renderer"));
+    renderer_->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(renderer_, &QPdfPageRenderer::pageRendered, this,
+            [this](int page, QSize, const QImage &picture) { page_delivered(page, picture); });
+}
+
+void PdfPageView::forget_pictures() {
+    pictures_.clear();
+    asked_.clear();
 }
 
 void PdfPageView::show_page(int page) {
@@ -103,14 +106,16 @@ void PdfPageView::set_hits(const QVector<Hit> &hits, int current) {
 void PdfPageView::replace_document(QPdfDocument *document) {
     // Unhooking the document waits for a render under way; what it delivered is still queued and
     // must reach the view before the next document clears the view's pictures.
+    renderer_->setDocument(nullptr);
     setDocument(nullptr);
-    if (renderer_) QCoreApplication::sendPostedEvents(renderer_, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(renderer_, QEvent::MetaCall);
     forget_pictures();
     point_sizes_.clear();
     laid_out_for_ = {};
     hits_.clear();
     current_ = -1;
     setDocument(document);
+    renderer_->setDocument(document);
 }
 
 QSizeF PdfPageView::point_size(int page) const {
@@ -219,35 +224,58 @@ void PdfPageView::ensure_visible(int page, const QRectF &points) {
     }
 }
 
-void PdfPageView::page_delivered(int page, QSize size) {
-    delivered_.insert(page, size);
-    // The view keeps one picture a page, whatever size it was asked for at, and shows it
-    // stretched. One asked for before the page's size changed (a zoom, a resize) can arrive
-    // after the change: a page in view is then asked for again at its size.
-    if (!document() || document()->status() != QPdfDocument::Status::Ready) return;
+void PdfPageView::page_delivered(int page, const QImage &picture) {
+    asked_.remove(page);
+    const auto [first, last] = pages_in_sight();
+    // A page scrolled far away meanwhile is not kept.
+    if (page < first - 2 || page > last + 2) return;
+    pictures_.insert(page, picture);
+    viewport()->update();
+}
+
+std::pair<int, int> PdfPageView::pages_in_sight() const {
+    const QPdfDocument *doc = document();
+    if (!doc || doc->status() != QPdfDocument::Status::Ready) return {0, -1};
+    if (!continuous()) {
+        const int shown = pageNavigator()->currentPage();
+        return {shown, shown};
+    }
+    page_rect(0); // lays the pages out
+    const QRect area(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                     viewport()->size());
+    // The pages lie top to bottom.
+    const auto below = std::lower_bound(layout_.cbegin(), layout_.cend(), area.top(),
+                                        [](const QRect &r, int y) { return r.bottom() < y; });
+    int first = int(below - layout_.cbegin()), last = first;
+    if (first >= layout_.size()) return {0, -1};
+    while (last + 1 < layout_.size() && layout_[last + 1].top() <= area.bottom())
+        ++last;
+    return {first, last};
+}
+
+void PdfPageView::want_picture(int page) {
     const QRect rect = page_rect(page);
-    if (rect.isEmpty() || !rect.intersects(viewport()->rect())) return;
+    if (rect.isEmpty()) return;
     const QSize wanted = rect.size() * devicePixelRatioF();
-    if (!wanted.isEmpty() && size != wanted) renderer_->requestPage(page, wanted);
+    const auto had = pictures_.constFind(page);
+    if ((had != pictures_.cend() && had->size() == wanted) || asked_.value(page) == wanted) return;
+    asked_.insert(page, wanted);
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    renderer_->requestPage(page, wanted, options);
 }
 
 bool PdfPageView::shown_page_rendered() const {
     const int page = pageNavigator()->currentPage();
-    // The page first: measuring it waits for a render under way (the PDF library is locked).
-    const auto delivered = delivered_.constFind(page);
-    if (delivered == delivered_.cend()) return false;
-    const QPdfDocument *doc = document();
-    if (!doc || doc->status() != QPdfDocument::Status::Ready) return false;
-    return *delivered == page_rect(page).size() * devicePixelRatioF();
+    const auto picture = pictures_.constFind(page);
+    if (picture == pictures_.cend()) return false;
+    return picture->size() == page_rect(page).size() * devicePixelRatioF();
 }
 
 void PdfPageView::request_shown_page() {
-    // Before its first show the view has no size of its own yet, and the view keeps one picture a
-    // page whatever its size: one rendered too small would be shown enlarged.
-    if (!isVisible()) return;
-    const QRect page = page_rect();
-    if (renderer_ && !page.isEmpty())
-        renderer_->requestPage(pageNavigator()->currentPage(), page.size() * devicePixelRatioF());
+    // Before its first show the view has no size of its own yet; a picture rendered too small
+    // would be shown enlarged.
+    if (isVisible()) want_picture(pageNavigator()->currentPage());
 }
 
 bool PdfPageView::viewportEvent(QEvent *event) {
@@ -259,7 +287,6 @@ bool PdfPageView::viewportEvent(QEvent *event) {
     // bar coming or going changes the viewport alone.
     if (resized) {
         scrollContentsBy(0, 0);
-        if (zoomMode() != ZoomMode::Custom) forget_pictures(); // a fitted page has a new size
         keep(place);
     }
     return handled;
@@ -271,8 +298,24 @@ void PdfPageView::scrollContentsBy(int dx, int dy) {
 }
 
 void PdfPageView::paintEvent(QPaintEvent *event) {
-    QPdfView::paintEvent(event);
     QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().brush(QPalette::Dark));
+    const auto [first, last] = pages_in_sight();
+    for (int page = first; page <= last; ++page) {
+        const QRect rect = page_rect(page);
+        painter.fillRect(rect, Qt::white);
+        // A picture of another size (a zoom, a resize) stands in, stretched, until its own comes.
+        if (const auto picture = pictures_.constFind(page); picture != pictures_.cend())
+            painter.drawImage(rect, *picture);
+        want_picture(page);
+    }
+    // The pages beside those in sight are rendered before they scroll in; others are let go.
+    if (last >= first) {
+        for (const int page : {first - 1, last + 1})
+            want_picture(page);
+        for (auto it = pictures_.begin(); it != pictures_.end();)
+            it = it.key() < first - 2 || it.key() > last + 2 ? pictures_.erase(it) : std::next(it);
+    }
     const QRect area = viewport()->rect();
     for (int i = 0; i < hits_.size(); ++i) {
         const QRect page = page_rect(hits_[i].page);

@@ -1,17 +1,21 @@
 #pragma once
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPdfView>
 #include <QRectF>
 #include <QSize>
 #include <QVector>
+#include <utility>
 
 #include "viewer/viewer_logic.h"
 
 class QPdfPageRenderer;
 
-// Qt's page view, pages one under another or one at a time, with the search hits drawn over the
-// pages: the view of Qt 6.4 has no way to show them itself.
+// Qt's page view, pages one under another or one at a time, laid out and scrolled by Qt's view
+// but drawn here: with their annotations and form fields (Qt's view renders the page's content
+// alone), the search hits over them, and only the pictures of the pages in sight and beside them
+// kept.
 class PdfPageView : public QPdfView {
     Q_OBJECT
   public:
@@ -77,16 +81,21 @@ class PdfPageView : public QPdfView {
     void keep(const Anchor &anchor);
     QSizeF point_size(int page) const;
     QSize laid_out_size(int page) const;
-    void page_delivered(int page, QSize size);
-    void forget_pictures() { delivered_.clear(); }
+    void page_delivered(int page, const QImage &picture);
+    void forget_pictures();
+    // The pages (0-based, first and last) that touch the viewport; an empty range without any.
+    std::pair<int, int> pages_in_sight() const;
+    // Asks for a page's picture at its size unless it has it or asked already.
+    void want_picture(int page);
 
     QVector<Hit> hits_;
     int current_ = -1;
     // Pixels per point at zoom 1, as the view takes it from the primary screen when it is made.
     double resolution_ = 1.0;
     QPdfPageRenderer *renderer_ = nullptr;
-    // The size of each page's picture last delivered, while the view still holds it.
-    QHash<int, QSize> delivered_;
+    // The pictures of the pages in sight and beside them, and the sizes asked for.
+    QHash<int, QImage> pictures_;
+    QHash<int, QSize> asked_;
     // Every page's size in points, read once a document: the layout needs them at every change.
     mutable QVector<QSizeF> point_sizes_;
     // The pages' places before scrolling, for what they were laid out at.
