@@ -268,11 +268,17 @@ class ViewerTest : public testing::Test {
         write_magazine(magazine);
         set_error_sink([this](const QString &m) { errors << m; });
         set_message_sink([this](const QString &m) { messages << m; });
+        set_password_answer([this](const QString &asked) -> std::optional<QString> {
+            password_prompts << asked;
+            if (passwords.isEmpty()) return std::nullopt; // cancelled
+            return passwords.takeFirst();
+        });
     }
     void TearDown() override {
         viewer.reset();
         set_error_sink({});
         set_message_sink({});
+        set_password_answer({});
     }
 
     PdfViewer &make() {
@@ -371,6 +377,7 @@ class ViewerTest : public testing::Test {
     std::unique_ptr<Archive> archive;
     QString magazine;
     QStringList errors, messages;
+    QStringList passwords, password_prompts; // answers to give, questions asked
     std::unique_ptr<PdfViewer> viewer;
 };
 
@@ -1092,6 +1099,43 @@ TEST_F(ViewerTest, TheEncryptedFixtureOpensOnlyWithItsPassword) {
     ASSERT_EQ(with.load(path), QPdfDocument::Error::None);
     EXPECT_EQ(with.pageCount(), 1);
     EXPECT_TRUE(with.getAllText(0).text().contains("Geheim"));
+}
+
+// A protected file asks for its password until it is right (the search reads it with it too); one
+// whose password is empty opens without asking; giving up names the file as before.
+TEST_F(ViewerTest, AProtectedFileAsksForItsPassword) {
+    const QString locked = dir.filePath("geheim.pdf"), open_one = dir.filePath("open.pdf");
+    write_bytes(locked, encrypted_pdf("geheim"));
+    write_bytes(open_one, encrypted_pdf(""));
+    make();
+    passwords = {"fout", "geheim"};
+    open(locked, kZemlo120, 1);
+    EXPECT_EQ(password_prompts,
+              QStringList({"Het PDF-bestand \"geheim.pdf\" is beveiligd met een wachtwoord. "
+                           "Wachtwoord:",
+                           "Het wachtwoord klopt niet. Wachtwoord van \"geheim.pdf\":"}));
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->document_path(), locked);
+    EXPECT_EQ(viewer->page_count(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(rendered()) << "the page is shown";
+    auto *field = control<QLineEdit>("zoek_tekst");
+    field->setText("Geheim");
+    QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
+    EXPECT_EQ(control<QLabel>("zoek_status")->text(), "1 treffer");
+
+    password_prompts.clear();
+    open(open_one, kZemlo120, 1);
+    EXPECT_TRUE(password_prompts.isEmpty()) << "the empty password opens it";
+    EXPECT_EQ(viewer->document_path(), open_one);
+
+    open(locked, kZemlo120, 1); // no answers left: cancelled
+    EXPECT_EQ(password_prompts.size(), 1);
+    EXPECT_EQ(messages, QStringList({"Het PDF-bestand \"" + locked +
+                                     "\" is beveiligd met een wachtwoord en kan niet getoond "
+                                     "worden."}));
+    EXPECT_EQ(viewer->document_path(), open_one);
 }
 
 TEST_F(ViewerTest, FilesThatCannotBeShownAreNamedAndTheViewerGoesOn) {

@@ -799,6 +799,14 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
         <source>Nog niets gelezen</source>
         <translation>Nog niets gelezen</translation>
     </message>
+    <message>
+        <source>Het PDF-bestand &quot;%1&quot; is beveiligd met een wachtwoord. Wachtwoord:</source>
+        <translation>Het PDF-bestand &quot;%1&quot; is beveiligd met een wachtwoord. Wachtwoord:</translation>
+    </message>
+    <message>
+        <source>Het wachtwoord klopt niet. Wachtwoord van &quot;%1&quot;:</source>
+        <translation>Het wachtwoord klopt niet. Wachtwoord van &quot;%1&quot;:</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFormat</name>

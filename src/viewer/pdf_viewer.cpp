@@ -271,6 +271,7 @@ int PdfViewer::page_count() const {
 
 void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int page) {
     auto loaded = std::make_unique<QPdfDocument>(this);
+    QByteArray password;
     const QFileInfo file(path);
     PdfProblem problem = PdfProblem::None;
     if (!file.exists())
@@ -280,7 +281,22 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     else if (file.size() == 0)
         problem = PdfProblem::NoPages;
     else {
-        const QPdfDocument::Error error = loaded->load(path);
+        QPdfDocument::Error error = loaded->load(path);
+        // A file that opens with the empty password opens at once; else its password is asked
+        // until it opens or the user gives up.
+        QString asked = tr("Het PDF-bestand \"%1\" is beveiligd met een wachtwoord. Wachtwoord:")
+                            .arg(QFileInfo(path).fileName());
+        password.clear();
+        while (error == QPdfDocument::Error::IncorrectPassword) {
+            const std::optional<QString> given = ask_password(asked);
+            if (!given) break;
+            loaded = std::make_unique<QPdfDocument>(this);
+            loaded->setPassword(*given);
+            error = loaded->load(path);
+            password = given->toUtf8();
+            asked = tr("Het wachtwoord klopt niet. Wachtwoord van \"%1\":")
+                        .arg(QFileInfo(path).fileName());
+        }
         problem = pdf_problem(error, loaded->status(), loaded->pageCount());
     }
     if (problem != PdfProblem::None) {
@@ -303,6 +319,7 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     ui->pdf_view->replace_document(document_);
     path_ = path;
     issue_ = issue_name;
+    password_ = password;
     go_to_page(page);
     ui->pdf_view->request_shown_page();
     beyond_page_ = page > document_->pageCount() ? page : 0;
@@ -579,7 +596,7 @@ void PdfViewer::search_step(bool forward) {
         searched_ = text;
         search_jumps_ = true;
         search_forward_ = forward;
-        search_->start(path_, {}, {text});
+        search_->start(path_, password_, {text});
         show_search_status();
         return;
     }
@@ -604,7 +621,7 @@ void PdfViewer::show_search(const QStringList &words) {
     // A step with the field as filled here goes on through these hits, not a search of the line.
     searched_ = ui->zoek_tekst->text().trimmed();
     search_jumps_ = false;
-    search_->start(path_, {}, shown);
+    search_->start(path_, password_, shown);
     show_search_status();
 }
 

@@ -126,6 +126,7 @@ class PdfViewer : public QWidget {
     zemlo::PageSearch *search_ = nullptr;
     QString path_;
     QString issue_;
+    QByteArray password_;                             // the search opens the file again
     QVector<std::optional<zemlo::PageRange>> ranges_; // of the index rows
     int marked_ = -1;
     bool index_pending_ = false;
