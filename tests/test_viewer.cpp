@@ -1,9 +1,12 @@
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
@@ -15,6 +18,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -1085,6 +1089,95 @@ TEST_F(ViewerTest, TheHitIsMarkedOverItsWord) {
             tinted += c.red() > 200 && c.red() - c.blue() > 50;
         }
     EXPECT_EQ(tinted, 0);
+}
+
+// A drag over words selects them, drawn over the page's own picture; Ctrl+C and "Kopieer tekst"
+// copy them, and "Kopieer verwijzing" names the page the menu was asked on.
+TEST_F(ViewerTest, TextIsSelectedWithTheMouseAndCopied) {
+    const QString single = dir.filePath("enkel.pdf");
+    write_pdf(single, 2, [](QPainter &painter, int page) {
+        draw_text(painter, 24, {60, 200}, QStringLiteral("sluitertijd en diafragma"));
+        draw_text(painter, 24, {60, 300}, QStringLiteral("blad %1").arg(page));
+    });
+    make();
+    open(single, kZemlo120, 1);
+    ASSERT_TRUE(rendered());
+    PdfPageView *view = viewer->page_view();
+    int on_page = 0;
+    const auto at = [&](double x, double y) {
+        return view->to_viewport(on_page, QRectF(x, y, 0, 0)).topLeft().toPoint();
+    };
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(50, 178));
+    {
+        // A move with the button held, as QTest's own move holds none.
+        const QPoint to = at(400, 206);
+        QMouseEvent drag(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &drag);
+    }
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(400, 206));
+    EXPECT_EQ(view->selected_text().trimmed(), "sluitertijd en diafragma");
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), "sluitertijd en diafragma");
+
+    // Tinted over the words, and elsewhere the document's own picture.
+    const QRect page = view->page_rect();
+    const QRect seen = page.intersected(view->viewport()->rect());
+    const QImage shot = view->viewport()->grab().toImage();
+    QRect tint;
+    for (int y = seen.top(); y <= seen.bottom(); ++y)
+        for (int x = seen.left(); x <= seen.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.blue() - c.red() > 40) tint |= QRect(x, y, 1, 1);
+        }
+    const QRect words = QRect(at(60, 180), at(340, 205));
+    ASSERT_FALSE(tint.isEmpty()) << "no selection drawn";
+    EXPECT_TRUE(tint.adjusted(-3, -3, 3, 3).contains(QRect(at(62, 185), at(300, 200))));
+    EXPECT_LT(tint.height(), words.height() * 2);
+    QPdfDocument document;
+    ASSERT_EQ(document.load(single), QPdfDocument::Error::None);
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, document.render(0, page.size()));
+    const QRect below(seen.left(), tint.bottom() + 4, seen.width(),
+                      seen.bottom() - tint.bottom() - 4);
+    EXPECT_LT(differing_pixels(shot.copy(below), paper.copy(below.translated(-page.topLeft()))),
+              below.width() * below.height() / 1000 + 5);
+
+    // The page's menu.
+    const auto choose = [&](const QString &action, bool *enabled) {
+        QTimer::singleShot(0, [&, action, enabled] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no menu";
+            for (QAction *item : menu->actions()) {
+                if (item->text() == "Kopieer tekst") *enabled = item->isEnabled();
+                if (item->text() == action) item->trigger();
+            }
+            menu->close();
+        });
+        const QPoint where = at(200, 400);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, where,
+                                view->viewport()->mapToGlobal(where));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    bool copy_enabled = false;
+    QGuiApplication::clipboard()->clear();
+    choose("Kopieer verwijzing", &copy_enabled);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Zemlo 120, p. 1");
+    EXPECT_TRUE(copy_enabled);
+    choose("Kopieer tekst", &copy_enabled);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), "sluitertijd en diafragma");
+    // A click elsewhere ends the selection; the menu can copy no text then.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(200, 450));
+    EXPECT_TRUE(view->selected_text().isEmpty());
+    choose("Kopieer verwijzing", &copy_enabled);
+    EXPECT_FALSE(copy_enabled);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    on_page = 1;
+    choose("Kopieer verwijzing", &copy_enabled);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Zemlo 120, p. 2");
 }
 
 // --- files that cannot be shown -------------------------------------------------------------

@@ -807,6 +807,14 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
         <source>Het wachtwoord klopt niet. Wachtwoord van &quot;%1&quot;:</source>
         <translation>Het wachtwoord klopt niet. Wachtwoord van &quot;%1&quot;:</translation>
     </message>
+    <message>
+        <source>Kopieer tekst</source>
+        <translation>Kopieer tekst</translation>
+    </message>
+    <message>
+        <source>Kopieer verwijzing</source>
+        <translation>Kopieer verwijzing</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFormat</name>

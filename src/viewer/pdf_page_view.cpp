@@ -1,12 +1,15 @@
 #include "viewer/pdf_page_view.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 #include <QPdfPageNavigator>
 #include <QPdfPageRenderer>
+#include <QPdfSelection>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -110,6 +113,7 @@ void PdfPageView::replace_document(QPdfDocument *document) {
     setDocument(nullptr);
     QCoreApplication::sendPostedEvents(renderer_, QEvent::MetaCall);
     forget_pictures();
+    clear_selection();
     point_sizes_.clear();
     laid_out_for_ = {};
     hits_.clear();
@@ -297,6 +301,78 @@ void PdfPageView::scrollContentsBy(int dx, int dy) {
     page_rect(); // the layout at hand for the anchor of a resize to come
 }
 
+int PdfPageView::page_at(QPoint point) const {
+    const auto [first, last] = pages_in_sight();
+    for (int page = first; page <= last; ++page)
+        if (page_rect(page).contains(point)) return page;
+    return -1;
+}
+
+QPointF PdfPageView::to_points(int page, QPoint point) const {
+    const QRect rect = page_rect(page);
+    const QSizeF size = point_size(page);
+    if (rect.isEmpty() || size.isEmpty()) return {};
+    return QPointF((point.x() - rect.left()) * size.width() / rect.width(),
+                   (point.y() - rect.top()) * size.height() / rect.height());
+}
+
+void PdfPageView::clear_selection() {
+    selection_page_ = -1;
+    letters_.clear();
+    selection_bounds_.clear();
+    selected_text_.clear();
+    viewport()->update();
+}
+
+void PdfPageView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) return QPdfView::mousePressEvent(event);
+    clear_selection();
+    selection_page_ = page_at(event->position().toPoint());
+    letters_.clear();
+    if (selection_page_ < 0 || !document()) return;
+    for (const QPolygonF &letter : document()->getAllText(selection_page_).bounds())
+        letters_ << letter.boundingRect();
+    selection_start_ = nearest_letter(to_points(selection_page_, event->position().toPoint()));
+}
+
+QPointF PdfPageView::nearest_letter(QPointF points) const {
+    QPointF best = points;
+    double least = -1;
+    for (const QRectF &letter : letters_) {
+        const double dx = qMax(0.0, qMax(letter.left() - points.x(), points.x() - letter.right()));
+        const double dy = qMax(0.0, qMax(letter.top() - points.y(), points.y() - letter.bottom()));
+        const double distance = dx * dx + dy * dy * 4; // a line above or below is further off
+        if (least < 0 || distance < least) {
+            least = distance;
+            best = letter.center();
+        }
+    }
+    return best;
+}
+
+void PdfPageView::mouseMoveEvent(QMouseEvent *event) {
+    if (!(event->buttons() & Qt::LeftButton) || selection_page_ < 0 || !document())
+        return QPdfView::mouseMoveEvent(event);
+    // The selection stays on the page the drag began on.
+    const QPdfSelection selection = document()->getSelection(
+        selection_page_, selection_start_,
+        nearest_letter(to_points(selection_page_, event->position().toPoint())));
+    // The library leaves out the letter the drag ends on; a reader means it in.
+    const QPdfSelection whole =
+        selection.isValid() && selection.endIndex() > selection.startIndex()
+            ? document()->getSelectionAtIndex(selection_page_, selection.startIndex(),
+                                              selection.endIndex() - selection.startIndex() + 1)
+            : selection;
+    selection_bounds_ = whole.bounds();
+    selected_text_ = whole.text();
+    viewport()->update();
+}
+
+void PdfPageView::contextMenuEvent(QContextMenuEvent *event) {
+    const int page = page_at(event->pos());
+    if (page >= 0) emit page_menu_asked(page, event->globalPos());
+}
+
 void PdfPageView::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(QPalette::Dark));
@@ -323,6 +399,19 @@ void PdfPageView::paintEvent(QPaintEvent *event) {
         const QColor colour = i == current_ ? QColor(255, 110, 0, 130) : QColor(255, 210, 0, 100);
         for (const QRectF &rect : hits_[i].rects)
             painter.fillRect(to_viewport(hits_[i].page, rect), colour);
+    }
+    if (selection_page_ >= 0 && !selection_bounds_.isEmpty()) {
+        const QRect rect = page_rect(selection_page_);
+        const QSizeF size = point_size(selection_page_);
+        if (!rect.isEmpty() && !size.isEmpty()) {
+            QTransform to_view;
+            to_view.translate(rect.left(), rect.top());
+            to_view.scale(rect.width() / size.width(), rect.height() / size.height());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(40, 110, 255, 90));
+            for (const QPolygonF &bounds : std::as_const(selection_bounds_))
+                painter.drawPolygon(to_view.map(bounds));
+        }
     }
     if (shown_page_rendered()) emit page_painted();
 }

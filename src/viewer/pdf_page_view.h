@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QPdfView>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QVector>
@@ -61,12 +62,24 @@ class PdfPageView : public QPdfView {
     // once the view is shown and has its size.
     void request_shown_page();
 
+    // Text chosen with the mouse, on one page; empty when none.
+    QString selected_text() const { return selected_text_; }
+    int selection_page() const { return selection_page_; }
+    void clear_selection();
+    // The page under a point of the viewport; -1: none.
+    int page_at(QPoint point) const;
+
   signals:
     // The page shown was painted with its picture.
     void page_painted();
+    // A right click on a page (0-based), at a place on the screen.
+    void page_menu_asked(int page, QPoint global);
 
   protected:
     bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -95,6 +108,16 @@ class PdfPageView : public QPdfView {
     QPdfPageRenderer *renderer_ = nullptr;
     // The pictures of the pages in sight and beside them, and the sizes asked for.
     QHash<int, QImage> pictures_;
+    // The selection: its page, where the drag began (in points) and what it holds.
+    int selection_page_ = -1;
+    QPointF selection_start_;
+    QList<QPolygonF> selection_bounds_;
+    QString selected_text_;
+    QPointF to_points(int page, QPoint point) const;
+    // The letters of the selection's page, where they lie; a drag from beside the text starts
+    // at the letter nearest to it, as the PDF library selects only from a letter.
+    QList<QRectF> letters_;
+    QPointF nearest_letter(QPointF points) const;
     QHash<int, QSize> asked_;
     // Every page's size in points, read once a document: the layout needs them at every change.
     mutable QVector<QSizeF> point_sizes_;

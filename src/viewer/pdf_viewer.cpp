@@ -1,6 +1,7 @@
 #include "viewer/pdf_viewer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -134,6 +135,9 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(ui->volgend_artikel, &QToolButton::clicked, this, guarded([this] { next_article(); }));
     connect(ui->vorig_nummer, &QToolButton::clicked, this, guarded([this] { previous_issue(); }));
     connect(ui->volgend_nummer, &QToolButton::clicked, this, guarded([this] { next_issue(); }));
+    keys({QKeySequence::Copy}, [this] { copy_selection(); });
+    connect(ui->pdf_view, &PdfPageView::page_menu_asked, this,
+            guarded([this](int page, QPoint at) { page_menu(page, at); }));
     keys({QKeySequence::Find}, [this] {
         ui->zoek_tekst->setFocus(Qt::ShortcutFocusReason);
         ui->zoek_tekst->selectAll();
@@ -486,6 +490,24 @@ void PdfViewer::set_continuous(bool continuous) {
 
 bool PdfViewer::continuous() const {
     return ui->pdf_view->continuous();
+}
+
+void PdfViewer::copy_selection() {
+    const QString text = ui->pdf_view->selected_text();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void PdfViewer::page_menu(int page, QPoint at) {
+    QMenu menu(this);
+    QAction *copy = menu.addAction(tr("Kopieer tekst"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!ui->pdf_view->selected_text().isEmpty());
+    connect(copy, &QAction::triggered, this, guarded([this] { copy_selection(); }));
+    QAction *reference = menu.addAction(tr("Kopieer verwijzing"));
+    connect(reference, &QAction::triggered, this, guarded([this, page] {
+                QGuiApplication::clipboard()->setText(page_reference(issue_, page + 1));
+            }));
+    menu.exec(at);
 }
 
 void PdfViewer::fit_width() {

@@ -118,6 +118,9 @@ class PdfViewer : public QWidget {
     void fill_recent_menu();
     // Keeps the place of the issue shown as the page changes.
     void follow_place();
+    void copy_selection();
+    // The menu of a right click on a page (0-based).
+    void page_menu(int page, QPoint at);
 
     std::unique_ptr<Ui::pdf_viewer> ui;
     zemlo::Archive &archive_;

@@ -36,6 +36,10 @@ int article_page(const QVector<std::optional<PageRange>> &ranges, int page, bool
     return found;
 }
 
+QString page_reference(const QString &name, int page) {
+    return QStringLiteral("%1, p. %2").arg(name).arg(page);
+}
+
 QString viewer_title(const QString &name, int page, int page_count) {
     return QCoreApplication::translate("ViewerLogic", "%1 - pagina %2 van %3")
         .arg(name)

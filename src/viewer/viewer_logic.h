@@ -27,6 +27,9 @@ int clamp_page(int page, int page_count);
 // last before it (backward): the start of the one being read when it began earlier. 0: none.
 int article_page(const QVector<std::optional<PageRange>> &ranges, int page, bool forward);
 
+// "Zemlo 118, p. 47": a page for other documents, as the program's other references write it.
+QString page_reference(const QString &name, int page);
+
 // "Zemlo 120 - pagina 56 van 60".
 QString viewer_title(const QString &name, int page, int page_count);
 
