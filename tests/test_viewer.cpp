@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -187,6 +188,28 @@ TEST(ViewerLogic, ReadingPlacesKeepTheLatestFirstAndReadBack) {
         EXPECT_THROW(read_reading(damaged), SettingsError) << damaged.join('|').toStdString();
     }
     EXPECT_TRUE(read_reading({"0", "", "3\tZemlo 1\tp.pdf"}).places.size() == 1);
+}
+
+TEST(ViewerLogic, SpreadsPairEvenAndOddPagesAfterTheCover) {
+    struct Case {
+        int page, count, left, right; // 0-based
+    };
+    for (const Case &c :
+         {Case{0, 12, 0, 0}, Case{1, 12, 1, 2}, Case{2, 12, 1, 2}, Case{3, 12, 3, 4},
+          Case{11, 12, 11, 11}, Case{10, 12, 9, 10}, Case{0, 1, 0, 0}, Case{1, 2, 1, 1}})
+        EXPECT_EQ(spread_of(c.page, c.count), std::pair(c.left, c.right))
+            << c.page << " of " << c.count;
+    struct Step {
+        int page, count;
+        bool forward;
+        int to; // 1-based
+    };
+    for (const Step &s :
+         {Step{1, 12, true, 2}, Step{2, 12, true, 4}, Step{3, 12, true, 4}, Step{11, 12, true, 12},
+          Step{12, 12, true, 12}, Step{4, 12, false, 2}, Step{3, 12, false, 1},
+          Step{1, 12, false, 1}, Step{12, 12, false, 10}, Step{1, 0, true, 0}})
+        EXPECT_EQ(spread_step(s.page, s.count, s.forward), s.to)
+            << s.page << (s.forward ? " on" : " back");
 }
 
 // --- fixtures --------------------------------------------------------------------------------
@@ -705,6 +728,76 @@ TEST_F(ViewerTest, PagesOneUnderAnotherScrollAndThePageInSightLeads) {
     control<QToolButton>("doorlopend")->click();
     EXPECT_EQ(viewer->current_page(), 7);
     expect_picture_of_page(7, "one under another again");
+}
+
+// Two pages side by side as the magazine lies open: the cover alone, then 2|3, 4|5, each page
+// its own picture; Page Down and Up go a spread on and back; the choice is kept.
+TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {
+    make();
+    open(magazine, kZemlo120, 5);
+    control<QToolButton>("naast_elkaar")->click();
+    ASSERT_TRUE(viewer->spreads());
+    EXPECT_FALSE(viewer->continuous());
+    EXPECT_FALSE(control<QToolButton>("doorlopend")->isChecked());
+    PdfPageView *view = viewer->page_view();
+    QPdfDocument document;
+    ASSERT_EQ(document.load(magazine), QPdfDocument::Error::None);
+    // Every page given is the document's picture of it; no other page shows.
+    const auto expect_spread = [&](std::vector<int> pages, const char *when) {
+        SCOPED_TRACE(when);
+        const QRect area = view->viewport()->rect();
+        for (int i = 0; i < 12; ++i) {
+            const bool shown = std::find(pages.begin(), pages.end(), i + 1) != pages.end();
+            EXPECT_EQ(!view->page_rect(i).isEmpty(), shown) << "page " << i + 1;
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage shot = view->viewport()->grab().toImage();
+                for (int page : pages) {
+                    const QRect rect = view->page_rect(page - 1);
+                    if (!area.contains(rect)) return false;
+                    QImage paper(rect.size(), QImage::Format_RGB32);
+                    paper.fill(Qt::white);
+                    QPainter(&paper).drawImage(0, 0, document.render(page - 1, rect.size()));
+                    if (differing_pixels(shot.copy(rect), paper) >
+                        rect.width() * rect.height() / 1000 + 5)
+                        return false;
+                }
+                return true;
+            },
+            10000));
+        if (pages.size() == 2) {
+            const QRect left = view->page_rect(pages[0] - 1), right = view->page_rect(pages[1] - 1);
+            EXPECT_EQ(left.top(), right.top());
+            EXPECT_LT(left.right(), right.left());
+            EXPECT_LE(right.left() - left.right(), 10) << "the pages meet at the gutter";
+        } else {
+            const QRect alone = view->page_rect(pages[0] - 1);
+            EXPECT_LE(std::abs(alone.center().x() - area.center().x()), 2) << "alone, centred";
+        }
+    };
+    expect_spread({4, 5}, "page 5");
+    struct Step {
+        Qt::Key key;
+        std::vector<int> pages;
+    };
+    for (const Step &s : {Step{Qt::Key_PageUp, {2, 3}}, Step{Qt::Key_PageUp, {1}},
+                          Step{Qt::Key_PageUp, {1}}, Step{Qt::Key_PageDown, {2, 3}},
+                          Step{Qt::Key_PageDown, {4, 5}}, Step{Qt::Key_End, {12}}}) {
+        QTest::keyClick(viewer->focusWidget(), s.key);
+        expect_spread(s.pages, "after a key");
+    }
+    // Kept after a restart.
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Escape);
+    viewer.reset();
+    make();
+    EXPECT_TRUE(viewer->spreads());
+    EXPECT_TRUE(control<QToolButton>("naast_elkaar")->isChecked());
+    open(magazine, kZemlo120, 3);
+    expect_spread({2, 3}, "after a restart");
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_FALSE(viewer->spreads());
+    EXPECT_EQ(viewer->current_page(), 3);
 }
 
 TEST_F(ViewerTest, EscapeAndCtrlWCloseTheView) {

@@ -1428,6 +1428,14 @@ naar
         <source>Recent</source>
         <translation>Recent</translation>
     </message>
+    <message>
+        <source>Twee pagina&apos;s naast elkaar</source>
+        <translation>Twee pagina&apos;s naast elkaar</translation>
+    </message>
+    <message>
+        <source>▯▯</source>
+        <translation>▯▯</translation>
+    </message>
 </context>
 <context>
     <name>search_index_page</name>

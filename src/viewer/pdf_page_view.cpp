@@ -55,7 +55,16 @@ void PdfPageView::show_page(int page) {
     if (navigator->currentPage() != page) navigator->jump(page, QPointF(), zoomFactor());
 }
 
+void PdfPageView::set_spreads(bool spreads) {
+    spreads_ = spreads;
+    if (spreads) set_continuous(false);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
 void PdfPageView::set_continuous(bool continuous) {
+    if (continuous) spreads_ = false;
     const int page = pageNavigator()->currentPage();
     setPageMode(continuous ? PageMode::MultiPage : PageMode::SinglePage);
     // Pages one under another are apart; one alone fills the height.
@@ -159,15 +168,40 @@ QSize PdfPageView::laid_out_size(int page) const {
 
 PdfPageView::LayoutKey PdfPageView::layout_key() const {
     const QPdfDocument *doc = document();
-    LayoutKey key{viewport()->size(), zoomMode(),       zoomFactor(), continuous(), -1, 0,
-                  pageSpacing(),      documentMargins()};
+    LayoutKey key;
+    key.area = viewport()->size();
+    key.zoom = zoomMode();
+    key.factor = zoomFactor();
+    key.continuous = continuous();
+    key.spacing = pageSpacing();
+    key.margins = documentMargins();
     if (doc && doc->status() == QPdfDocument::Status::Ready) key.count = doc->pageCount();
     if (!key.continuous) key.shown = pageNavigator()->currentPage();
+    key.spreads = spreads_;
     return key;
 }
 
 QRect PdfPageView::page_rect(int page) const {
     const LayoutKey key = layout_key();
+    if (key.spreads) {
+        const auto [left, right] = zemlo::spread_of(key.shown, key.count);
+        if (page < left || page > right || key.count == 0) return {};
+        // Both pages fitted into the view together, the gutter between them narrow.
+        constexpr int kGutter = 4;
+        const QSizeF a = point_size(left) * resolution_, b = point_size(right) * resolution_;
+        const bool pair = right > left;
+        const double width = a.width() + (pair ? b.width() : 0);
+        const double height = qMax(a.height(), pair ? b.height() : 0.0);
+        if (width <= 0 || height <= 0) return {};
+        const double room =
+            key.area.width() - key.margins.left() - key.margins.right() - (pair ? kGutter : 0);
+        const double scale = qMin(room / width, (key.area.height() - key.spacing) / height);
+        const QSize sa = QSizeF(a * scale).toSize(), sb = QSizeF(b * scale).toSize();
+        const int total = sa.width() + (pair ? kGutter + sb.width() : 0);
+        const int x = (key.area.width() - total) / 2, top = key.margins.top();
+        return page == left ? QRect(QPoint(x, top), sa)
+                            : QRect(QPoint(x + sa.width() + kGutter, top), sb);
+    }
     if (page < 0 || page >= key.count || (!key.continuous && page != key.shown)) return {};
     if (!(key == laid_out_for_) || layout_.size() != key.count) {
         layout_ = QVector<QRect>(key.count);
@@ -240,6 +274,7 @@ void PdfPageView::page_delivered(int page, const QImage &picture) {
 std::pair<int, int> PdfPageView::pages_in_sight() const {
     const QPdfDocument *doc = document();
     if (!doc || doc->status() != QPdfDocument::Status::Ready) return {0, -1};
+    if (spreads_) return zemlo::spread_of(pageNavigator()->currentPage(), doc->pageCount());
     if (!continuous()) {
         const int shown = pageNavigator()->currentPage();
         return {shown, shown};

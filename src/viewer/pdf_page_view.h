@@ -42,6 +42,10 @@ class PdfPageView : public QPdfView {
     // Pages one under another (the view scrolls through them all) or one at a time.
     void set_continuous(bool continuous);
     bool continuous() const { return pageMode() == PageMode::MultiPage; }
+    // Two pages side by side, the spread holding the page shown fitted into the view whatever
+    // the zoom (one page at a time for Qt's view, which lays out and scrolls nothing then).
+    void set_spreads(bool spreads);
+    bool spreads() const { return spreads_; }
 
     // Where a page (0-based) lies in the viewport, as the view lays it out; empty for a page not
     // laid out (one at a time: any but the one shown) and without a document.
@@ -107,6 +111,7 @@ class PdfPageView : public QPdfView {
     double resolution_ = 1.0;
     QPdfPageRenderer *renderer_ = nullptr;
     // The pictures of the pages in sight and beside them, and the sizes asked for.
+    bool spreads_ = false;
     QHash<int, QImage> pictures_;
     // The selection: its page, where the drag began (in points) and what it holds.
     int selection_page_ = -1;
@@ -126,7 +131,7 @@ class PdfPageView : public QPdfView {
         QSize area;
         ZoomMode zoom = ZoomMode::Custom;
         double factor = 0;
-        bool continuous = false;
+        bool continuous = false, spreads = false;
         int shown = -1, count = 0, spacing = 0;
         QMargins margins;
         bool operator==(const LayoutKey &) const = default;

@@ -114,7 +114,10 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(recent_, &QMenu::aboutToShow, this, guarded([this] { fill_recent_menu(); }));
     // A damaged file is reported; reading starts afresh.
     guarded([this] { read_reading_file(); })();
-    set_continuous(reading_.layout != PageLayout::Single);
+    if (reading_.layout == PageLayout::Spreads)
+        set_spreads(true);
+    else
+        set_continuous(reading_.layout == PageLayout::Continuous);
     keys({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
     keys({QKeySequence(QKeySequence::Close)}, [this] { close(); });
     keys({Qt::Key_Home}, [this] { go_to_page(1); });
@@ -148,6 +151,8 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(ui->pdf_view, &QPdfView::zoomModeChanged, this, guarded([this] { zoom_changed(); }));
     connect(ui->doorlopend, &QToolButton::clicked, this,
             guarded([this](bool checked) { set_continuous(checked); }));
+    connect(ui->naast_elkaar, &QToolButton::clicked, this,
+            guarded([this](bool checked) { set_spreads(checked); }));
     connect(ui->paginabreedte, &QToolButton::clicked, this, guarded([this] { fit_width(); }));
     connect(ui->hele_pagina, &QToolButton::clicked, this, guarded([this] { fit_page(); }));
     connect(ui->inzoomen, &QToolButton::clicked, this, guarded([this] { zoom_in(); }));
@@ -481,15 +486,46 @@ void PdfViewer::entry_clicked(int row) {
 }
 
 void PdfViewer::set_continuous(bool continuous) {
-    reading_.layout = continuous ? PageLayout::Continuous : PageLayout::Single;
     ui->pdf_view->set_continuous(continuous);
+    layout_changed();
+}
+
+void PdfViewer::set_spreads(bool spreads) {
+    ui->pdf_view->set_spreads(spreads);
+    layout_changed();
+}
+
+void PdfViewer::layout_changed() {
+    const bool continuous = ui->pdf_view->continuous(), spreads = ui->pdf_view->spreads();
+    reading_.layout = continuous ? PageLayout::Continuous
+                      : spreads  ? PageLayout::Spreads
+                                 : PageLayout::Single;
     ui->doorlopend->setChecked(continuous);
+    ui->naast_elkaar->setChecked(spreads);
     for (QShortcut *shortcut : std::as_const(arrow_keys_))
         shortcut->setEnabled(!continuous);
 }
 
 bool PdfViewer::continuous() const {
     return ui->pdf_view->continuous();
+}
+
+bool PdfViewer::spreads() const {
+    return ui->pdf_view->spreads();
+}
+
+void PdfViewer::next_page() {
+    if (spreads())
+        go_to_page(spread_step(current_page(), page_count(), true));
+    else
+        go_to_page(current_page() + 1);
+}
+
+void PdfViewer::previous_page() {
+    if (spreads())
+        go_to_page(spread_step(current_page(), page_count(), false));
+    else
+        go_to_page(current_page() - 1);
 }
 
 void PdfViewer::copy_selection() {

@@ -59,8 +59,9 @@ class PdfViewer : public QWidget {
 
     // 1-based, kept within the document.
     void go_to_page(int page);
-    void next_page() { go_to_page(current_page() + 1); }
-    void previous_page() { go_to_page(current_page() - 1); }
+    // A page on, or a spread on when two lie side by side.
+    void next_page();
+    void previous_page();
 
     // The article after the page shown, the start of the one shown (or the one before), and the
     // issue after or before this one in the Issue list with its PDF at hand.
@@ -69,9 +70,11 @@ class PdfViewer : public QWidget {
     void next_issue() { go_to_issue(true); }
     void previous_issue() { go_to_issue(false); }
 
-    // Pages one under another (scrolled through) or one at a time.
+    // Pages one under another (scrolled through), one at a time, or two side by side.
     void set_continuous(bool continuous);
     bool continuous() const;
+    void set_spreads(bool spreads);
+    bool spreads() const;
 
     void fit_width();
     void fit_page();
@@ -119,6 +122,7 @@ class PdfViewer : public QWidget {
     // Keeps the place of the issue shown as the page changes.
     void follow_place();
     void copy_selection();
+    void layout_changed();
     // The menu of a right click on a page (0-based).
     void page_menu(int page, QPoint at);
 

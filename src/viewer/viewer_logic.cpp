@@ -36,6 +36,19 @@ int article_page(const QVector<std::optional<PageRange>> &ranges, int page, bool
     return found;
 }
 
+std::pair<int, int> spread_of(int page, int count) {
+    if (page <= 0 || count <= 1) return {qMax(0, page), qMax(0, page)};
+    const int left = page % 2 == 1 ? page : page - 1; // page numbers 2, 4, ... on the left
+    return {left, qMin(left + 1, count - 1)};
+}
+
+int spread_step(int page, int count, bool forward) {
+    if (count < 1) return 0;
+    const int left = spread_of(page - 1, count).first;
+    const int next = forward ? (left == 0 ? 1 : left + 2) : (left <= 1 ? 0 : left - 2);
+    return next > count - 1 ? clamp_page(page, count) : next + 1; // the last spread stays
+}
+
 QString page_reference(const QString &name, int page) {
     return QStringLiteral("%1, p. %2").arg(name).arg(page);
 }

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 #include "db/index_entry.h"
 
@@ -26,6 +27,13 @@ int clamp_page(int page, int page_count);
 // The first page of the next article after the page shown (forward), or of the article starting
 // last before it (backward): the start of the one being read when it began earlier. 0: none.
 int article_page(const QVector<std::optional<PageRange>> &ranges, int page, bool forward);
+
+// Two pages side by side as a magazine lies open: the cover alone, then 2|3, 4|5, ... The first
+// and last page (0-based) of the spread holding a page (0-based) of a document of `count` pages.
+std::pair<int, int> spread_of(int page, int count);
+// The first page (1-based) of the spread after (before) the one holding a page; kept within the
+// document.
+int spread_step(int page, int count, bool forward);
 
 // "Zemlo 118, p. 47": a page for other documents, as the program's other references write it.
 QString page_reference(const QString &name, int page);
