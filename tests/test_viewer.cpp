@@ -13,6 +13,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfPageRenderer>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
@@ -36,6 +37,7 @@
 #include "hostile_texts.h"
 #include "pdf_fixtures.h"
 #include "platform/error_report.h"
+#include "viewer/page_print.h"
 #include "viewer/pdf_viewer.h"
 #include "viewer/viewer_logic.h"
 
@@ -306,6 +308,7 @@ class ViewerTest : public testing::Test {
         set_error_sink({});
         set_message_sink({});
         set_password_answer({});
+        set_print_answer({});
     }
 
     PdfViewer &make() {
@@ -671,11 +674,14 @@ TEST_F(ViewerTest, PagesOneUnderAnotherScrollAndThePageInSightLeads) {
     // The wheel scrolls on until the next page holds the view's upper part.
     auto *title = control<QLabel>("pagina_info");
     auto *field = control<QLineEdit>("pagina_nummer");
+    QSet<int> pages_seen;
     for (int i = 0; i < 200 && viewer->current_page() == 4; ++i) {
         QWheelEvent wheel(QPointF(area.center()), view->viewport()->mapToGlobal(area.center()), {},
                           QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view->viewport(), &wheel);
+        pages_seen.insert(viewer->current_page());
     }
+    EXPECT_EQ(pages_seen, QSet<int>({4, 5})) << "no other page on the way, also between pages";
     EXPECT_EQ(viewer->current_page(), 5);
     EXPECT_EQ(title->text(), "Zemlo 120 - pagina 5 van 12");
     EXPECT_EQ(field->text(), "5");
@@ -1271,6 +1277,78 @@ TEST_F(ViewerTest, TextIsSelectedWithTheMouseAndCopied) {
     on_page = 1;
     choose("Kopieer verwijzing", &copy_enabled);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Zemlo 120, p. 2");
+}
+
+// Printing offers the article being read (the page alone outside any article); the dialog's
+// choice of all pages or the page shown is printed as chosen, each page the document's picture.
+TEST_F(ViewerTest, PrintsTheArticleOrWhatTheDialogSays) {
+    make();
+    const QString out = dir.filePath("afdruk.pdf");
+    struct Case {
+        int page;
+        QPrinter::PrintRange range; // as the user leaves or sets it in the dialog
+        bool via_key;
+        int offered_from, offered_to, printed;
+        const char *why;
+    };
+    const Case cases[] = {
+        {6, QPrinter::PageRange, true, 5, 9, 5, "Portfolio 5-9, with Ctrl+P"},
+        {3, QPrinter::PageRange, false, 3, 3, 1, "Kort nieuws, with the button"},
+        {10, QPrinter::PageRange, false, 10, 10, 1, "a page of no article"},
+        {12, QPrinter::PageRange, false, 11, 12, 2, "Techniek 11-14 ends with the file"},
+        {6, QPrinter::AllPages, false, 5, 9, 12, "all pages"},
+        {6, QPrinter::CurrentPage, false, 5, 9, 1, "the page shown"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        open(magazine, kZemlo120, c.page);
+        QFile::remove(out);
+        int offered_from = 0, offered_to = 0;
+        set_print_answer([&](QPrinter &printer) {
+            offered_from = printer.fromPage();
+            offered_to = printer.toPage();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            printer.setPageMargins(QMarginsF(),
+                                   QPageLayout::Point); // the page centred on the paper
+            printer.setPrintRange(c.range);
+            return true;
+        });
+        if (c.via_key)
+            QTest::keyClick(viewer->focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        else
+            control<QToolButton>("afdrukken")->click();
+        EXPECT_EQ(offered_from, c.offered_from);
+        EXPECT_EQ(offered_to, c.offered_to);
+        QPdfDocument printed;
+        ASSERT_EQ(printed.load(out), QPdfDocument::Error::None);
+        EXPECT_EQ(printed.pageCount(), c.printed);
+    }
+    // The paper shows the page's own picture.
+    QPdfDocument printed, source;
+    ASSERT_EQ(printed.load(out), QPdfDocument::Error::None);
+    ASSERT_EQ(source.load(magazine), QPdfDocument::Error::None);
+    const QSize size = (source.pagePointSize(5) * 2).toSize();
+    QImage a(size, QImage::Format_RGB32), b(size, QImage::Format_RGB32);
+    a.fill(Qt::white);
+    b.fill(Qt::white);
+    const QSizeF paper = printed.pagePointSize(0);
+    const QSizeF fitted = source.pagePointSize(5).scaled(paper, Qt::KeepAspectRatio);
+    QPainter(&a).drawImage(0, 0, source.render(5, size));
+    {
+        // The printed page fits the page onto the paper, centred.
+        const QImage whole = printed.render(0, (paper * size.width() / fitted.width()).toSize());
+        const QPointF offset((whole.width() - size.width()) / 2.0,
+                             (whole.height() - size.height()) / 2.0);
+        QPainter(&b).drawImage(QPointF(-offset), whole);
+    }
+    EXPECT_LT(differing_pixels(a, b), size.width() * size.height() / 500);
+    // Cancelled: nothing printed.
+    QFile::remove(out);
+    set_print_answer([](QPrinter &) { return false; });
+    control<QToolButton>("afdrukken")->click();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(messages.isEmpty() && errors.isEmpty());
 }
 
 // --- files that cannot be shown -------------------------------------------------------------

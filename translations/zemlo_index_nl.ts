@@ -815,6 +815,10 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
         <source>Kopieer verwijzing</source>
         <translation>Kopieer verwijzing</translation>
     </message>
+    <message>
+        <source>Afdrukken kon niet beginnen.</source>
+        <translation>Afdrukken kon niet beginnen.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFormat</name>
@@ -1385,32 +1389,16 @@ naar
         <translation>Vorig artikel (Ctrl+PgUp)</translation>
     </message>
     <message>
-        <source>◂</source>
-        <translation>◂</translation>
-    </message>
-    <message>
         <source>Volgend artikel (Ctrl+PgDown)</source>
         <translation>Volgend artikel (Ctrl+PgDown)</translation>
-    </message>
-    <message>
-        <source>▸</source>
-        <translation>▸</translation>
     </message>
     <message>
         <source>Vorig nummer (Ctrl+Shift+PgUp)</source>
         <translation>Vorig nummer (Ctrl+Shift+PgUp)</translation>
     </message>
     <message>
-        <source>⏮</source>
-        <translation>⏮</translation>
-    </message>
-    <message>
         <source>Volgend nummer (Ctrl+Shift+PgDown)</source>
         <translation>Volgend nummer (Ctrl+Shift+PgDown)</translation>
-    </message>
-    <message>
-        <source>⏭</source>
-        <translation>⏭</translation>
     </message>
     <message>
         <source>Doorlopend</source>
@@ -1435,6 +1423,30 @@ naar
     <message>
         <source>▯▯</source>
         <translation>▯▯</translation>
+    </message>
+    <message>
+        <source>‹ Artikel</source>
+        <translation>‹ Artikel</translation>
+    </message>
+    <message>
+        <source>Artikel ›</source>
+        <translation>Artikel ›</translation>
+    </message>
+    <message>
+        <source>« Nummer</source>
+        <translation>« Nummer</translation>
+    </message>
+    <message>
+        <source>Nummer »</source>
+        <translation>Nummer »</translation>
+    </message>
+    <message>
+        <source>Afdrukken (Ctrl+P)</source>
+        <translation>Afdrukken (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Afdrukken…</source>
+        <translation>Afdrukken…</translation>
     </message>
 </context>
 <context>

@@ -67,8 +67,10 @@ void PdfPageView::set_continuous(bool continuous) {
     if (continuous) spreads_ = false;
     const int page = pageNavigator()->currentPage();
     setPageMode(continuous ? PageMode::MultiPage : PageMode::SinglePage);
-    // Pages one under another are apart; one alone fills the height.
-    setPageSpacing(continuous ? 8 : 3);
+    // Qt's view takes the page read from a line two pixels high at 40 % of the viewport, and
+    // takes the first page when that line falls between two pages: a gap of one pixel never
+    // holds it.
+    setPageSpacing(1);
     setDocumentMargins(continuous ? QMargins(6, 6, 6, 6) : QMargins(6, 0, 6, 0));
     scrollContentsBy(0, 0);
     // The page read stays in view.

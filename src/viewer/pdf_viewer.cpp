@@ -13,6 +13,7 @@
 #include <QPdfDocument>
 #include <QPdfLink>
 #include <QPdfPageNavigator>
+#include <QPrinter>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "platform/form_support.h"
 #include "platform/plain_text.h"
 #include "ui_pdf_viewer.h"
+#include "viewer/page_print.h"
 #include "viewer/page_search.h"
 
 using namespace zemlo;
@@ -139,6 +141,8 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(ui->vorig_nummer, &QToolButton::clicked, this, guarded([this] { previous_issue(); }));
     connect(ui->volgend_nummer, &QToolButton::clicked, this, guarded([this] { next_issue(); }));
     keys({QKeySequence::Copy}, [this] { copy_selection(); });
+    keys({QKeySequence::Print}, [this] { print(); });
+    connect(ui->afdrukken, &QToolButton::clicked, this, guarded([this] { print(); }));
     connect(ui->pdf_view, &PdfPageView::page_menu_asked, this,
             guarded([this](int page, QPoint at) { page_menu(page, at); }));
     keys({QKeySequence::Find}, [this] {
@@ -526,6 +530,38 @@ void PdfViewer::previous_page() {
         go_to_page(spread_step(current_page(), page_count(), false));
     else
         go_to_page(current_page() - 1);
+}
+
+void PdfViewer::print() {
+    if (!document_) return;
+    // The dialog offers the article being read; without one, the page shown.
+    int first = current_page(), last = current_page();
+    if (const int row = entry_for_page(ranges_, current_page()); row >= 0 && ranges_[row]) {
+        first = clamp_page(ranges_[row]->first, page_count());
+        last = clamp_page(qMax(ranges_[row]->first, ranges_[row]->last), page_count());
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(issue_);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(first, last);
+    if (!ask_print(printer, page_count(), this)) return;
+    switch (printer.printRange()) {
+    case QPrinter::AllPages:
+        first = 1;
+        last = page_count();
+        break;
+    case QPrinter::CurrentPage:
+        first = last = current_page();
+        break;
+    default:
+        if (printer.fromPage() > 0) {
+            first = clamp_page(printer.fromPage(), page_count());
+            last = clamp_page(qMax(printer.fromPage(), printer.toPage()), page_count());
+        }
+    }
+    const WaitCursor wait;
+    if (!print_pages(*document_, printer, first, last))
+        show_message(tr("Afdrukken kon niet beginnen."));
 }
 
 void PdfViewer::copy_selection() {

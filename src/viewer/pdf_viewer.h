@@ -76,6 +76,9 @@ class PdfViewer : public QWidget {
     void set_spreads(bool spreads);
     bool spreads() const;
 
+    // Prints the article being read, or what the print dialog is set to.
+    void print();
+
     void fit_width();
     void fit_page();
     void zoom_in();
