@@ -797,6 +797,7 @@ TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {
     QTest::keyClick(viewer->focusWidget(), Qt::Key_Escape);
     viewer.reset();
     make();
+    view = viewer->page_view();
     EXPECT_TRUE(viewer->spreads());
     EXPECT_TRUE(control<QToolButton>("naast_elkaar")->isChecked());
     open(magazine, kZemlo120, 3);
