@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -805,6 +806,58 @@ TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {
     control<QToolButton>("doorlopend")->click();
     EXPECT_FALSE(viewer->spreads());
     EXPECT_EQ(viewer->current_page(), 3);
+}
+
+// The pages' small pictures in a tab beside the index, drawn as they come into sight, each the
+// document's own picture; a click goes to the page, and the page read is the one marked.
+TEST_F(ViewerTest, ThumbnailsShowThePagesAndGoToThem) {
+    make();
+    open(magazine, kZemlo120, 3);
+    QListWidget *thumbnails = viewer->thumbnail_list();
+    auto *panel = control<QTabWidget>("zijpaneel");
+    ASSERT_TRUE(panel && thumbnails);
+    EXPECT_EQ(thumbnails->count(), 0) << "nothing made before the tab is shown";
+    panel->setCurrentWidget(control<QWidget>("tab_miniaturen"));
+    ASSERT_EQ(thumbnails->count(), 12);
+    EXPECT_EQ(thumbnails->currentRow(), 2);
+    const auto drawn = [&](int row) { return !thumbnails->item(row)->icon().isNull(); };
+    EXPECT_FALSE(drawn(0)) << "drawn on the window's thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(0) && drawn(1); }, 10000));
+    // The first is the first page's picture.
+    QPdfDocument document;
+    ASSERT_EQ(document.load(magazine), QPdfDocument::Error::None);
+    const QSize size = thumbnails->iconSize();
+    const QImage icon = thumbnails->item(0)->icon().pixmap(size).toImage();
+    QImage paper(icon.size(), QImage::Format_RGB32), shown(icon.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    shown.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, document.render(0, icon.size()));
+    QPainter(&shown).drawImage(0, 0, icon);
+    EXPECT_LT(differing_pixels(shown, paper), icon.width() * icon.height() / 100);
+    // Pages out of sight wait until they scroll in.
+    int out_of_sight = -1;
+    for (int row = 0; row < 12 && out_of_sight < 0; ++row)
+        if (!thumbnails->visualItemRect(thumbnails->item(row))
+                 .intersects(thumbnails->viewport()->rect()))
+            out_of_sight = row;
+    if (out_of_sight >= 0) {
+        QTest::qWait(200);
+        EXPECT_FALSE(drawn(out_of_sight));
+        thumbnails->scrollToItem(thumbnails->item(11));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(11); }, 10000));
+    }
+    // A click goes to the page; the page read is marked.
+    thumbnails->scrollToItem(thumbnails->item(7));
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
+                      thumbnails->visualItemRect(thumbnails->item(7)).center());
+    EXPECT_EQ(viewer->current_page(), 8);
+    QTest::keyClick(viewer->page_view(), Qt::Key_PageDown);
+    EXPECT_EQ(thumbnails->currentRow(), 8);
+    // Another file: its own pages.
+    const QString other = dir.filePath("drie.pdf");
+    write_pdf(other, 3, [](QPainter &, int) {});
+    open(other, kZemlo120, 1);
+    EXPECT_EQ(thumbnails->count(), 3);
 }
 
 TEST_F(ViewerTest, EscapeAndCtrlWCloseTheView) {

@@ -1448,6 +1448,14 @@ naar
         <source>Afdrukken…</source>
         <translation>Afdrukken…</translation>
     </message>
+    <message>
+        <source>Inhoud</source>
+        <translation>Inhoud</translation>
+    </message>
+    <message>
+        <source>Pagina&apos;s</source>
+        <translation>Pagina&apos;s</translation>
+    </message>
 </context>
 <context>
     <name>search_index_page</name>

@@ -11,11 +11,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfLink>
 #include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -111,6 +115,21 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
                 guarded([this, forward = forward] { forward ? next_page() : previous_page(); }));
         arrow_keys_ << shortcut;
     }
+    thumbnails_ = new QPdfPageRenderer(this);
+    thumbnails_->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(thumbnails_, &QPdfPageRenderer::pageRendered, this,
+            [this](int page, QSize, const QImage &picture) {
+                if (QListWidgetItem *item = ui->miniaturen->item(page))
+                    item->setIcon(QPixmap::fromImage(picture));
+            });
+    connect(ui->zijpaneel, &QTabWidget::currentChanged, this, guarded([this] {
+                if (ui->zijpaneel->currentWidget() == ui->tab_miniaturen) fill_thumbnails();
+                want_thumbnails();
+            }));
+    connect(ui->miniaturen->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            guarded([this] { want_thumbnails(); }));
+    connect(ui->miniaturen, &QListWidget::itemClicked, this,
+            guarded([this](QListWidgetItem *item) { go_to_page(ui->miniaturen->row(item) + 1); }));
     recent_ = new QMenu(this);
     ui->recent_gelezen->setMenu(recent_);
     connect(recent_, &QMenu::aboutToShow, this, guarded([this] { fill_recent_menu(); }));
@@ -190,6 +209,7 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
 }
 
 PdfViewer::~PdfViewer() {
+    thumbnails_->setDocument(nullptr);
     remember_shown_place();
     write_reading_file();
     search_->stop();
@@ -246,6 +266,10 @@ void PdfViewer::release_documents() {
     index_timer_->stop();
     index_pending_ = false;
     ui->pdf_view->replace_document(nullptr);
+    thumbnails_->setDocument(nullptr);
+    QCoreApplication::sendPostedEvents(thumbnails_, QEvent::MetaCall);
+    thumbnails_filled_ = false;
+    ui->miniaturen->clear();
     delete previous_;
     previous_ = nullptr;
     delete document_;
@@ -268,6 +292,45 @@ void PdfViewer::escape() {
 
 QListWidget *PdfViewer::index_list() const {
     return ui->inhoud;
+}
+
+QListWidget *PdfViewer::thumbnail_list() const {
+    return ui->miniaturen;
+}
+
+namespace {
+constexpr int kThumbnailWidth = 90;
+}
+
+void PdfViewer::fill_thumbnails() {
+    if (thumbnails_filled_ || !document_) return;
+    thumbnails_filled_ = true;
+    ui->miniaturen->clear();
+    thumbnails_asked_.clear();
+    thumbnails_->setDocument(document_);
+    const QSizeF first = document_->pagePointSize(0);
+    const int height = first.width() > 0 ? qRound(kThumbnailWidth * first.height() / first.width())
+                                         : kThumbnailWidth * 3 / 2;
+    ui->miniaturen->setIconSize(QSize(kThumbnailWidth, height));
+    for (int page = 1; page <= document_->pageCount(); ++page)
+        ui->miniaturen->addItem(QString::number(page));
+    ui->miniaturen->setCurrentRow(current_page() - 1);
+    QTimer::singleShot(0, this, guarded([this] { want_thumbnails(); }));
+}
+
+// Only the pages in sight are rendered, on the renderer's thread.
+void PdfViewer::want_thumbnails() {
+    if (!thumbnails_filled_ || !document_ || !ui->miniaturen->isVisible()) return;
+    const QRect area = ui->miniaturen->viewport()->rect();
+    const QSize size = ui->miniaturen->iconSize() * devicePixelRatioF();
+    for (int row = 0; row < ui->miniaturen->count(); ++row) {
+        if (thumbnails_asked_.contains(row)) continue;
+        if (!ui->miniaturen->visualItemRect(ui->miniaturen->item(row)).intersects(area)) continue;
+        thumbnails_asked_.insert(row, true);
+        QPdfDocumentRenderOptions options;
+        options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+        thumbnails_->requestPage(row, size, options);
+    }
 }
 
 PdfPageView *PdfViewer::page_view() const {
@@ -349,6 +412,12 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
 
     clear_search();
     ui->zoek_tekst->clear();
+    // The small pictures follow when their tab is shown.
+    thumbnails_->setDocument(nullptr);
+    QCoreApplication::sendPostedEvents(thumbnails_, QEvent::MetaCall);
+    thumbnails_filled_ = false;
+    ui->miniaturen->clear();
+    if (ui->zijpaneel->currentWidget() == ui->tab_miniaturen) fill_thumbnails();
     // The index is read once the page is on the screen: the page is what the user waits for.
     ui->inhoud->clear();
     ranges_.clear();
@@ -391,6 +460,10 @@ void PdfViewer::page_changed() {
     mark_entry(entry_for_page(ranges_, current_page()));
     update_moves();
     follow_place();
+    if (thumbnails_filled_ && ui->miniaturen->currentRow() != current_page() - 1) {
+        ui->miniaturen->setCurrentRow(current_page() - 1);
+        want_thumbnails();
+    }
 }
 
 void PdfViewer::follow_place() {

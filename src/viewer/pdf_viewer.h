@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,6 +15,7 @@ class QListWidget;
 class QMenu;
 class QShortcut;
 class QPdfDocument;
+class QPdfPageRenderer;
 class QTimer;
 
 namespace Ui {
@@ -50,6 +52,9 @@ class PdfViewer : public QWidget {
     QString document_path() const { return path_; }
     QString issue_name() const { return issue_; }
     QListWidget *index_list() const;
+    // The pages' small pictures beside the index, drawn once their tab is shown and as they
+    // scroll into sight.
+    QListWidget *thumbnail_list() const;
     PdfPageView *page_view() const;
     // The index entry marked as holding the page shown; -1: none.
     int marked_entry() const { return marked_; }
@@ -124,6 +129,8 @@ class PdfViewer : public QWidget {
     void fill_recent_menu();
     // Keeps the place of the issue shown as the page changes.
     void follow_place();
+    void fill_thumbnails();
+    void want_thumbnails();
     void copy_selection();
     void layout_changed();
     // The menu of a right click on a page (0-based).
@@ -153,5 +160,8 @@ class PdfViewer : public QWidget {
     zemlo::Reading reading_;
     QMenu *recent_ = nullptr;
     bool opening_ = false;
+    QPdfPageRenderer *thumbnails_ = nullptr;
+    bool thumbnails_filled_ = false;
+    QHash<int, bool> thumbnails_asked_;
     int beyond_page_ = 0; // the page asked for past the end, while the note says so
 };
