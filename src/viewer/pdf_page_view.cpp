@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 PdfPageView::PdfPageView(QWidget *parent) : QPdfView(parent) {
@@ -32,6 +33,15 @@ PdfPageView::PdfPageView(QWidget *parent) : QPdfView(parent) {
     // is put aside so that the view's renderer is the one found among its children.
     if (auto *unused = findChild<QPdfPageRenderer *>(QString(), Qt::FindDirectChildrenOnly))
         unused->setParent(new QObject(this));
+    beside_ = new QTimer(this);
+    beside_->setSingleShot(true);
+    beside_->setInterval(150);
+    connect(beside_, &QTimer::timeout, this, [this] {
+        const auto [first, last] = pages_in_sight();
+        if (last < first) return;
+        for (const int page : {first - 1, last + 1})
+            want_picture(page);
+    });
     renderer_ = new QPdfPageRenderer(this);
     renderer_->setObjectName(QStringLiteral("page_renderer"));
     renderer_->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
@@ -46,9 +56,10 @@ void PdfPageView::forget_pictures() {
 
 void PdfPageView::show_page(int page) {
     QPdfPageNavigator *navigator = pageNavigator();
+    const bool was_current = navigator->currentPage() == page;
     navigator->jump(page, QPointF(), zoomFactor());
     // The view scrolls only when the page changes; the page read may have scrolled away.
-    if (continuous())
+    if (laid_continuous() && was_current)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + page_rect(page).top());
     // Near the end the pages cannot scroll up to the page's top, and the view takes the page
     // above the middle for the one read; the page gone to is the one read until the user scrolls.
@@ -64,30 +75,41 @@ void PdfPageView::set_spreads(bool spreads) {
 }
 
 void PdfPageView::set_continuous(bool continuous) {
+    continuous_ = continuous;
     if (continuous) spreads_ = false;
+    lay_out(continuous);
+}
+
+void PdfPageView::settle() {
+    if (continuous_ && !laid_continuous()) lay_out(true);
+}
+
+void PdfPageView::lay_out(bool one_under_another) {
     const int page = pageNavigator()->currentPage();
-    setPageMode(continuous ? PageMode::MultiPage : PageMode::SinglePage);
+    setPageMode(one_under_another ? PageMode::MultiPage : PageMode::SinglePage);
     // Qt's view takes the page read from a line two pixels high at 40 % of the viewport, and
     // takes the first page when that line falls between two pages: a gap of one pixel never
-    // holds it.
+    // holds it. The margins are those of one page at a time, so that a page opened one at a
+    // time and then laid among the others keeps its size and its place.
     setPageSpacing(1);
-    setDocumentMargins(continuous ? QMargins(6, 6, 6, 6) : QMargins(6, 0, 6, 0));
+    setDocumentMargins(QMargins(6, 0, 6, 0));
     scrollContentsBy(0, 0);
     // The page read stays in view.
-    if (continuous) show_page(page);
+    if (one_under_another) show_page(page);
 }
 
 PdfPageView::Anchor PdfPageView::anchor(int viewport_height) const {
     // From the pages as last laid out: at a resize the viewport has its new size already.
     const int page = pageNavigator()->currentPage();
-    if (!continuous() || page < 0 || page >= layout_.size() || layout_[page].isEmpty()) return {};
+    if (!laid_continuous() || page < 0 || page >= layout_.size() || layout_[page].isEmpty())
+        return {};
     const QRect rect = layout_[page];
     const double line = verticalScrollBar()->value() + viewport_height * 0.4;
     return {page, (line - rect.top()) / rect.height()};
 }
 
 void PdfPageView::keep(const Anchor &anchor) {
-    if (anchor.page < 0 || !continuous()) return;
+    if (anchor.page < 0 || !laid_continuous()) return;
     const QRect rect = page_rect(anchor.page);
     if (rect.isEmpty()) return;
     QScrollBar *bar = verticalScrollBar();
@@ -117,9 +139,10 @@ void PdfPageView::set_hits(const QVector<Hit> &hits, int current) {
     viewport()->update();
 }
 
-void PdfPageView::replace_document(QPdfDocument *document) {
+void PdfPageView::replace_document(QPdfDocument *document, int first_page) {
     // Unhooking the document waits for a render under way; what it delivered is still queued and
     // must reach the view before the next document clears the view's pictures.
+    beside_->stop();
     renderer_->setDocument(nullptr);
     setDocument(nullptr);
     QCoreApplication::sendPostedEvents(renderer_, QEvent::MetaCall);
@@ -129,25 +152,45 @@ void PdfPageView::replace_document(QPdfDocument *document) {
     laid_out_for_ = {};
     hits_.clear();
     current_ = -1;
-    setDocument(document);
+    // The page first, at the size it is shown at, before the view lays it out.
     renderer_->setDocument(document);
+    if (document && isVisible() && !spreads_ && first_page >= 0 &&
+        first_page < document->pageCount()) {
+        const QSizeF points = document->pagePointSize(first_page);
+        point_sizes_ = QVector<QSizeF>(document->pageCount());
+        point_sizes_[first_page] = points;
+        const QSize size = fitted_size(points);
+        if (!size.isEmpty()) {
+            QPdfDocumentRenderOptions options;
+            options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+            asked_.insert(first_page, size * devicePixelRatioF());
+            renderer_->requestPage(first_page, size * devicePixelRatioF(), options);
+        }
+    }
+    // Pages one under another are laid out once the page is shown (settle): Qt's view would
+    // read every page's size first.
+    if (laid_continuous()) setPageMode(PageMode::SinglePage);
+    setDocument(document);
 }
 
 QSizeF PdfPageView::point_size(int page) const {
     const QPdfDocument *doc = document();
-    if (!doc || doc->status() != QPdfDocument::Status::Ready) return {};
-    if (point_sizes_.size() != doc->pageCount()) {
-        point_sizes_.clear();
-        point_sizes_.reserve(doc->pageCount());
-        for (int i = 0; i < doc->pageCount(); ++i)
-            point_sizes_ << doc->pagePointSize(i);
-    }
-    return point_sizes_.value(page);
+    if (!doc || doc->status() != QPdfDocument::Status::Ready || page < 0 ||
+        page >= doc->pageCount())
+        return {};
+    // Each is read when first needed: one at a time only the page shown is.
+    if (point_sizes_.size() != doc->pageCount()) point_sizes_ = QVector<QSizeF>(doc->pageCount());
+    QSizeF &size = point_sizes_[page];
+    if (size.isEmpty()) size = doc->pagePointSize(page);
+    return size;
 }
 
 // The same sums as the view's own layout.
 QSize PdfPageView::laid_out_size(int page) const {
-    const QSizeF points = point_size(page);
+    return fitted_size(point_size(page));
+}
+
+QSize PdfPageView::fitted_size(QSizeF points) const {
     if (points.isEmpty()) return {};
     const QMargins margins = documentMargins();
     const QSize area = viewport()->size();
@@ -174,7 +217,7 @@ PdfPageView::LayoutKey PdfPageView::layout_key() const {
     key.area = viewport()->size();
     key.zoom = zoomMode();
     key.factor = zoomFactor();
-    key.continuous = continuous();
+    key.continuous = laid_continuous();
     key.spacing = pageSpacing();
     key.margins = documentMargins();
     if (doc && doc->status() == QPdfDocument::Status::Ready) key.count = doc->pageCount();
@@ -277,7 +320,7 @@ std::pair<int, int> PdfPageView::pages_in_sight() const {
     const QPdfDocument *doc = document();
     if (!doc || doc->status() != QPdfDocument::Status::Ready) return {0, -1};
     if (spreads_) return zemlo::spread_of(pageNavigator()->currentPage(), doc->pageCount());
-    if (!continuous()) {
+    if (!laid_continuous()) {
         const int shown = pageNavigator()->currentPage();
         return {shown, shown};
     }
@@ -295,11 +338,17 @@ std::pair<int, int> PdfPageView::pages_in_sight() const {
 }
 
 void PdfPageView::want_picture(int page) {
-    const QRect rect = page_rect(page);
-    if (rect.isEmpty()) return;
-    const QSize wanted = rect.size() * devicePixelRatioF();
+    // Its size alone, not its place: pages one under another are placed by all those above.
+    const int shown = pageNavigator()->currentPage();
+    if (!laid_continuous() && !spreads_ && page != shown) return;
+    // Measuring a page waits for a render under way (the PDF library is locked): one asked for
+    // is asked again, if its size changed meanwhile, once it has come.
+    if (asked_.contains(page)) return;
+    const QSize size = spreads_ ? page_rect(page).size() : laid_out_size(page);
+    if (size.isEmpty()) return;
+    const QSize wanted = size * devicePixelRatioF();
     const auto had = pictures_.constFind(page);
-    if ((had != pictures_.cend() && had->size() == wanted) || asked_.value(page) == wanted) return;
+    if (had != pictures_.cend() && had->size() == wanted) return;
     asked_.insert(page, wanted);
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
@@ -422,10 +471,10 @@ void PdfPageView::paintEvent(QPaintEvent *event) {
             painter.drawImage(rect, *picture);
         want_picture(page);
     }
-    // The pages beside those in sight are rendered before they scroll in; others are let go.
+    // The pages beside those in sight are rendered before they scroll in, once the view has
+    // been still for a moment, so that they never hold up a page asked for; others are let go.
     if (last >= first) {
-        for (const int page : {first - 1, last + 1})
-            want_picture(page);
+        beside_->start();
         for (auto it = pictures_.begin(); it != pictures_.end();)
             it = it.key() < first - 2 || it.key() > last + 2 ? pictures_.erase(it) : std::next(it);
     }

@@ -12,6 +12,7 @@
 #include "viewer/viewer_logic.h"
 
 class QPdfPageRenderer;
+class QTimer;
 
 // Qt's page view, pages one under another or one at a time, laid out and scrolled by Qt's view
 // but drawn here: with their annotations and form fields (Qt's view renders the page's content
@@ -30,7 +31,9 @@ class PdfPageView : public QPdfView {
 
     // Shows another document. Renders of the one before that are still under way are dropped, so
     // none of its pictures can show up on a page of the next one.
-    void replace_document(QPdfDocument *document);
+    // The picture of `first_page` (0-based) is asked for at once, before the view lays the
+    // pages out.
+    void replace_document(QPdfDocument *document, int first_page = -1);
 
     // As the view's own, keeping the place read in view when the pages change size.
     void setZoomMode(ZoomMode mode);
@@ -41,7 +44,10 @@ class PdfPageView : public QPdfView {
 
     // Pages one under another (the view scrolls through them all) or one at a time.
     void set_continuous(bool continuous);
-    bool continuous() const { return pageMode() == PageMode::MultiPage; }
+    bool continuous() const { return continuous_; }
+    // Lays the pages out one under another when they are to be: a document is opened one page at
+    // a time, so that its page is shown before every page's size is read.
+    void settle();
     // Two pages side by side, the spread holding the page shown fitted into the view whatever
     // the zoom (one page at a time for Qt's view, which lays out and scrolls nothing then).
     void set_spreads(bool spreads);
@@ -98,6 +104,7 @@ class PdfPageView : public QPdfView {
     void keep(const Anchor &anchor);
     QSizeF point_size(int page) const;
     QSize laid_out_size(int page) const;
+    QSize fitted_size(QSizeF points) const;
     void page_delivered(int page, const QImage &picture);
     void forget_pictures();
     // The pages (0-based, first and last) that touch the viewport; an empty range without any.
@@ -110,8 +117,12 @@ class PdfPageView : public QPdfView {
     // Pixels per point at zoom 1, as the view takes it from the primary screen when it is made.
     double resolution_ = 1.0;
     QPdfPageRenderer *renderer_ = nullptr;
+    QTimer *beside_ = nullptr; // renders the pages beside those in sight
     // The pictures of the pages in sight and beside them, and the sizes asked for.
     bool spreads_ = false;
+    bool continuous_ = false;
+    bool laid_continuous() const { return pageMode() == PageMode::MultiPage; }
+    void lay_out(bool one_under_another);
     QHash<int, QImage> pictures_;
     // The selection: its page, where the drag began (in points) and what it holds.
     int selection_page_ = -1;

@@ -392,7 +392,7 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     delete previous_;
     previous_ = document_;
     document_ = loaded.release();
-    ui->pdf_view->replace_document(document_);
+    ui->pdf_view->replace_document(document_, clamp_page(page, document_->pageCount()) - 1);
     path_ = path;
     issue_ = issue_name;
     password_ = password;
@@ -427,7 +427,6 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     opening_ = false;
     page_changed(); // also when the page number is the one shown before
     remember_shown_place();
-    write_reading_file();
 
     if (isMinimized())
         showNormal();
@@ -512,6 +511,7 @@ void PdfViewer::update_moves() {
 }
 
 void PdfViewer::fill_pending_index() {
+    ui->pdf_view->settle();
     delete previous_;
     previous_ = nullptr;
     if (!index_pending_) return;
