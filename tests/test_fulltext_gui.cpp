@@ -290,6 +290,11 @@ TEST_F(FulltextPageTest, OpensAHitAtItsPageInTheViewOrTheReader) {
     auto *view_field = viewer->findChild<QLineEdit *>("zoek_tekst");
     ASSERT_NE(view_field, nullptr);
     EXPECT_EQ(view_field->text(), "sluitertijd");
+    auto *view_status = viewer->findChild<QLabel *>("zoek_status");
+    ASSERT_NE(view_status, nullptr);
+    // The view searches its file beside the window.
+    EXPECT_TRUE(QTest::qWaitFor([view_status] { return !view_status->text().startsWith("Zoeken"); },
+                                10000));
     const auto hit_pages = [viewer] {
         std::vector<int> pages;
         for (const PdfPageView::Hit &hit : viewer->page_view()->hits())
@@ -318,6 +323,8 @@ TEST_F(FulltextPageTest, OpensAHitAtItsPageInTheViewOrTheReader) {
     EXPECT_EQ(viewer->document_path(), pdfs() + "Zemlo002.pdf");
     EXPECT_EQ(viewer->current_page(), 1);
     EXPECT_EQ(view_field->text(), "sluitertijd diafragma");
+    EXPECT_TRUE(QTest::qWaitFor([view_status] { return !view_status->text().startsWith("Zoeken"); },
+                                10000));
     EXPECT_EQ(hit_pages(), std::vector<int>({1, 1, 2, 3, 4}));
     EXPECT_EQ(viewer->page_view()->current_hit(), 0);
 

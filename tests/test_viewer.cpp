@@ -1,22 +1,34 @@
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfPageNavigator>
 #include <QPdfPageRenderer>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "archive/archive.h"
 #include "archive/paths.h"
@@ -26,6 +38,7 @@
 #include "hostile_texts.h"
 #include "pdf_fixtures.h"
 #include "platform/error_report.h"
+#include "viewer/page_print.h"
 #include "viewer/pdf_viewer.h"
 #include "viewer/viewer_logic.h"
 
@@ -150,6 +163,58 @@ TEST(ViewerLogic, LayoutLinesReadBackAndADamagedLineIsNamed) {
     EXPECT_NO_THROW(read_viewer_layout({"0", "0", "100000", "1", "1", "800", "100000"}));
 }
 
+TEST(ViewerLogic, ReadingPlacesKeepTheLatestFirstAndReadBack) {
+    Reading reading;
+    for (int i = 0; i < kPlacesKept + 5; ++i)
+        remember_place(reading, {QStringLiteral("Zemlo %1").arg(i), "p.pdf", {}, i + 1});
+    remember_place(reading, {"Zemlo 30", "z.pdf", "Portfolio", 9});
+    ASSERT_EQ(reading.places.size(), kPlacesKept);
+    EXPECT_EQ(reading.places.front(), (ReadingPlace{"Zemlo 30", "z.pdf", "Portfolio", 9}));
+    EXPECT_EQ(reading.places[1].name, QStringLiteral("Zemlo %1").arg(kPlacesKept + 4));
+    EXPECT_EQ(place_of(reading, "Zemlo 30")->page, 9);
+    EXPECT_EQ(place_of(reading, "Zemlo 0"), nullptr) << "the oldest went";
+    // Tabs and line ends of outside names stay within their field.
+    reading.layout = PageLayout::Spreads;
+    remember_place(reading, {"Zemlo\t1\n2", "a\tb.pdf", "Titel\r\nmet regels", 4});
+    const QStringList lines = reading_lines(reading);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1], "4\tZemlo 1 2\ta b.pdf\tTitel  met regels");
+    const Reading back = read_reading(lines);
+    EXPECT_EQ(back.layout, PageLayout::Spreads);
+    EXPECT_EQ(back.places.size(), kPlacesKept);
+    EXPECT_EQ(back.places[1], reading.places[1]);
+    EXPECT_EQ(place_text(back.places[1]), "Zemlo 30, p. 9 \u2013 Portfolio");
+    EXPECT_EQ(place_text({"Zemlo 2", "x", "", 1}), "Zemlo 2, p. 1");
+    for (const QStringList &damaged :
+         {QStringList{"3"}, QStringList{"1", "0\tZemlo 1\tp.pdf"}, QStringList{"1", "2\tZemlo 1"},
+          QStringList{"1", "2\t\tp.pdf"}, QStringList{}}) {
+        EXPECT_THROW(read_reading(damaged), SettingsError) << damaged.join('|').toStdString();
+    }
+    EXPECT_TRUE(read_reading({"0", "", "3\tZemlo 1\tp.pdf"}).places.size() == 1);
+}
+
+TEST(ViewerLogic, SpreadsPairEvenAndOddPagesAfterTheCover) {
+    struct Case {
+        int page, count, left, right; // 0-based
+    };
+    for (const Case &c :
+         {Case{0, 12, 0, 0}, Case{1, 12, 1, 2}, Case{2, 12, 1, 2}, Case{3, 12, 3, 4},
+          Case{11, 12, 11, 11}, Case{10, 12, 9, 10}, Case{0, 1, 0, 0}, Case{1, 2, 1, 1}})
+        EXPECT_EQ(spread_of(c.page, c.count), std::pair(c.left, c.right))
+            << c.page << " of " << c.count;
+    struct Step {
+        int page, count;
+        bool forward;
+        int to; // 1-based
+    };
+    for (const Step &s :
+         {Step{1, 12, true, 2}, Step{2, 12, true, 4}, Step{3, 12, true, 4}, Step{11, 12, true, 12},
+          Step{12, 12, true, 12}, Step{4, 12, false, 2}, Step{3, 12, false, 1},
+          Step{1, 12, false, 1}, Step{12, 12, false, 10}, Step{1, 0, true, 0}})
+        EXPECT_EQ(spread_step(s.page, s.count, s.forward), s.to)
+            << s.page << (s.forward ? " on" : " back");
+}
+
 // --- fixtures --------------------------------------------------------------------------------
 
 void write_pdf(const QString &path, int pages, const std::function<void(QPainter &, int)> &draw) {
@@ -204,6 +269,7 @@ int differing_pixels(const QImage &a, const QImage &b) {
 
 const QString kZemlo120 = QStringLiteral("Zemlo 120");
 // Quotes in a name must reach the query as a value.
+const QString kZemlo7 = QStringLiteral("Zemlo 7");
 const QString kLente = QStringLiteral("Zemlo 12 'Lente'");
 
 // Each test has its own program folder (bin/ with par/), database and PDFs.
@@ -232,11 +298,18 @@ class ViewerTest : public testing::Test {
         write_magazine(magazine);
         set_error_sink([this](const QString &m) { errors << m; });
         set_message_sink([this](const QString &m) { messages << m; });
+        set_password_answer([this](const QString &asked) -> std::optional<QString> {
+            password_prompts << asked;
+            if (passwords.isEmpty()) return std::nullopt; // cancelled
+            return passwords.takeFirst();
+        });
     }
     void TearDown() override {
         viewer.reset();
         set_error_sink({});
         set_message_sink({});
+        set_password_answer({});
+        set_print_answer({});
     }
 
     PdfViewer &make() {
@@ -257,6 +330,14 @@ class ViewerTest : public testing::Test {
     bool rendered() {
         return QTest::qWaitFor([this] { return viewer->page_view()->shown_page_rendered(); },
                                10000);
+    }
+
+    // The search runs beside the window; its status says when it has gone through the file.
+    void wait_for_search() {
+        auto *status = viewer->findChild<QLabel *>(QStringLiteral("zoek_status"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(
+            QTest::qWaitFor([status] { return !status->text().startsWith("Zoeken"); }, 10000));
     }
 
     QStringList index_texts() const {
@@ -327,6 +408,7 @@ class ViewerTest : public testing::Test {
     std::unique_ptr<Archive> archive;
     QString magazine;
     QStringList errors, messages;
+    QStringList passwords, password_prompts; // answers to give, questions asked
     std::unique_ptr<PdfViewer> viewer;
 };
 
@@ -357,6 +439,10 @@ TEST_F(ViewerTest, OpensAtThePageAskedWithinTheDocument) {
 TEST_F(ViewerTest, ThePageShownIsThePagesPictureInEveryZoom) {
     make();
     open(magazine, kZemlo120, 5);
+    // One page at a time, whole.
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_FALSE(viewer->continuous());
+    button_with_tip("Hele pagina")->click();
     expect_picture_of_page(5, "whole page");
     const QRect whole = viewer->page_view()->page_rect();
     const QRect area = viewer->page_view()->viewport()->rect();
@@ -398,6 +484,89 @@ TEST_F(ViewerTest, ThePageShownIsThePagesPictureInEveryZoom) {
     EXPECT_EQ(viewer->page_view()->page_rect(), whole);
 }
 
+// A page of a text box, a note's box and a filled-in form field, each drawn by its appearance
+// and nothing in the page's own content: without its annotations the page is blank paper. (Qt PDF
+// 6.4 renders no form field's appearance, with or without its annotations.)
+QByteArray annotated_pdf() {
+    const auto stream = [](const QByteArray &dictionary, const QByteArray &content) {
+        return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) +
+               " >>\nstream\n" + content + "\nendstream";
+    };
+    const auto box = [&](const char *colour) {
+        return stream("/Type /XObject /Subtype /Form /BBox [0 0 200 50]",
+                      QByteArray(colour) + " rg 0 0 200 50 re f");
+    };
+    return assembled_pdf({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Contents 4 0 R "
+        "/Annots [5 0 R 7 0 R 9 0 R] >>",
+        stream("", ""),
+        "<< /Type /Annot /Subtype /FreeText /F 4 /Rect [50 450 250 500] /Contents (Noot) "
+        "/DA (/Helv 12 Tf 0 g) /AP << /N 6 0 R >> >>",
+        box("0 0 1"),
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (naam) /V (Ingevuld) /F 4 "
+        "/Rect [50 300 250 350] /AP << /N 8 0 R >> >>",
+        box("1 0 0"),
+        "<< /Type /Annot /Subtype /Square /F 4 /Rect [50 150 250 200] /AP << /N 10 0 R >> >>",
+        box("0 0.6 0"),
+    });
+}
+
+TEST_F(ViewerTest, AnnotationsAreDrawn) {
+    const QString path = dir.filePath("noten.pdf");
+    write_bytes(path, annotated_pdf());
+    QPdfDocument document;
+    ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
+    QPdfDocumentRenderOptions with;
+    with.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    const QSize size(420, 595);
+    const QImage plain = document.render(0, size), annotated = document.render(0, size, with);
+    const auto coloured = [](const QImage &image, QRect within, auto pick) {
+        int count = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                count += pick(image.pixelColor(x, y));
+        return count;
+    };
+    const auto blue = [](QColor c) { return c.alpha() > 200 && c.blue() > 200 && c.red() < 60; };
+    const auto green = [](QColor c) {
+        return c.alpha() > 200 && c.green() > 120 && c.red() < 60 && c.blue() < 60;
+    };
+    ASSERT_EQ(coloured(plain, plain.rect(), [](QColor c) { return c.alpha() > 0; }), 0)
+        << "the fixture's page has no content of its own";
+    ASSERT_GT(coloured(annotated, annotated.rect(), blue), 5000);
+
+    make();
+    open(path, kZemlo120, 1);
+    ASSERT_TRUE(rendered());
+    PdfPageView *view = viewer->page_view();
+    const QRect page = view->page_rect();
+    const QRect seen = page.intersected(view->viewport()->rect());
+    const QImage shot = view->viewport()->grab().toImage().copy(seen);
+    // Each box where the document puts it: 50 points in, at its height from the page's foot.
+    const double scale = page.width() / 420.0;
+    const auto place = [&](int bottom) {
+        return QRect(qRound(50 * scale) + 4, qRound((595 - bottom - 50) * scale) + 4,
+                     qRound(200 * scale) - 8, qRound(50 * scale) - 8)
+            .translated(page.topLeft() - seen.topLeft())
+            .intersected(shot.rect());
+    };
+    for (const auto &[what, bottom, pick] :
+         {std::tuple{"text box", 450, std::function<bool(QColor)>(blue)},
+          std::tuple{"note", 150, std::function<bool(QColor)>(green)}}) {
+        const QRect box = place(bottom);
+        if (box.isEmpty()) continue; // below the view's foot
+        EXPECT_GT(coloured(shot, box, pick), box.width() * box.height() * 9 / 10) << what;
+    }
+    // And as a whole the document's own picture with its annotations.
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, document.render(0, page.size(), with));
+    EXPECT_LT(differing_pixels(shot, paper.copy(seen.translated(-page.topLeft()))),
+              seen.width() * seen.height() / 1000 + 5);
+}
+
 // A picture asked for before a zoom or a resize can arrive after it; the view would show it
 // stretched. The page is rendered again at the size it is shown at.
 TEST_F(ViewerTest, APictureOfAnEarlierSizeIsRenderedAgain) {
@@ -417,6 +586,7 @@ TEST_F(ViewerTest, APictureOfAnEarlierSizeIsRenderedAgain) {
 TEST_F(ViewerTest, KeysMoveThePagesWithinTheDocument) {
     make();
     open(magazine, kZemlo120, 11);
+    viewer->set_continuous(false); // one page at a time the arrows turn pages too
     struct Step {
         Qt::Key key;
         int page;
@@ -433,6 +603,261 @@ TEST_F(ViewerTest, KeysMoveThePagesWithinTheDocument) {
     for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageUp})
         QTest::keyClick(viewer->focusWidget(), key);
     EXPECT_EQ(viewer->current_page(), 1);
+}
+
+// "pagina [ 7 ] van 12": Ctrl+G goes to the field, Enter to the page typed; Home and End go to
+// the first and last page.
+TEST_F(ViewerTest, ThePageFieldGoesToThePageTyped) {
+    make();
+    open(magazine, kZemlo120, 3);
+    auto *field = control<QLineEdit>("pagina_nummer");
+    auto *total = control<QLabel>("pagina_totaal");
+    ASSERT_TRUE(field && total);
+    EXPECT_EQ(field->text(), "3");
+    EXPECT_EQ(total->text(), "van 12");
+    struct Step {
+        const char *typed; // nullptr: a key on the page instead
+        Qt::Key key;
+        int page;
+    };
+    for (const Step &s : {Step{"7", Qt::Key_Return, 7}, Step{nullptr, Qt::Key_Home, 1},
+                          Step{nullptr, Qt::Key_End, 12}, Step{"40", Qt::Key_Return, 12},
+                          Step{"2", Qt::Key_Enter, 2}, Step{nullptr, Qt::Key_PageDown, 3},
+                          Step{"0", Qt::Key_Return, 1}}) {
+        if (s.typed) {
+            QTest::keyClick(viewer->focusWidget(), Qt::Key_G, Qt::ControlModifier);
+            ASSERT_EQ(QApplication::focusWidget(), field) << "Ctrl+G goes to the page field";
+            EXPECT_EQ(field->selectedText(), field->text())
+                << "the number is selected to type over";
+            QTest::keyClicks(field, s.typed);
+            QTest::keyClick(field, s.key);
+            EXPECT_NE(QApplication::focusWidget(), field) << "Enter gives the page the keys";
+        } else {
+            QTest::keyClick(viewer->focusWidget(), s.key);
+        }
+        EXPECT_EQ(viewer->current_page(), s.page) << (s.typed ? s.typed : "key");
+        EXPECT_EQ(field->text(), QString::number(s.page));
+    }
+    // Letters cannot be typed.
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClicks(field, "x5");
+    EXPECT_EQ(field->text(), "5");
+    const QString other = dir.filePath("drie.pdf");
+    write_pdf(other, 3, [](QPainter &, int) {});
+    open(other, kZemlo120, 2);
+    EXPECT_EQ(field->text(), "2");
+    EXPECT_EQ(total->text(), "van 3");
+}
+
+// Pages one under another at the page's width by default: the wheel and the arrows scroll, Page
+// Down and Up turn a page, and the title, the page field and the index follow the page in sight.
+// What shows is the document's own picture of each page in sight.
+TEST_F(ViewerTest, PagesOneUnderAnotherScrollAndThePageInSightLeads) {
+    make();
+    open(magazine, kZemlo120, 4);
+    PdfPageView *view = viewer->page_view();
+    ASSERT_TRUE(viewer->continuous());
+    EXPECT_TRUE(control<QToolButton>("doorlopend")->isChecked());
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    EXPECT_EQ(viewer->current_page(), 4);
+    const QRect area = view->viewport()->rect();
+    EXPECT_EQ(view->page_rect(3).top(), 0) << "the page opened at the top";
+    expect_picture_of_page(4, "opened");
+
+    // The arrows scroll by a little, the page stays.
+    const int top = view->page_rect(3).top();
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Down);
+    EXPECT_LT(view->page_rect(3).top(), top);
+    EXPECT_EQ(viewer->current_page(), 4);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(view->page_rect(3).top(), top);
+
+    // The wheel scrolls on until the next page holds the view's upper part.
+    auto *title = control<QLabel>("pagina_info");
+    auto *field = control<QLineEdit>("pagina_nummer");
+    QSet<int> pages_seen;
+    for (int i = 0; i < 200 && viewer->current_page() == 4; ++i) {
+        QWheelEvent wheel(QPointF(area.center()), view->viewport()->mapToGlobal(area.center()), {},
+                          QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+        pages_seen.insert(viewer->current_page());
+    }
+    EXPECT_EQ(pages_seen, QSet<int>({4, 5})) << "no other page on the way, also between pages";
+    EXPECT_EQ(viewer->current_page(), 5);
+    EXPECT_EQ(title->text(), "Zemlo 120 - pagina 5 van 12");
+    EXPECT_EQ(field->text(), "5");
+    EXPECT_EQ(marked(), "Portfolio");
+    // Two pages in sight at once, each its own picture, the gap between them the view's ground.
+    const QRect upper = view->page_rect(3), lower = view->page_rect(4);
+    ASSERT_TRUE(upper.intersects(area) && lower.intersects(area));
+    EXPECT_GT(lower.top(), upper.bottom());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QDir tmp;
+            const QImage shot = view->viewport()->grab().toImage();
+            QPdfDocument document;
+            document.load(magazine);
+            for (const auto &[index, rect] : {std::pair{3, upper}, std::pair{4, lower}}) {
+                const QRect seen = rect.intersected(area);
+                QImage paper(rect.size(), QImage::Format_RGB32);
+                paper.fill(Qt::white);
+                QPainter(&paper).drawImage(0, 0, document.render(index, rect.size()));
+                if (differing_pixels(shot.copy(seen),
+                                     paper.copy(seen.translated(-rect.topLeft()))) >
+                    seen.width() * seen.height() / 1000 + 5)
+                    return false;
+            }
+            return true;
+        },
+        10000))
+        << "the pages in sight are not their pictures";
+
+    // Page Down turns a page: the next one's top at the view's top.
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(viewer->current_page(), 6);
+    EXPECT_EQ(view->page_rect(5).top(), 0);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(viewer->current_page(), 5);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_End);
+    EXPECT_EQ(viewer->current_page(), 12) << "the last page, though it cannot scroll to the top";
+    EXPECT_EQ(marked(), "Techniek");
+
+    // A resize keeps the page read.
+    viewer->go_to_page(7);
+    viewer->resize(viewer->width() - 200, viewer->height() - 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewer->current_page(), 7);
+    // One page at a time and back keeps it too.
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_FALSE(viewer->continuous());
+    EXPECT_EQ(viewer->current_page(), 7);
+    expect_picture_of_page(7, "one at a time");
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_EQ(viewer->current_page(), 7);
+    expect_picture_of_page(7, "one under another again");
+}
+
+// Two pages side by side as the magazine lies open: the cover alone, then 2|3, 4|5, each page
+// its own picture; Page Down and Up go a spread on and back; the choice is kept.
+TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {
+    make();
+    open(magazine, kZemlo120, 5);
+    control<QToolButton>("naast_elkaar")->click();
+    ASSERT_TRUE(viewer->spreads());
+    EXPECT_FALSE(viewer->continuous());
+    EXPECT_FALSE(control<QToolButton>("doorlopend")->isChecked());
+    PdfPageView *view = viewer->page_view();
+    QPdfDocument document;
+    ASSERT_EQ(document.load(magazine), QPdfDocument::Error::None);
+    // Every page given is the document's picture of it; no other page shows.
+    const auto expect_spread = [&](std::vector<int> pages, const char *when) {
+        SCOPED_TRACE(when);
+        const QRect area = view->viewport()->rect();
+        for (int i = 0; i < 12; ++i) {
+            const bool shown = std::find(pages.begin(), pages.end(), i + 1) != pages.end();
+            EXPECT_EQ(!view->page_rect(i).isEmpty(), shown) << "page " << i + 1;
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage shot = view->viewport()->grab().toImage();
+                for (int page : pages) {
+                    const QRect rect = view->page_rect(page - 1);
+                    if (!area.contains(rect)) return false;
+                    QImage paper(rect.size(), QImage::Format_RGB32);
+                    paper.fill(Qt::white);
+                    QPainter(&paper).drawImage(0, 0, document.render(page - 1, rect.size()));
+                    if (differing_pixels(shot.copy(rect), paper) >
+                        rect.width() * rect.height() / 1000 + 5)
+                        return false;
+                }
+                return true;
+            },
+            10000));
+        if (pages.size() == 2) {
+            const QRect left = view->page_rect(pages[0] - 1), right = view->page_rect(pages[1] - 1);
+            EXPECT_EQ(left.top(), right.top());
+            EXPECT_LT(left.right(), right.left());
+            EXPECT_LE(right.left() - left.right(), 10) << "the pages meet at the gutter";
+        } else {
+            const QRect alone = view->page_rect(pages[0] - 1);
+            EXPECT_LE(std::abs(alone.center().x() - area.center().x()), 2) << "alone, centred";
+        }
+    };
+    expect_spread({4, 5}, "page 5");
+    struct Step {
+        Qt::Key key;
+        std::vector<int> pages;
+    };
+    for (const Step &s : {Step{Qt::Key_PageUp, {2, 3}}, Step{Qt::Key_PageUp, {1}},
+                          Step{Qt::Key_PageUp, {1}}, Step{Qt::Key_PageDown, {2, 3}},
+                          Step{Qt::Key_PageDown, {4, 5}}, Step{Qt::Key_End, {12}}}) {
+        QTest::keyClick(viewer->focusWidget(), s.key);
+        expect_spread(s.pages, "after a key");
+    }
+    // Kept after a restart.
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Escape);
+    viewer.reset();
+    make();
+    view = viewer->page_view();
+    EXPECT_TRUE(viewer->spreads());
+    EXPECT_TRUE(control<QToolButton>("naast_elkaar")->isChecked());
+    open(magazine, kZemlo120, 3);
+    expect_spread({2, 3}, "after a restart");
+    control<QToolButton>("doorlopend")->click();
+    EXPECT_FALSE(viewer->spreads());
+    EXPECT_EQ(viewer->current_page(), 3);
+}
+
+// The pages' small pictures in a tab beside the index, drawn as they come into sight, each the
+// document's own picture; a click goes to the page, and the page read is the one marked.
+TEST_F(ViewerTest, ThumbnailsShowThePagesAndGoToThem) {
+    make();
+    open(magazine, kZemlo120, 3);
+    QListWidget *thumbnails = viewer->thumbnail_list();
+    auto *panel = control<QTabWidget>("zijpaneel");
+    ASSERT_TRUE(panel && thumbnails);
+    EXPECT_EQ(thumbnails->count(), 0) << "nothing made before the tab is shown";
+    panel->setCurrentWidget(control<QWidget>("tab_miniaturen"));
+    ASSERT_EQ(thumbnails->count(), 12);
+    EXPECT_EQ(thumbnails->currentRow(), 2);
+    const auto drawn = [&](int row) { return !thumbnails->item(row)->icon().isNull(); };
+    EXPECT_FALSE(drawn(0)) << "drawn on the window's thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(0) && drawn(1); }, 10000));
+    // The first is the first page's picture.
+    QPdfDocument document;
+    ASSERT_EQ(document.load(magazine), QPdfDocument::Error::None);
+    const QSize size = thumbnails->iconSize();
+    const QImage icon = thumbnails->item(0)->icon().pixmap(size).toImage();
+    QImage paper(icon.size(), QImage::Format_RGB32), shown(icon.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    shown.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, document.render(0, icon.size()));
+    QPainter(&shown).drawImage(0, 0, icon);
+    EXPECT_LT(differing_pixels(shown, paper), icon.width() * icon.height() / 100);
+    // Pages out of sight wait until they scroll in.
+    int out_of_sight = -1;
+    for (int row = 0; row < 12 && out_of_sight < 0; ++row)
+        if (!thumbnails->visualItemRect(thumbnails->item(row))
+                 .intersects(thumbnails->viewport()->rect()))
+            out_of_sight = row;
+    if (out_of_sight >= 0) {
+        QTest::qWait(200);
+        EXPECT_FALSE(drawn(out_of_sight));
+        thumbnails->scrollToItem(thumbnails->item(11));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(11); }, 10000));
+    }
+    // A click goes to the page; the page read is marked.
+    thumbnails->scrollToItem(thumbnails->item(7));
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
+                      thumbnails->visualItemRect(thumbnails->item(7)).center());
+    EXPECT_EQ(viewer->current_page(), 8);
+    QTest::keyClick(viewer->page_view(), Qt::Key_PageDown);
+    EXPECT_EQ(thumbnails->currentRow(), 8);
+    // Another file: its own pages.
+    const QString other = dir.filePath("drie.pdf");
+    write_pdf(other, 3, [](QPainter &, int) {});
+    open(other, kZemlo120, 1);
+    EXPECT_EQ(thumbnails->count(), 3);
 }
 
 TEST_F(ViewerTest, EscapeAndCtrlWCloseTheView) {
@@ -558,6 +983,75 @@ TEST_F(ViewerTest, AClickOnAnEntryJumpsToItsFirstPage) {
     }
 }
 
+// Articles follow one another by the index; issues by the Issue list, skipping one without its
+// PDF, each opening at its first page or where it was left; keys and buttons alike.
+TEST_F(ViewerTest, NextAndPreviousArticleAndIssue) {
+    const QString folder = dir.filePath("pdf") + "/";
+    QDir().mkpath(folder);
+    archive->settings().set_folder(folder, folder);
+    for (const char *file : {"Zemlo121.pdf", "Zemlo120.pdf", "Zemlo118.pdf"})
+        QFile::copy(magazine, folder + file);
+    // Newest first; 119 has no PDF.
+    archive->set_issues({{"Zemlo 121", {}, true},
+                         {"Zemlo 120", {}, true},
+                         {"Zemlo 119", {}, false},
+                         {"Zemlo 118", {}, true}});
+    make();
+    open(folder + "Zemlo120.pdf", kZemlo120, 1);
+    // Entries start at 1, 2, 3, 5, 8, 11.
+    struct Step {
+        const char *control; // a button, or nullptr for the key
+        QKeySequence key;
+        int page;
+    };
+    const QKeySequence next(Qt::CTRL | Qt::Key_PageDown), back(Qt::CTRL | Qt::Key_PageUp);
+    for (const Step &s :
+         {Step{nullptr, next, 2}, Step{nullptr, next, 3}, Step{"volgend_artikel", {}, 5},
+          Step{nullptr, next, 8}, Step{nullptr, next, 11}, Step{nullptr, next, 11},
+          Step{"vorig_artikel", {}, 8}, Step{nullptr, back, 5}}) {
+        if (s.control)
+            control<QToolButton>(s.control)->click();
+        else
+            QTest::keySequence(viewer->focusWidget(), s.key);
+        EXPECT_EQ(viewer->current_page(), s.page);
+    }
+    viewer->go_to_page(7);
+    QTest::keySequence(viewer->focusWidget(), back);
+    EXPECT_EQ(viewer->current_page(), 5) << "back to the start of the article read";
+    viewer->go_to_page(12);
+    EXPECT_FALSE(control<QToolButton>("volgend_artikel")->isEnabled());
+    viewer->go_to_page(1);
+    EXPECT_FALSE(control<QToolButton>("vorig_artikel")->isEnabled());
+
+    struct IssueStep {
+        const char *control;
+        QKeySequence key;
+        const char *issue;
+        int page; // 1: opened at its first page; 6: stayed, or read on where it was left
+    };
+    const QKeySequence newer(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown),
+        older(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp);
+    for (const IssueStep &s :
+         {IssueStep{nullptr, older, "Zemlo 118", 1}, IssueStep{nullptr, older, "Zemlo 118", 6},
+          IssueStep{"volgend_nummer", {}, "Zemlo 120", 6}, // read on where it was left
+          IssueStep{nullptr, newer, "Zemlo 121", 1}, IssueStep{nullptr, newer, "Zemlo 121", 6},
+          IssueStep{"vorig_nummer", {}, "Zemlo 120", 6}}) {
+        viewer->go_to_page(6);
+        if (s.control)
+            control<QToolButton>(s.control)->click();
+        else
+            QTest::keySequence(viewer->focusWidget(), s.key);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->index_pending(); }, 5000));
+        EXPECT_EQ(viewer->issue_name(), s.issue);
+        EXPECT_EQ(viewer->document_path(), folder + QString(s.issue).remove(' ') + ".pdf");
+        EXPECT_EQ(viewer->current_page(), s.page) << s.issue;
+    }
+    open(folder + "Zemlo121.pdf", "Zemlo 121", 1);
+    EXPECT_FALSE(control<QToolButton>("volgend_nummer")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("vorig_nummer")->isEnabled());
+    EXPECT_TRUE(messages.isEmpty() && errors.isEmpty());
+}
+
 TEST_F(ViewerTest, AnIndexThatCannotBeReadIsReportedAndThePageShown) {
     {
         fixture::Db db(archive->DBconnect.DatabaseName);
@@ -619,6 +1113,7 @@ TEST_F(ViewerTest, SearchGoesFromHitToHitBothWays) {
     ASSERT_EQ(QApplication::focusWidget(), field) << "Ctrl+F goes to the search field";
     QTest::keyClicks(field, "Diafragma");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     EXPECT_EQ(viewer->current_page(), 4);
     EXPECT_EQ(status->text(), "3 treffers (1 van 3)");
 
@@ -648,6 +1143,7 @@ TEST_F(ViewerTest, SearchGoesFromHitToHitBothWays) {
 
     field->setText("sluitertijd");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     EXPECT_EQ(status->text(), "Niet gevonden");
     EXPECT_EQ(viewer->current_page(), 4);
     EXPECT_TRUE(viewer->page_view()->hits().isEmpty());
@@ -655,10 +1151,74 @@ TEST_F(ViewerTest, SearchGoesFromHitToHitBothWays) {
     // A new document starts without hits.
     field->setText("diafragma");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     ASSERT_FALSE(viewer->page_view()->hits().isEmpty());
     open(magazine, kZemlo120, 2);
     EXPECT_TRUE(viewer->page_view()->hits().isEmpty());
     EXPECT_EQ(status->text(), "");
+    EXPECT_EQ(field->text(), "") << "the word of the document before";
+}
+
+// A long file is searched beside the window: Enter returns at once, hits show as they come, and
+// typing or Escape stops the search, the window staying open.
+TEST_F(ViewerTest, ALongFileIsSearchedBesideTheWindow) {
+    constexpr int kPages = 800;
+    const QString thick = dir.filePath("dik.pdf");
+    write_pdf(thick, kPages, [](QPainter &painter, int page) {
+        for (int line = 0; line < 20; ++line)
+            draw_text(painter, 12, {30, 40 + line * 20},
+                      QStringLiteral("regel %1 van blad %2 met wat tekst").arg(line).arg(page));
+        draw_text(painter, 12, {30, 480}, QStringLiteral("diafragma"));
+    });
+    make();
+    open(thick, kZemlo120, 1);
+    auto *field = control<QLineEdit>("zoek_tekst");
+    auto *status = control<QLabel>("zoek_status");
+    PdfPageView *view = viewer->page_view();
+    const auto search = [&] {
+        field->setFocus();
+        field->clear();
+        QTest::keyClick(field, Qt::Key_Return); // an empty field ends what was searched before
+        field->setText("diafragma");
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+
+    search();
+    EXPECT_LT(view->hits().size(), kPages) << "Enter waited for the whole file";
+    EXPECT_TRUE(status->text().startsWith("Zoeken")) << status->text().toStdString();
+    QSet<qsizetype> counts;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            counts.insert(view->hits().size());
+            return view->hits().size() == kPages && !status->text().startsWith("Zoeken");
+        },
+        30000));
+    EXPECT_GT(counts.size(), 2) << "the hits came all at once";
+    EXPECT_EQ(status->text(), "800 treffers (1 van 800)");
+    EXPECT_EQ(viewer->current_page(), 1);
+
+    // Escape stops the search and leaves the window open with the hits found so far.
+    viewer->go_to_page(kPages / 2);
+    search();
+    QTest::keyClick(field, Qt::Key_Escape);
+    const qsizetype stopped_at = view->hits().size();
+    QTest::qWait(300);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_LT(stopped_at, kPages);
+    EXPECT_EQ(view->hits().size(), stopped_at) << "hits came after Escape";
+    EXPECT_TRUE(status->text().startsWith("Zoeken gestopt")) << status->text().toStdString();
+    // A second Escape closes the window as ever.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !viewer->isVisible(); }, 1000));
+
+    // Typing stops it too, and the hits of the word before go.
+    open(thick, kZemlo120, 1);
+    search();
+    QTest::keyClick(field, Qt::Key_S);
+    QTest::qWait(300);
+    EXPECT_TRUE(view->hits().isEmpty());
+    EXPECT_EQ(status->text(), "");
+    EXPECT_EQ(field->text(), "diafragmas");
 }
 
 // The hit is drawn over its word and nowhere else on the page.
@@ -672,6 +1232,7 @@ TEST_F(ViewerTest, TheHitIsMarkedOverItsWord) {
     auto *field = control<QLineEdit>("zoek_tekst");
     field->setText("sluitertijd");
     QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
     ASSERT_EQ(viewer->current_page(), 2);
     ASSERT_TRUE(rendered());
     PdfPageView *view = viewer->page_view();
@@ -706,6 +1267,167 @@ TEST_F(ViewerTest, TheHitIsMarkedOverItsWord) {
     EXPECT_EQ(tinted, 0);
 }
 
+// A drag over words selects them, drawn over the page's own picture; Ctrl+C and "Kopieer tekst"
+// copy them, and "Kopieer verwijzing" names the page the menu was asked on.
+TEST_F(ViewerTest, TextIsSelectedWithTheMouseAndCopied) {
+    const QString single = dir.filePath("enkel.pdf");
+    write_pdf(single, 2, [](QPainter &painter, int page) {
+        draw_text(painter, 24, {60, 200}, QStringLiteral("sluitertijd en diafragma"));
+        draw_text(painter, 24, {60, 300}, QStringLiteral("blad %1").arg(page));
+    });
+    make();
+    open(single, kZemlo120, 1);
+    ASSERT_TRUE(rendered());
+    PdfPageView *view = viewer->page_view();
+    int on_page = 0;
+    const auto at = [&](double x, double y) {
+        return view->to_viewport(on_page, QRectF(x, y, 0, 0)).topLeft().toPoint();
+    };
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(50, 178));
+    {
+        // A move with the button held, as QTest's own move holds none.
+        const QPoint to = at(400, 206);
+        QMouseEvent drag(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &drag);
+    }
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(400, 206));
+    EXPECT_EQ(view->selected_text().trimmed(), "sluitertijd en diafragma");
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), "sluitertijd en diafragma");
+
+    // Tinted over the words, and elsewhere the document's own picture.
+    const QRect page = view->page_rect();
+    const QRect seen = page.intersected(view->viewport()->rect());
+    const QImage shot = view->viewport()->grab().toImage();
+    QRect tint;
+    for (int y = seen.top(); y <= seen.bottom(); ++y)
+        for (int x = seen.left(); x <= seen.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.blue() - c.red() > 40) tint |= QRect(x, y, 1, 1);
+        }
+    const QRect words = QRect(at(60, 180), at(340, 205));
+    ASSERT_FALSE(tint.isEmpty()) << "no selection drawn";
+    EXPECT_TRUE(tint.adjusted(-3, -3, 3, 3).contains(QRect(at(62, 185), at(300, 200))));
+    EXPECT_LT(tint.height(), words.height() * 2);
+    QPdfDocument document;
+    ASSERT_EQ(document.load(single), QPdfDocument::Error::None);
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, document.render(0, page.size()));
+    const QRect below(seen.left(), tint.bottom() + 4, seen.width(),
+                      seen.bottom() - tint.bottom() - 4);
+    EXPECT_LT(differing_pixels(shot.copy(below), paper.copy(below.translated(-page.topLeft()))),
+              below.width() * below.height() / 1000 + 5);
+
+    // The page's menu.
+    const auto choose = [&](const QString &action, bool *enabled) {
+        QTimer::singleShot(0, [&, action, enabled] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no menu";
+            for (QAction *item : menu->actions()) {
+                if (item->text() == "Kopieer tekst") *enabled = item->isEnabled();
+                if (item->text() == action) item->trigger();
+            }
+            menu->close();
+        });
+        const QPoint where = at(200, 400);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, where,
+                                view->viewport()->mapToGlobal(where));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    bool copy_enabled = false;
+    QGuiApplication::clipboard()->clear();
+    choose("Kopieer verwijzing", &copy_enabled);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Zemlo 120, p. 1");
+    EXPECT_TRUE(copy_enabled);
+    choose("Kopieer tekst", &copy_enabled);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), "sluitertijd en diafragma");
+    // A click elsewhere ends the selection; the menu can copy no text then.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(200, 450));
+    EXPECT_TRUE(view->selected_text().isEmpty());
+    choose("Kopieer verwijzing", &copy_enabled);
+    EXPECT_FALSE(copy_enabled);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    on_page = 1;
+    choose("Kopieer verwijzing", &copy_enabled);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Zemlo 120, p. 2");
+}
+
+// Printing offers the article being read (the page alone outside any article); the dialog's
+// choice of all pages or the page shown is printed as chosen, each page the document's picture.
+TEST_F(ViewerTest, PrintsTheArticleOrWhatTheDialogSays) {
+    make();
+    const QString out = dir.filePath("afdruk.pdf");
+    struct Case {
+        int page;
+        QPrinter::PrintRange range; // as the user leaves or sets it in the dialog
+        bool via_key;
+        int offered_from, offered_to, printed;
+        const char *why;
+    };
+    const Case cases[] = {
+        {6, QPrinter::PageRange, true, 5, 9, 5, "Portfolio 5-9, with Ctrl+P"},
+        {3, QPrinter::PageRange, false, 3, 3, 1, "Kort nieuws, with the button"},
+        {10, QPrinter::PageRange, false, 10, 10, 1, "a page of no article"},
+        {12, QPrinter::PageRange, false, 11, 12, 2, "Techniek 11-14 ends with the file"},
+        {6, QPrinter::AllPages, false, 5, 9, 12, "all pages"},
+        {6, QPrinter::CurrentPage, false, 5, 9, 1, "the page shown"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        open(magazine, kZemlo120, c.page);
+        QFile::remove(out);
+        int offered_from = 0, offered_to = 0;
+        set_print_answer([&](QPrinter &printer) {
+            offered_from = printer.fromPage();
+            offered_to = printer.toPage();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            printer.setPageMargins(QMarginsF(),
+                                   QPageLayout::Point); // the page centred on the paper
+            printer.setPrintRange(c.range);
+            return true;
+        });
+        if (c.via_key)
+            QTest::keyClick(viewer->focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        else
+            control<QToolButton>("afdrukken")->click();
+        EXPECT_EQ(offered_from, c.offered_from);
+        EXPECT_EQ(offered_to, c.offered_to);
+        QPdfDocument printed;
+        ASSERT_EQ(printed.load(out), QPdfDocument::Error::None);
+        EXPECT_EQ(printed.pageCount(), c.printed);
+    }
+    // The paper shows the page's own picture.
+    QPdfDocument printed, source;
+    ASSERT_EQ(printed.load(out), QPdfDocument::Error::None);
+    ASSERT_EQ(source.load(magazine), QPdfDocument::Error::None);
+    const QSize size = (source.pagePointSize(5) * 2).toSize();
+    QImage a(size, QImage::Format_RGB32), b(size, QImage::Format_RGB32);
+    a.fill(Qt::white);
+    b.fill(Qt::white);
+    const QSizeF paper = printed.pagePointSize(0);
+    const QSizeF fitted = source.pagePointSize(5).scaled(paper, Qt::KeepAspectRatio);
+    QPainter(&a).drawImage(0, 0, source.render(5, size));
+    {
+        // The printed page fits the page onto the paper, centred.
+        const QImage whole = printed.render(0, (paper * size.width() / fitted.width()).toSize());
+        const QPointF offset((whole.width() - size.width()) / 2.0,
+                             (whole.height() - size.height()) / 2.0);
+        QPainter(&b).drawImage(QPointF(-offset), whole);
+    }
+    EXPECT_LT(differing_pixels(a, b), size.width() * size.height() / 500);
+    // Cancelled: nothing printed.
+    QFile::remove(out);
+    set_print_answer([](QPrinter &) { return false; });
+    control<QToolButton>("afdrukken")->click();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(messages.isEmpty() && errors.isEmpty());
+}
+
 // --- files that cannot be shown -------------------------------------------------------------
 
 TEST_F(ViewerTest, TheEncryptedFixtureOpensOnlyWithItsPassword) {
@@ -718,6 +1440,43 @@ TEST_F(ViewerTest, TheEncryptedFixtureOpensOnlyWithItsPassword) {
     ASSERT_EQ(with.load(path), QPdfDocument::Error::None);
     EXPECT_EQ(with.pageCount(), 1);
     EXPECT_TRUE(with.getAllText(0).text().contains("Geheim"));
+}
+
+// A protected file asks for its password until it is right (the search reads it with it too); one
+// whose password is empty opens without asking; giving up names the file as before.
+TEST_F(ViewerTest, AProtectedFileAsksForItsPassword) {
+    const QString locked = dir.filePath("geheim.pdf"), open_one = dir.filePath("open.pdf");
+    write_bytes(locked, encrypted_pdf("geheim"));
+    write_bytes(open_one, encrypted_pdf(""));
+    make();
+    passwords = {"fout", "geheim"};
+    open(locked, kZemlo120, 1);
+    EXPECT_EQ(password_prompts,
+              QStringList({"Het PDF-bestand \"geheim.pdf\" is beveiligd met een wachtwoord. "
+                           "Wachtwoord:",
+                           "Het wachtwoord klopt niet. Wachtwoord van \"geheim.pdf\":"}));
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->document_path(), locked);
+    EXPECT_EQ(viewer->page_count(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(rendered()) << "the page is shown";
+    auto *field = control<QLineEdit>("zoek_tekst");
+    field->setText("Geheim");
+    QTest::keyClick(field, Qt::Key_Return);
+    wait_for_search();
+    EXPECT_EQ(control<QLabel>("zoek_status")->text(), "1 treffer");
+
+    password_prompts.clear();
+    open(open_one, kZemlo120, 1);
+    EXPECT_TRUE(password_prompts.isEmpty()) << "the empty password opens it";
+    EXPECT_EQ(viewer->document_path(), open_one);
+
+    open(locked, kZemlo120, 1); // no answers left: cancelled
+    EXPECT_EQ(password_prompts.size(), 1);
+    EXPECT_EQ(messages, QStringList({"Het PDF-bestand \"" + locked +
+                                     "\" is beveiligd met een wachtwoord en kan niet getoond "
+                                     "worden."}));
+    EXPECT_EQ(viewer->document_path(), open_one);
 }
 
 TEST_F(ViewerTest, FilesThatCannotBeShownAreNamedAndTheViewerGoesOn) {
@@ -783,6 +1542,120 @@ TEST_F(ViewerTest, FilesThatCannotBeShownAreNamedAndTheViewerGoesOn) {
         expect_picture_of_page(2, "the next file");
         EXPECT_TRUE(errors.isEmpty());
     }
+}
+
+// A page past the file's end is said in the view itself, the last page shown; paging on or
+// another open takes the note away.
+TEST_F(ViewerTest, APageBeyondTheFileIsSaidInTheView) {
+    const QString small = dir.filePath("Zemlo 119.pdf");
+    write_pdf(small, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 120, {60, 200}, QStringLiteral("A%1").arg(page));
+    });
+    make();
+    auto *note = control<QLabel>("pagina_melding");
+    ASSERT_NE(note, nullptr);
+    struct Case {
+        int asked, shown;
+        const char *says; // nullptr: no note
+    };
+    for (const Case &c : {Case{18, 3,
+                               "Pagina 18 staat niet in dit bestand van 3 pagina's; de "
+                               "laatste pagina wordt getoond."},
+                          Case{2, 2, nullptr},
+                          Case{4, 3,
+                               "Pagina 4 staat niet in dit bestand van "
+                               "3 pagina's; de laatste pagina wordt "
+                               "getoond."},
+                          Case{3, 3, nullptr}, Case{1, 1, nullptr}}) {
+        open(small, QStringLiteral("Zemlo 119"), c.asked);
+        EXPECT_EQ(viewer->current_page(), c.shown) << c.asked;
+        EXPECT_EQ(note->isVisible(), c.says != nullptr) << c.asked;
+        if (c.says) {
+            EXPECT_EQ(note->text(), c.says);
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << "no box that blocks";
+    open(small, QStringLiteral("Zemlo 119"), 18);
+    ASSERT_TRUE(note->isVisible());
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageUp);
+    EXPECT_FALSE(note->isVisible());
+}
+
+// Closing the view lets go of the document and the pictures of its pages; the next open shows
+// its page as ever.
+TEST_F(ViewerTest, AClosedViewKeepsNoDocument) {
+    make();
+    open(magazine, kZemlo120, 2);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(rendered());
+        QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    }
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer->isVisible(); }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return viewer->findChildren<QPdfDocument *>().isEmpty(); }, 2000));
+    EXPECT_EQ(viewer->page_view()->document(), nullptr);
+    open(magazine, kZemlo120, 5);
+    EXPECT_EQ(viewer->current_page(), 5);
+    expect_picture_of_page(5, "opened again");
+}
+
+// Reading on: an issue opened without a page (from its cover) goes on where it was left, also
+// after a restart, in the page layout chosen last; an article still opens at its page; the list
+// of what was read lately reopens it.
+TEST_F(ViewerTest, AnIssueOpensWhereItWasLeftAndTheRecentListReopens) {
+    const QString other = dir.filePath("Zemlo 119.pdf");
+    write_pdf(other, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 120, {60, 200}, QStringLiteral("A%1").arg(page));
+    });
+    const auto recent_texts = [this] {
+        QMenu *menu = viewer->recent_menu();
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << action->text();
+        return texts;
+    };
+    make();
+    EXPECT_EQ(recent_texts(), QStringList({"Nog niets gelezen"}));
+    open(magazine, kZemlo120, 5);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    open(other, "Zemlo 119", 2);
+    open(magazine, kZemlo120, 0);
+    EXPECT_EQ(viewer->current_page(), 7) << "where it was left";
+    open(magazine, kZemlo120, 3);
+    EXPECT_EQ(viewer->current_page(), 3) << "an article at its page";
+    control<QToolButton>("doorlopend")->click();
+    ASSERT_FALSE(viewer->continuous());
+    EXPECT_EQ(recent_texts(),
+              QStringList({"Zemlo 120, p. 3 \u2013 Kort nieuws", "Zemlo 119, p. 2"}));
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_Escape);
+
+    // A restart.
+    viewer.reset();
+    make();
+    EXPECT_FALSE(viewer->continuous()) << "the page layout chosen last";
+    const QStringList texts = recent_texts();
+    ASSERT_EQ(texts, QStringList({"Zemlo 120, p. 3 \u2013 Kort nieuws", "Zemlo 119, p. 2"}));
+    viewer->recent_menu()->actions()[1]->trigger();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->document_path(), other);
+    EXPECT_EQ(viewer->current_page(), 2);
+    open(magazine, kZemlo120, 0);
+    EXPECT_EQ(viewer->current_page(), 3);
+    open(magazine, kZemlo7, 0);
+    EXPECT_EQ(viewer->current_page(), 1) << "an issue never read starts at its first page";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // A damaged file is reported and reading starts afresh.
+    viewer.reset();
+    const QString path = archive->settings_file(QStringLiteral("_win_viewer_pages.def"));
+    write_settings_file(path, {"1", "nul\tZemlo 120\tx.pdf\t"});
+    make();
+    EXPECT_EQ(errors, QStringList({"Instellingenbestand \"" + path +
+                                   "\", regel 2: geen plaats om verder te lezen."}));
+    EXPECT_TRUE(viewer->reading().places.isEmpty());
 }
 
 // --- the layout file ------------------------------------------------------------------------
@@ -856,7 +1729,7 @@ TEST_F(ViewerTest, ADamagedLayoutFileIsReportedAndTheDesignKept) {
         make();
         EXPECT_EQ(errors, QStringList({"Instellingenbestand \"" + path + "\"" + c.error + "."}));
         EXPECT_EQ(viewer->size(), QSize(1100, 800));
-        EXPECT_EQ(viewer->page_view()->zoomMode(), QPdfView::ZoomMode::FitInView);
+        EXPECT_EQ(viewer->page_view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
         EXPECT_DOUBLE_EQ(viewer->page_view()->zoomFactor(), 1.0);
         // The window works as ever.
         open(magazine, kZemlo120, 4);

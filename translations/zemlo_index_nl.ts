@@ -792,6 +792,57 @@ Plaats haakjes &quot;()&quot; op de goede plaats  </translation>
     </message>
 </context>
 <context>
+    <name>PdfViewer</name>
+    <message>
+        <source>Pagina %1 staat niet in dit bestand van %2 pagina&apos;s; de laatste pagina wordt getoond.</source>
+        <translation>Pagina %1 staat niet in dit bestand van %2 pagina&apos;s; de laatste pagina wordt getoond.</translation>
+    </message>
+    <message>
+        <source>Zoeken…</source>
+        <translation>Zoeken…</translation>
+    </message>
+    <message>
+        <source>Zoeken… %1</source>
+        <translation>Zoeken… %1</translation>
+    </message>
+    <message>
+        <source>Zoeken gestopt</source>
+        <translation>Zoeken gestopt</translation>
+    </message>
+    <message>
+        <source>Zoeken gestopt: %1</source>
+        <translation>Zoeken gestopt: %1</translation>
+    </message>
+    <message>
+        <source>van %1</source>
+        <translation>van %1</translation>
+    </message>
+    <message>
+        <source>Nog niets gelezen</source>
+        <translation>Nog niets gelezen</translation>
+    </message>
+    <message>
+        <source>Het PDF-bestand &quot;%1&quot; is beveiligd met een wachtwoord. Wachtwoord:</source>
+        <translation>Het PDF-bestand &quot;%1&quot; is beveiligd met een wachtwoord. Wachtwoord:</translation>
+    </message>
+    <message>
+        <source>Het wachtwoord klopt niet. Wachtwoord van &quot;%1&quot;:</source>
+        <translation>Het wachtwoord klopt niet. Wachtwoord van &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>Kopieer tekst</source>
+        <translation>Kopieer tekst</translation>
+    </message>
+    <message>
+        <source>Kopieer verwijzing</source>
+        <translation>Kopieer verwijzing</translation>
+    </message>
+    <message>
+        <source>Afdrukken kon niet beginnen.</source>
+        <translation>Afdrukken kon niet beginnen.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFormat</name>
     <message>
         <source>Instellingenbestand</source>
@@ -1184,6 +1235,14 @@ naar
         <source>, regel %1: %2 ligt niet tussen %3 en %4</source>
         <translation>, regel %1: %2 ligt niet tussen %3 en %4</translation>
     </message>
+    <message>
+        <source>, regel %1: geen plaats om verder te lezen</source>
+        <translation>, regel %1: geen plaats om verder te lezen</translation>
+    </message>
+    <message>
+        <source>%1, p. %2</source>
+        <translation>%1, p. %2</translation>
+    </message>
 </context>
 <context>
     <name>cover_page</name>
@@ -1346,6 +1405,86 @@ naar
     <message>
         <source>Volgende</source>
         <translation>Volgende</translation>
+    </message>
+    <message>
+        <source>pagina</source>
+        <translation>pagina</translation>
+    </message>
+    <message>
+        <source>Ga naar pagina (Ctrl+G)</source>
+        <translation>Ga naar pagina (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Vorig artikel (Ctrl+PgUp)</source>
+        <translation>Vorig artikel (Ctrl+PgUp)</translation>
+    </message>
+    <message>
+        <source>Volgend artikel (Ctrl+PgDown)</source>
+        <translation>Volgend artikel (Ctrl+PgDown)</translation>
+    </message>
+    <message>
+        <source>Vorig nummer (Ctrl+Shift+PgUp)</source>
+        <translation>Vorig nummer (Ctrl+Shift+PgUp)</translation>
+    </message>
+    <message>
+        <source>Volgend nummer (Ctrl+Shift+PgDown)</source>
+        <translation>Volgend nummer (Ctrl+Shift+PgDown)</translation>
+    </message>
+    <message>
+        <source>Doorlopend</source>
+        <translation>Doorlopend</translation>
+    </message>
+    <message>
+        <source>☰</source>
+        <translation>☰</translation>
+    </message>
+    <message>
+        <source>Onlangs gelezen</source>
+        <translation>Onlangs gelezen</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Twee pagina&apos;s naast elkaar</source>
+        <translation>Twee pagina&apos;s naast elkaar</translation>
+    </message>
+    <message>
+        <source>▯▯</source>
+        <translation>▯▯</translation>
+    </message>
+    <message>
+        <source>‹ Artikel</source>
+        <translation>‹ Artikel</translation>
+    </message>
+    <message>
+        <source>Artikel ›</source>
+        <translation>Artikel ›</translation>
+    </message>
+    <message>
+        <source>« Nummer</source>
+        <translation>« Nummer</translation>
+    </message>
+    <message>
+        <source>Nummer »</source>
+        <translation>Nummer »</translation>
+    </message>
+    <message>
+        <source>Afdrukken (Ctrl+P)</source>
+        <translation>Afdrukken (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Afdrukken…</source>
+        <translation>Afdrukken…</translation>
+    </message>
+    <message>
+        <source>Inhoud</source>
+        <translation>Inhoud</translation>
+    </message>
+    <message>
+        <source>Pagina&apos;s</source>
+        <translation>Pagina&apos;s</translation>
     </message>
 </context>
 <context>

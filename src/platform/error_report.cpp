@@ -1,6 +1,8 @@
 #include "platform/error_report.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,6 +32,15 @@ static std::function<int(const QString &, const QStringList &)> &choice_answer()
 
 void set_choice_answer(std::function<int(const QString &, const QStringList &)> answer) {
     choice_answer() = std::move(answer);
+}
+
+static std::function<std::optional<QString>(const QString &)> &password_answer() {
+    static std::function<std::optional<QString>(const QString &)> answer;
+    return answer;
+}
+
+void set_password_answer(std::function<std::optional<QString>(const QString &)> answer) {
+    password_answer() = std::move(answer);
 }
 
 void set_error_sink(std::function<void(const QString &)> sink) {
@@ -92,6 +103,16 @@ int ask_choice(const QString &text, const QStringList &answers) {
     if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
+}
+
+std::optional<QString> ask_password(const QString &text) {
+    if (password_answer()) return password_answer()(text);
+    bool given = false;
+    const QString password =
+        QInputDialog::getText(QApplication::activeWindow(), message_title(), shown_part(text),
+                              QLineEdit::Password, QString(), &given);
+    if (!given) return std::nullopt;
+    return password;
 }
 
 } // namespace zemlo

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -21,10 +22,14 @@ void show_message(const QString &text);
 // A question with a button for each answer; the index of the answer, -1 when the box is closed.
 int ask_choice(const QString &text, const QStringList &answers);
 
+// A password asked for with the text above the field; nullopt when cancelled.
+std::optional<QString> ask_password(const QString &text);
+
 // Seams for tests: when set, they receive the text instead of a dialog being shown.
 void set_error_sink(std::function<void(const QString &)> sink);
 void set_message_sink(std::function<void(const QString &)> sink);
 void set_choice_answer(std::function<int(const QString &, const QStringList &)> answer);
+void set_password_answer(std::function<std::optional<QString>(const QString &)> answer);
 
 // Qt lets no exception cross a slot, so every handler is connected through this wrapper: an error
 // stops the handler where it was raised, reaches the report, and the program goes on.

@@ -1,29 +1,42 @@
 #include "viewer/pdf_viewer.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QIntValidator>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QPdfLink>
 #include <QPdfPageNavigator>
-#include <QPdfSearchModel>
+#include <QPdfPageRenderer>
+#include <QPrinter>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
-#include <tuple>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "archive/archive.h"
+#include "archive/pdf_names.h"
 #include "archive/settings_format.h"
 #include "db/index_entry.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
 #include "platform/plain_text.h"
 #include "ui_pdf_viewer.h"
+#include "viewer/page_print.h"
+#include "viewer/page_search.h"
 
 using namespace zemlo;
 
@@ -75,20 +88,82 @@ class IndexLineDelegate : public QStyledItemDelegate {
 PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::pdf_viewer>()), archive_(archive) {
     ui->setupUi(this);
-    search_ = new QPdfSearchModel(this);
+    ui->pagina_melding->hide();
+    search_ = new PageSearch(this);
+    connect(search_, &PageSearch::found, this,
+            guarded([this](const QVector<PdfPageView::Hit> &hits) { hits_found(hits); }));
+    connect(search_, &PageSearch::finished, this, guarded([this] { search_finished(); }));
     ui->inhoud->setItemDelegate(new IndexLineDelegate(ui->inhoud));
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setSizes({260, width() - 260});
-    ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitInView);
+    // Pages one under another at the page's width, as a reader reads a magazine on a screen.
+    ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     ui->pdf_view->setFocus();
 
     const auto keys = [this](std::initializer_list<QKeySequence> sequences, auto handler) {
         for (const QKeySequence &sequence : sequences)
             connect(new QShortcut(sequence, this), &QShortcut::activated, this, guarded(handler));
     };
-    keys({Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}, [this] { next_page(); });
-    keys({Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}, [this] { previous_page(); });
-    keys({QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}, [this] { close(); });
+    keys({Qt::Key_PageDown}, [this] { next_page(); });
+    keys({Qt::Key_PageUp}, [this] { previous_page(); });
+    // One page at a time the arrows turn the page; pages one under another, they scroll.
+    for (const auto &[key, forward] :
+         {std::pair{Qt::Key_Right, true}, std::pair{Qt::Key_Down, true},
+          std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Up, false}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this,
+                guarded([this, forward = forward] { forward ? next_page() : previous_page(); }));
+        arrow_keys_ << shortcut;
+    }
+    thumbnails_ = new QPdfPageRenderer(this);
+    thumbnails_->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(thumbnails_, &QPdfPageRenderer::pageRendered, this,
+            [this](int page, QSize, const QImage &picture) {
+                if (QListWidgetItem *item = ui->miniaturen->item(page))
+                    item->setIcon(QPixmap::fromImage(picture));
+            });
+    connect(ui->zijpaneel, &QTabWidget::currentChanged, this, guarded([this] {
+                if (ui->zijpaneel->currentWidget() == ui->tab_miniaturen) fill_thumbnails();
+                want_thumbnails();
+            }));
+    connect(ui->miniaturen->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            guarded([this] { want_thumbnails(); }));
+    connect(ui->miniaturen, &QListWidget::itemClicked, this,
+            guarded([this](QListWidgetItem *item) { go_to_page(ui->miniaturen->row(item) + 1); }));
+    recent_ = new QMenu(this);
+    ui->recent_gelezen->setMenu(recent_);
+    connect(recent_, &QMenu::aboutToShow, this, guarded([this] { fill_recent_menu(); }));
+    // A damaged file is reported; reading starts afresh.
+    guarded([this] { read_reading_file(); })();
+    if (reading_.layout == PageLayout::Spreads)
+        set_spreads(true);
+    else
+        set_continuous(reading_.layout == PageLayout::Continuous);
+    keys({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
+    keys({QKeySequence(QKeySequence::Close)}, [this] { close(); });
+    keys({Qt::Key_Home}, [this] { go_to_page(1); });
+    keys({Qt::Key_End}, [this] { go_to_page(page_count()); });
+    keys({QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { next_article(); });
+    keys({QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { previous_article(); });
+    keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown)}, [this] { next_issue(); });
+    keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp)}, [this] { previous_issue(); });
+    keys({QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] {
+        ui->pagina_nummer->setFocus(Qt::ShortcutFocusReason);
+        ui->pagina_nummer->selectAll();
+    });
+    ui->pagina_nummer->setValidator(new QIntValidator(0, 999999, ui->pagina_nummer));
+    connect(ui->pagina_nummer, &QLineEdit::returnPressed, this,
+            guarded([this] { page_field_entered(); }));
+    connect(ui->vorig_artikel, &QToolButton::clicked, this,
+            guarded([this] { previous_article(); }));
+    connect(ui->volgend_artikel, &QToolButton::clicked, this, guarded([this] { next_article(); }));
+    connect(ui->vorig_nummer, &QToolButton::clicked, this, guarded([this] { previous_issue(); }));
+    connect(ui->volgend_nummer, &QToolButton::clicked, this, guarded([this] { next_issue(); }));
+    keys({QKeySequence::Copy}, [this] { copy_selection(); });
+    keys({QKeySequence::Print}, [this] { print(); });
+    connect(ui->afdrukken, &QToolButton::clicked, this, guarded([this] { print(); }));
+    connect(ui->pdf_view, &PdfPageView::page_menu_asked, this,
+            guarded([this](int page, QPoint at) { page_menu(page, at); }));
     keys({QKeySequence::Find}, [this] {
         ui->zoek_tekst->setFocus(Qt::ShortcutFocusReason);
         ui->zoek_tekst->selectAll();
@@ -97,11 +172,19 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(ui->pdf_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             guarded([this] { page_changed(); }));
     connect(ui->pdf_view, &QPdfView::zoomModeChanged, this, guarded([this] { zoom_changed(); }));
+    connect(ui->doorlopend, &QToolButton::clicked, this,
+            guarded([this](bool checked) { set_continuous(checked); }));
+    connect(ui->naast_elkaar, &QToolButton::clicked, this,
+            guarded([this](bool checked) { set_spreads(checked); }));
     connect(ui->paginabreedte, &QToolButton::clicked, this, guarded([this] { fit_width(); }));
     connect(ui->hele_pagina, &QToolButton::clicked, this, guarded([this] { fit_page(); }));
     connect(ui->inzoomen, &QToolButton::clicked, this, guarded([this] { zoom_in(); }));
     connect(ui->uitzoomen, &QToolButton::clicked, this, guarded([this] { zoom_out(); }));
     connect(ui->zoek_tekst, &QLineEdit::returnPressed, this, guarded([this] { find_next(); }));
+    // The hits shown are those of the text searched; another text has none until it is searched.
+    connect(ui->zoek_tekst, &QLineEdit::textEdited, this, guarded([this](const QString &text) {
+                if (!searched_.isEmpty() && text.trimmed() != searched_) clear_search();
+            }));
     connect(ui->zoek_volgende, &QPushButton::clicked, this, guarded([this] { find_next(); }));
     connect(ui->zoek_vorige, &QPushButton::clicked, this, guarded([this] { find_previous(); }));
     connect(ui->inhoud, &QListWidget::itemClicked, this,
@@ -126,12 +209,128 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
 }
 
 PdfViewer::~PdfViewer() {
+    thumbnails_->setDocument(nullptr);
+    remember_shown_place();
+    write_reading_file();
+    search_->stop();
     // The view must let go of the document before it goes.
     ui->pdf_view->replace_document(nullptr);
 }
 
+void PdfViewer::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted()) return;
+    remember_shown_place();
+    write_reading_file();
+    release_documents();
+}
+
+QMenu *PdfViewer::recent_menu() const {
+    return recent_;
+}
+
+void PdfViewer::read_reading_file() {
+    const QString path = archive_.settings_file(kReadingEnding);
+    if (!QFileInfo::exists(path)) return;
+    read_settings(path, [this](const QStringList &lines) { reading_ = read_reading(lines); });
+}
+
+void PdfViewer::write_reading_file() {
+    write_settings_file_or_skip(archive_.settings_file(kReadingEnding), reading_lines(reading_));
+}
+
+void PdfViewer::remember_shown_place() {
+    if (!document_) return;
+    ReadingPlace place{issue_, path_, {}, current_page()};
+    if (const int row = entry_for_page(ranges_, current_page()); row >= 0)
+        place.title = ui->inhoud->item(row)->text().section(QStringLiteral("   "), 1);
+    remember_place(reading_, place);
+}
+
+void PdfViewer::fill_recent_menu() {
+    recent_->clear();
+    constexpr int kShown = 12;
+    for (const ReadingPlace &place : reading_.places.mid(0, kShown)) {
+        QAction *action = recent_->addAction(place_text(place));
+        connect(action, &QAction::triggered, this,
+                guarded([this, place] { open_pdf(place.path, place.name, place.page); }));
+    }
+    if (recent_->isEmpty()) recent_->addAction(tr("Nog niets gelezen"))->setEnabled(false);
+}
+
+// A window closed keeps nothing of its document: the next open loads it again anyway, and the
+// pictures of its pages would otherwise stay for the rest of the run.
+void PdfViewer::release_documents() {
+    search_->stop();
+    clear_search();
+    index_timer_->stop();
+    index_pending_ = false;
+    ui->pdf_view->replace_document(nullptr);
+    thumbnails_->setDocument(nullptr);
+    QCoreApplication::sendPostedEvents(thumbnails_, QEvent::MetaCall);
+    thumbnails_filled_ = false;
+    ui->miniaturen->clear();
+    delete previous_;
+    previous_ = nullptr;
+    delete document_;
+    document_ = nullptr;
+#ifdef __GLIBC__
+    // The pictures were large blocks of the heap, which is otherwise kept for the next ones.
+    malloc_trim(0);
+#endif
+}
+
+void PdfViewer::escape() {
+    if (search_->running()) {
+        search_->stop();
+        search_stopped_ = true;
+        show_search_status();
+        return;
+    }
+    close();
+}
+
 QListWidget *PdfViewer::index_list() const {
     return ui->inhoud;
+}
+
+QListWidget *PdfViewer::thumbnail_list() const {
+    return ui->miniaturen;
+}
+
+namespace {
+constexpr int kThumbnailWidth = 90;
+}
+
+void PdfViewer::fill_thumbnails() {
+    if (thumbnails_filled_ || !document_) return;
+    thumbnails_filled_ = true;
+    ui->miniaturen->clear();
+    thumbnails_asked_.clear();
+    thumbnails_->setDocument(document_);
+    const QSizeF first = document_->pagePointSize(0);
+    const int height = first.width() > 0 ? qRound(kThumbnailWidth * first.height() / first.width())
+                                         : kThumbnailWidth * 3 / 2;
+    ui->miniaturen->setIconSize(QSize(kThumbnailWidth, height));
+    for (int page = 1; page <= document_->pageCount(); ++page)
+        ui->miniaturen->addItem(QString::number(page));
+    ui->miniaturen->setCurrentRow(current_page() - 1);
+    QTimer::singleShot(0, this, guarded([this] { want_thumbnails(); }));
+}
+
+// Only the pages in sight are rendered, on the renderer's thread.
+void PdfViewer::want_thumbnails() {
+    if (!thumbnails_filled_ || !document_ || !ui->miniaturen->isVisible()) return;
+    const QRect area = ui->miniaturen->viewport()->rect();
+    const QSize size = ui->miniaturen->iconSize() * devicePixelRatioF();
+    for (int row = 0; row < ui->miniaturen->count(); ++row) {
+        if (thumbnails_asked_.contains(row)) continue;
+        if (!ui->miniaturen->visualItemRect(ui->miniaturen->item(row)).intersects(area)) continue;
+        thumbnails_asked_.insert(row, true);
+        QPdfDocumentRenderOptions options;
+        options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+        thumbnails_->requestPage(row, size, options);
+    }
 }
 
 PdfPageView *PdfViewer::page_view() const {
@@ -148,6 +347,7 @@ int PdfViewer::page_count() const {
 
 void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int page) {
     auto loaded = std::make_unique<QPdfDocument>(this);
+    QByteArray password;
     const QFileInfo file(path);
     PdfProblem problem = PdfProblem::None;
     if (!file.exists())
@@ -157,7 +357,22 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     else if (file.size() == 0)
         problem = PdfProblem::NoPages;
     else {
-        const QPdfDocument::Error error = loaded->load(path);
+        QPdfDocument::Error error = loaded->load(path);
+        // A file that opens with the empty password opens at once; else its password is asked
+        // until it opens or the user gives up.
+        QString asked = tr("Het PDF-bestand \"%1\" is beveiligd met een wachtwoord. Wachtwoord:")
+                            .arg(QFileInfo(path).fileName());
+        password.clear();
+        while (error == QPdfDocument::Error::IncorrectPassword) {
+            const std::optional<QString> given = ask_password(asked);
+            if (!given) break;
+            loaded = std::make_unique<QPdfDocument>(this);
+            loaded->setPassword(*given);
+            error = loaded->load(path);
+            password = given->toUtf8();
+            asked = tr("Het wachtwoord klopt niet. Wachtwoord van \"%1\":")
+                        .arg(QFileInfo(path).fileName());
+        }
         problem = pdf_problem(error, loaded->status(), loaded->pageCount());
     }
     if (problem != PdfProblem::None) {
@@ -165,22 +380,47 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
         return;
     }
 
+    // Opened without a page (from its cover), an issue read before goes on where it was left.
+    if (page <= 0)
+        if (const ReadingPlace *place = place_of(reading_, issue_name)) page = place->page;
+    remember_shown_place();
+
     // The page first: its render is under way while the rest of the window follows. Closing the
     // document shown before would hold the render up; it is closed once the new page is shown.
+    // The view's page changes while it takes the new document belong to neither place.
+    opening_ = true;
     delete previous_;
     previous_ = document_;
     document_ = loaded.release();
-    ui->pdf_view->replace_document(document_);
+    ui->pdf_view->replace_document(document_, clamp_page(page, document_->pageCount()) - 1);
     path_ = path;
     issue_ = issue_name;
+    password_ = password;
     // Asked for before the page, so that it comes before the page's delivery.
     QMetaObject::invokeMethod(this, guarded([this] { fill_pending_index(); }),
                               Qt::QueuedConnection);
     go_to_page(page);
     ui->pdf_view->request_shown_page();
+    beyond_page_ = page > document_->pageCount() ? page : 0;
+    if (beyond_page_) {
+        ui->pagina_melding->setText(
+            tr("Pagina %1 staat niet in dit bestand van %2 pagina's; de laatste pagina wordt "
+               "getoond.")
+                .arg(page)
+                .arg(document_->pageCount()));
+        ui->pagina_melding->show();
+    } else {
+        ui->pagina_melding->hide();
+    }
 
     clear_search();
-    search_->setDocument(document_);
+    ui->zoek_tekst->clear();
+    // The small pictures follow when their tab is shown.
+    thumbnails_->setDocument(nullptr);
+    QCoreApplication::sendPostedEvents(thumbnails_, QEvent::MetaCall);
+    thumbnails_filled_ = false;
+    ui->miniaturen->clear();
+    if (ui->zijpaneel->currentWidget() == ui->tab_miniaturen) fill_thumbnails();
     // The index is read while the page renders in the view's own thread, so that the frame that
     // shows the page shows it too.
     ui->inhoud->clear();
@@ -189,7 +429,9 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     index_pending_ = true;
     index_read_ = false;
     index_timer_->start();
+    opening_ = false;
     page_changed(); // also when the page number is the one shown before
+    remember_shown_place();
 
     if (isMinimized())
         showNormal();
@@ -203,17 +445,74 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
 
 void PdfViewer::go_to_page(int page) {
     if (!document_) return;
+    // The note on a page past the end was about the open; the user now goes elsewhere.
+    if (beyond_page_) {
+        beyond_page_ = 0;
+        ui->pagina_melding->hide();
+    }
     const int target = clamp_page(page, document_->pageCount());
     QPdfPageNavigator *navigator = ui->pdf_view->pageNavigator();
-    if (target - 1 != navigator->currentPage())
-        navigator->jump(target - 1, QPointF(), ui->pdf_view->zoomFactor());
+    if (target - 1 != navigator->currentPage()) ui->pdf_view->show_page(target - 1);
 }
 
 void PdfViewer::page_changed() {
     const QString title = viewer_title(issue_, current_page(), page_count());
     setWindowTitle(title);
     ui->pagina_info->setText(title);
+    ui->pagina_nummer->setText(QString::number(current_page()));
+    ui->pagina_totaal->setText(tr("van %1").arg(page_count()));
     mark_entry(entry_for_page(ranges_, current_page()));
+    update_moves();
+    follow_place();
+    if (thumbnails_filled_ && ui->miniaturen->currentRow() != current_page() - 1) {
+        ui->miniaturen->setCurrentRow(current_page() - 1);
+        want_thumbnails();
+    }
+}
+
+void PdfViewer::follow_place() {
+    if (!opening_ && document_ && !reading_.places.isEmpty() &&
+        reading_.places.front().name == issue_)
+        remember_shown_place();
+}
+
+void PdfViewer::page_field_entered() {
+    bool number = false;
+    const int page = ui->pagina_nummer->text().toInt(&number);
+    if (number) go_to_page(page);
+    ui->pagina_nummer->setText(QString::number(current_page()));
+    ui->pdf_view->setFocus(Qt::OtherFocusReason);
+}
+
+void PdfViewer::go_to_article(bool forward) {
+    if (const int page = article_page(ranges_, current_page(), forward); page > 0) go_to_page(page);
+}
+
+int PdfViewer::neighbour_issue(bool forward) const {
+    const int at = archive_.issue_index(issue_);
+    if (at < 0) return -1;
+    // The list is newest first: the next issue is the one before it in the list.
+    const int step = forward ? -1 : 1;
+    for (int i = at + step; i >= 0 && i < archive_.cover_count(); i += step)
+        if (archive_.issues()[i].pdf_available &&
+            !pdf_file_in_folder(archive_.issue_name(i)).isEmpty())
+            return i;
+    return -1;
+}
+
+void PdfViewer::go_to_issue(bool forward) {
+    const int next = neighbour_issue(forward);
+    if (next < 0) return;
+    const QString name = archive_.issue_name(next);
+    open_pdf(archive_.pdf().pdf_folder + pdf_file_in_folder(name), name, 0);
+}
+
+void PdfViewer::update_moves() {
+    const int page = current_page();
+    ui->vorig_artikel->setEnabled(article_page(ranges_, page, false) > 0);
+    ui->volgend_artikel->setEnabled(article_page(ranges_, page, true) > 0);
+    ui->vorig_nummer->setEnabled(neighbour_issue(false) >= 0);
+    ui->volgend_nummer->setEnabled(neighbour_issue(true) >= 0);
 }
 
 void PdfViewer::fill_pending_index() {
@@ -222,9 +521,13 @@ void PdfViewer::fill_pending_index() {
     // An index that cannot be read is reported; the page stays shown.
     fill_index();
     mark_entry(entry_for_page(ranges_, current_page()));
+    update_moves();
+    follow_place(); // with the title of the article now known
 }
 
 void PdfViewer::page_shown() {
+    // The pages one under another are laid out once the page the user waits for is shown.
+    ui->pdf_view->settle();
     delete previous_;
     previous_ = nullptr;
     index_timer_->stop();
@@ -273,6 +576,99 @@ void PdfViewer::entry_clicked(int row) {
     mark_entry(entry_for_page(ranges_, current_page()));
 }
 
+void PdfViewer::set_continuous(bool continuous) {
+    ui->pdf_view->set_continuous(continuous);
+    layout_changed();
+}
+
+void PdfViewer::set_spreads(bool spreads) {
+    ui->pdf_view->set_spreads(spreads);
+    layout_changed();
+}
+
+void PdfViewer::layout_changed() {
+    const bool continuous = ui->pdf_view->continuous(), spreads = ui->pdf_view->spreads();
+    reading_.layout = continuous ? PageLayout::Continuous
+                      : spreads  ? PageLayout::Spreads
+                                 : PageLayout::Single;
+    ui->doorlopend->setChecked(continuous);
+    ui->naast_elkaar->setChecked(spreads);
+    for (QShortcut *shortcut : std::as_const(arrow_keys_))
+        shortcut->setEnabled(!continuous);
+}
+
+bool PdfViewer::continuous() const {
+    return ui->pdf_view->continuous();
+}
+
+bool PdfViewer::spreads() const {
+    return ui->pdf_view->spreads();
+}
+
+void PdfViewer::next_page() {
+    if (spreads())
+        go_to_page(spread_step(current_page(), page_count(), true));
+    else
+        go_to_page(current_page() + 1);
+}
+
+void PdfViewer::previous_page() {
+    if (spreads())
+        go_to_page(spread_step(current_page(), page_count(), false));
+    else
+        go_to_page(current_page() - 1);
+}
+
+void PdfViewer::print() {
+    if (!document_) return;
+    // The dialog offers the article being read; without one, the page shown.
+    int first = current_page(), last = current_page();
+    if (const int row = entry_for_page(ranges_, current_page()); row >= 0 && ranges_[row]) {
+        first = clamp_page(ranges_[row]->first, page_count());
+        last = clamp_page(qMax(ranges_[row]->first, ranges_[row]->last), page_count());
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(issue_);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(first, last);
+    if (!ask_print(printer, page_count(), this)) return;
+    switch (printer.printRange()) {
+    case QPrinter::AllPages:
+        first = 1;
+        last = page_count();
+        break;
+    case QPrinter::CurrentPage:
+        first = last = current_page();
+        break;
+    default:
+        if (printer.fromPage() > 0) {
+            first = clamp_page(printer.fromPage(), page_count());
+            last = clamp_page(qMax(printer.fromPage(), printer.toPage()), page_count());
+        }
+    }
+    const WaitCursor wait;
+    if (!print_pages(*document_, printer, first, last))
+        show_message(tr("Afdrukken kon niet beginnen."));
+}
+
+void PdfViewer::copy_selection() {
+    const QString text = ui->pdf_view->selected_text();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void PdfViewer::page_menu(int page, QPoint at) {
+    QMenu menu(this);
+    QAction *copy = menu.addAction(tr("Kopieer tekst"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!ui->pdf_view->selected_text().isEmpty());
+    connect(copy, &QAction::triggered, this, guarded([this] { copy_selection(); }));
+    QAction *reference = menu.addAction(tr("Kopieer verwijzing"));
+    connect(reference, &QAction::triggered, this, guarded([this, page] {
+                QGuiApplication::clipboard()->setText(page_reference(issue_, page + 1));
+            }));
+    menu.exec(at);
+}
+
 void PdfViewer::fit_width() {
     ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
 }
@@ -301,12 +697,72 @@ void PdfViewer::zoom_changed() {
 }
 
 void PdfViewer::clear_search() {
+    search_->stop();
+    search_stopped_ = false;
     searched_.clear();
     hits_.clear();
     hit_ = -1;
-    search_->setSearchString(QString());
     ui->pdf_view->set_hits({}, -1);
     ui->zoek_status->clear();
+}
+
+void PdfViewer::show_search_status() {
+    const QString count = search_status_text(int(hits_.size()), hit_);
+    if (search_->running())
+        ui->zoek_status->setText(hits_.isEmpty() ? tr("Zoeken…") : tr("Zoeken… %1").arg(count));
+    else if (search_stopped_)
+        ui->zoek_status->setText(hits_.isEmpty() ? tr("Zoeken gestopt")
+                                                 : tr("Zoeken gestopt: %1").arg(count));
+    else
+        ui->zoek_status->setText(count);
+}
+
+void PdfViewer::go_to_hit() {
+    ui->pdf_view->set_hits(hits_, hit_);
+    show_search_status();
+    if (hit_ < 0) return;
+    go_to_page(hits_[hit_].page + 1);
+    QRectF area;
+    for (const QRectF &rect : hits_[hit_].rects)
+        area = area.united(rect);
+    ui->pdf_view->ensure_visible(hits_[hit_].page, area);
+}
+
+void PdfViewer::hits_found(const QVector<PdfPageView::Hit> &hits) {
+    const int first_new = int(hits_.size());
+    hits_ += hits;
+    if (hit_ < 0 && search_jumps_ && search_forward_) {
+        // Forwards, the first hit at or after the page shown is the one wanted as soon as it
+        // comes; backwards only the whole file tells.
+        for (int i = first_new; i < hits_.size() && hit_ < 0; ++i)
+            if (hits_[i].page >= current_page() - 1) hit_ = i;
+        if (hit_ >= 0) {
+            go_to_hit();
+            return;
+        }
+    } else if (hit_ < 0 && !search_jumps_) {
+        for (int i = first_new; i < hits_.size() && hit_ < 0; ++i)
+            if (hits_[i].page == current_page() - 1) hit_ = i;
+        if (hit_ >= 0) {
+            ui->pdf_view->set_hits(hits_, hit_);
+            QRectF area;
+            for (const QRectF &rect : hits_[hit_].rects)
+                area = area.united(rect);
+            ui->pdf_view->ensure_visible(hits_[hit_].page, area);
+            show_search_status();
+            return;
+        }
+    }
+    ui->pdf_view->set_hits(hits_, hit_);
+    show_search_status();
+}
+
+void PdfViewer::search_finished() {
+    if (hit_ < 0 && search_jumps_) {
+        search_step(search_forward_);
+        return;
+    }
+    show_search_status();
 }
 
 void PdfViewer::search_step(bool forward) {
@@ -317,27 +773,20 @@ void PdfViewer::search_step(bool forward) {
         return;
     }
     if (text != searched_) {
-        const WaitCursor wait;
         clear_search();
         searched_ = text;
-        search_->setSearchString(text);
-        for (int page = 0; page < document_->pageCount(); ++page)
-            for (const QPdfLink &link : search_->resultsOnPage(page))
-                hits_.append({page, link.rectangles()});
+        search_jumps_ = true;
+        search_forward_ = forward;
+        search_->start(path_, password_, {text});
+        show_search_status();
+        return;
     }
     QVector<int> pages;
     pages.reserve(hits_.size());
     for (const PdfPageView::Hit &hit : hits_)
         pages << hit.page;
     hit_ = next_hit(pages, hit_, current_page() - 1, forward);
-    ui->zoek_status->setText(search_status_text(int(hits_.size()), hit_));
-    ui->pdf_view->set_hits(hits_, hit_);
-    if (hit_ < 0) return;
-    go_to_page(hits_[hit_].page + 1);
-    QRectF area;
-    for (const QRectF &rect : hits_[hit_].rects)
-        area = area.united(rect);
-    ui->pdf_view->ensure_visible(area);
+    go_to_hit();
 }
 
 void PdfViewer::show_search(const QStringList &words) {
@@ -349,35 +798,12 @@ void PdfViewer::show_search(const QStringList &words) {
             !text.isEmpty() && !shown.contains(text, Qt::CaseInsensitive))
             shown << text;
     if (shown.isEmpty()) return;
-    const WaitCursor wait;
     ui->zoek_tekst->setText(shown.join(u' '));
     // A step with the field as filled here goes on through these hits, not a search of the line.
     searched_ = ui->zoek_tekst->text().trimmed();
-    for (const QString &word : shown) {
-        search_->setSearchString(word);
-        for (int page = 0; page < document_->pageCount(); ++page)
-            for (const QPdfLink &link : search_->resultsOnPage(page))
-                hits_.append({page, link.rectangles()});
-    }
-    // In document order, as the steps take them.
-    const auto top_left = [](const PdfPageView::Hit &hit) {
-        return hit.rects.isEmpty() ? QPointF() : hit.rects.first().topLeft();
-    };
-    std::stable_sort(hits_.begin(), hits_.end(), [&](const auto &a, const auto &b) {
-        const QPointF pa = top_left(a), pb = top_left(b);
-        return std::tuple(a.page, pa.y(), pa.x()) < std::tuple(b.page, pb.y(), pb.x());
-    });
-    const int shown_page = current_page() - 1;
-    hit_ = -1;
-    for (int i = 0; i < hits_.size() && hit_ < 0; ++i)
-        if (hits_[i].page == shown_page) hit_ = i;
-    ui->zoek_status->setText(search_status_text(int(hits_.size()), hit_));
-    ui->pdf_view->set_hits(hits_, hit_);
-    if (hit_ < 0) return;
-    QRectF area;
-    for (const QRectF &rect : hits_[hit_].rects)
-        area = area.united(rect);
-    ui->pdf_view->ensure_visible(area);
+    search_jumps_ = false;
+    search_->start(path_, password_, shown);
+    show_search_status();
 }
 
 void PdfViewer::read_layout_file() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -10,9 +11,12 @@
 #include "viewer/pdf_page_view.h"
 #include "viewer/viewer_logic.h"
 
+class QCloseEvent;
 class QListWidget;
+class QMenu;
+class QShortcut;
 class QPdfDocument;
-class QPdfSearchModel;
+class QPdfPageRenderer;
 class QTimer;
 
 namespace Ui {
@@ -20,7 +24,8 @@ class pdf_viewer;
 }
 namespace zemlo {
 class Archive;
-}
+class PageSearch;
+} // namespace zemlo
 
 // The built-in PDF view: one window, reused for every document it is asked to show, with the
 // index of that magazine beside the page. It reads its layout file when it is made; its owner
@@ -36,12 +41,21 @@ class PdfViewer : public QWidget {
     // keeps what it showed before.
     void open_pdf(const QString &path, const QString &issue_name, int page);
     void write_layout_file();
+    // Where each issue was left and how its pages are laid out; written when the window closes,
+    // another file opens and the view goes.
+    void write_reading_file();
+    const zemlo::Reading &reading() const { return reading_; }
+    // The menu of what was read lately.
+    QMenu *recent_menu() const;
 
     int current_page() const; // 1-based; 0 without a document
     int page_count() const;
     QString document_path() const { return path_; }
     QString issue_name() const { return issue_; }
     QListWidget *index_list() const;
+    // The pages' small pictures beside the index, drawn once their tab is shown and as they
+    // scroll into sight.
+    QListWidget *thumbnail_list() const;
     PdfPageView *page_view() const;
     // The index entry marked as holding the page shown; -1: none.
     int marked_entry() const { return marked_; }
@@ -51,8 +65,25 @@ class PdfViewer : public QWidget {
 
     // 1-based, kept within the document.
     void go_to_page(int page);
-    void next_page() { go_to_page(current_page() + 1); }
-    void previous_page() { go_to_page(current_page() - 1); }
+    // A page on, or a spread on when two lie side by side.
+    void next_page();
+    void previous_page();
+
+    // The article after the page shown, the start of the one shown (or the one before), and the
+    // issue after or before this one in the Issue list with its PDF at hand.
+    void next_article() { go_to_article(true); }
+    void previous_article() { go_to_article(false); }
+    void next_issue() { go_to_issue(true); }
+    void previous_issue() { go_to_issue(false); }
+
+    // Pages one under another (scrolled through), one at a time, or two side by side.
+    void set_continuous(bool continuous);
+    bool continuous() const;
+    void set_spreads(bool spreads);
+    bool spreads() const;
+
+    // Prints the article being read, or what the print dialog is set to.
+    void print();
 
     void fit_width();
     void fit_page();
@@ -66,6 +97,9 @@ class PdfViewer : public QWidget {
     // every hit of each is marked, the page staying where it is; the first hit on it is current.
     // Volgende and Vorige then step through them all.
     void show_search(const QStringList &words);
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
 
   private:
     void read_layout_file();
@@ -81,14 +115,38 @@ class PdfViewer : public QWidget {
     void zoom_changed();
     void search_step(bool forward);
     void clear_search();
+    void hits_found(const QVector<PdfPageView::Hit> &hits);
+    void search_finished();
+    void show_search_status();
+    void go_to_hit();
+    void escape();
+    void release_documents();
+    void go_to_article(bool forward);
+    void go_to_issue(bool forward);
+    // The Issue list entry of the issue after (before) this one that has its PDF; -1: none.
+    int neighbour_issue(bool forward) const;
+    void update_moves();
+    void page_field_entered();
+    void read_reading_file();
+    void remember_shown_place();
+    void fill_recent_menu();
+    // Keeps the place of the issue shown as the page changes.
+    void follow_place();
+    void fill_thumbnails();
+    void want_thumbnails();
+    void copy_selection();
+    void layout_changed();
+    // The menu of a right click on a page (0-based).
+    void page_menu(int page, QPoint at);
 
     std::unique_ptr<Ui::pdf_viewer> ui;
     zemlo::Archive &archive_;
     QPdfDocument *document_ = nullptr;
     QPdfDocument *previous_ = nullptr; // shown before, closed once the new page is shown
-    QPdfSearchModel *search_ = nullptr;
+    zemlo::PageSearch *search_ = nullptr;
     QString path_;
     QString issue_;
+    QByteArray password_;                             // the search opens the file again
     QVector<std::optional<zemlo::PageRange>> ranges_; // of the index rows
     int marked_ = -1;
     bool index_pending_ = false;
@@ -98,4 +156,17 @@ class PdfViewer : public QWidget {
     QString searched_;              // the text the hits are of
     QVector<PdfPageView::Hit> hits_;
     int hit_ = -1;
+    // A search asked for with Volgende or Vorige goes to a hit once one is found; one made
+    // elsewhere leaves the page where it is.
+    bool search_jumps_ = false;
+    bool search_forward_ = true;
+    bool search_stopped_ = false;
+    QList<QShortcut *> arrow_keys_;
+    zemlo::Reading reading_;
+    QMenu *recent_ = nullptr;
+    bool opening_ = false;
+    QPdfPageRenderer *thumbnails_ = nullptr;
+    bool thumbnails_filled_ = false;
+    QHash<int, bool> thumbnails_asked_;
+    int beyond_page_ = 0; // the page asked for past the end, while the note says so
 };

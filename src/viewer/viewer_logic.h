@@ -1,10 +1,13 @@
 #pragma once
+#include <QList>
 #include <QPdfDocument>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 #include "db/index_entry.h"
 
@@ -21,6 +24,20 @@ QString entry_item_text(const QString &range, const QString &title);
 // 0 or less opens the first page, beyond the last opens the last; 1-based.
 int clamp_page(int page, int page_count);
 
+// The first page of the next article after the page shown (forward), or of the article starting
+// last before it (backward): the start of the one being read when it began earlier. 0: none.
+int article_page(const QVector<std::optional<PageRange>> &ranges, int page, bool forward);
+
+// Two pages side by side as a magazine lies open: the cover alone, then 2|3, 4|5, ... The first
+// and last page (0-based) of the spread holding a page (0-based) of a document of `count` pages.
+std::pair<int, int> spread_of(int page, int count);
+// The first page (1-based) of the spread after (before) the one holding a page; kept within the
+// document.
+int spread_step(int page, int count, bool forward);
+
+// "Zemlo 118, p. 47": a page for other documents, as the program's other references write it.
+QString page_reference(const QString &name, int page);
+
 // "Zemlo 120 - pagina 56 van 60".
 QString viewer_title(const QString &name, int page, int page_count);
 
@@ -32,6 +49,14 @@ QString search_status_text(int hit_count, int current);
 // steps to the next (previous) hit; otherwise it goes to the first hit at or after the page shown
 // (backwards: the last at or before it). Steps wrap around the ends; -1 when there are no hits.
 int next_hit(const QVector<int> &hit_pages, int current, int shown_page, bool forward);
+
+// A search hit: its page (0-based) and where its text lies, in points from the page's top left.
+struct PageHit {
+    int page = 0;
+    QList<QRectF> rects;
+};
+// By page, then top to bottom, then left to right; hits on one line keep their order.
+void sort_in_reading_order(QVector<PageHit> &hits);
 
 // A zoom step from the factor shown, kept within what the view can render.
 inline constexpr double kZoomStep = 1.25;
@@ -58,5 +83,32 @@ QStringList viewer_layout_lines(const ViewerLayout &layout);
 // SettingsError for a missing line, a line that is no number, or a size, zoom mode or zoom out of
 // range; nothing of a damaged file is used.
 ViewerLayout read_viewer_layout(const QStringList &lines);
+
+// Reading on: where each issue was left (most recent first, which is also the list of what was
+// read lately) and how the pages are laid out. A file of its own beside the layout file: the page
+// layout on line 1, then a line a place: page, a tab, the name, a tab, the file's path, a tab,
+// the title of the article at that page.
+inline const QString kReadingEnding = QStringLiteral("_win_viewer_pages.def");
+enum class PageLayout { Single = 0, Continuous = 1, Spreads = 2 };
+struct ReadingPlace {
+    QString name, path, title;
+    int page = 1;
+    bool operator==(const ReadingPlace &) const = default;
+};
+struct Reading {
+    PageLayout layout = PageLayout::Continuous;
+    QVector<ReadingPlace> places;
+    bool operator==(const Reading &) const = default;
+};
+inline constexpr int kPlacesKept = 50;
+// The place goes first, replacing the one of that name; the oldest beyond kPlacesKept go.
+void remember_place(Reading &reading, const ReadingPlace &place);
+// The place of an issue by name; nullptr when it was never read.
+const ReadingPlace *place_of(const Reading &reading, const QString &name);
+QStringList reading_lines(const Reading &reading);
+// SettingsError for a layout out of range or a place whose page is no number above 0.
+Reading read_reading(const QStringList &lines);
+// "Zemlo 120, p. 47 – Portfolio", the title cut as the index's lines are.
+QString place_text(const ReadingPlace &place);
 
 } // namespace zemlo
