@@ -66,6 +66,21 @@ int differing_pixels(const QImage &a, const QImage &b) {
     return count;
 }
 
+// Waits until the X server has handled every request sent so far, the frame's image among them.
+bool server_round_trip() {
+#ifdef ZEMLO_BENCH_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
+                                       ? x11->connection()
+                                       : nullptr;
+    if (connection) {
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return true;
+    }
+#endif
+    return false;
+}
+
 // Notes the end of the window's frames: the first that drew the page, and the first that drew
 // the page and the index beside it (each paint of the window, and its flush, ends within the
 // update request or the expose that caused it).
@@ -77,9 +92,11 @@ class FrameEnd : public QObject {
     bool page_drawn = false;
     bool index_drawn = false;
     double page_at = -1, both_at = -1; // ms on the timer
+    double both_on_server = -1;        // after a round trip to the X server, where there is one
+    bool on_server = false;
     void reset() {
         page_drawn = index_drawn = false;
-        page_at = both_at = -1;
+        page_at = both_at = both_on_server = -1;
     }
 
   protected:
@@ -96,7 +113,13 @@ class FrameEnd : public QObject {
         inside_ = false;
         const double now = timer_.nsecsElapsed() / 1e6;
         if (page_drawn && page_at < 0) page_at = now;
-        if (page_drawn && index_drawn && both_at < 0) both_at = now;
+        if (page_drawn && index_drawn && both_at < 0) {
+            both_at = now;
+            // The user's wait ends when the server holds this frame, whatever the program does
+            // after it (the pages around are laid out once the page is shown).
+            on_server = server_round_trip();
+            both_on_server = timer_.nsecsElapsed() / 1e6;
+        }
         return true;
     }
 
@@ -104,21 +127,6 @@ class FrameEnd : public QObject {
     const QElapsedTimer &timer_;
     bool inside_ = false;
 };
-
-// Waits until the X server has handled every request sent so far, the frame's image among them.
-bool server_round_trip() {
-#ifdef ZEMLO_BENCH_XCB
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
-                                       ? x11->connection()
-                                       : nullptr;
-    if (connection) {
-        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        return true;
-    }
-#endif
-    return false;
-}
 
 } // namespace
 
@@ -188,8 +196,8 @@ int main(int argc, char *argv[]) {
         timer.start();
         viewer.open_pdf(paths[i % 2], names[i % 2], kPage);
         wait_for([&] { return frame.both_at >= 0; });
-        x_server = server_round_trip();
-        both_time = timer.nsecsElapsed() / 1e6;
+        x_server = frame.on_server;
+        both_time = frame.both_on_server;
         screen_time = frame.page_at;
         stuck = stuck || rendered_at < 0;
         return rendered_at;

@@ -521,6 +521,8 @@ void PdfViewer::fill_pending_index() {
     // An index that cannot be read is reported; the page stays shown.
     fill_index();
     mark_entry(entry_for_page(ranges_, current_page()));
+    // Drawn now, while the page renders beside it, so that the page does not come alone.
+    if (ui->inhoud->isVisible()) ui->inhoud->viewport()->repaint();
     update_moves();
     follow_place(); // with the title of the article now known
 }
