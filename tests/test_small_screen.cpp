@@ -137,6 +137,14 @@ TEST_F(MainWindowTest, EveryWindowOpensWhollyOnTheScreenWithEveryControlWithinRe
                 << ui.pagina->tabText(i).toStdString();
         }
     }
+    // The view's first opening, from the main window, stands over the main window's middle.
+    if (available.contains(QRect(0, 0, 1600, 1000))) {
+        PdfViewer placed(archive(), &w);
+        placed.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE((placed.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(),
+                  8);
+    }
     check(w.filter_window(), "filter");
     check(w.overview(), "overview");
     check(&viewer, "view");

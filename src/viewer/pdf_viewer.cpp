@@ -811,8 +811,11 @@ void PdfViewer::show_search(const QStringList &words) {
 void PdfViewer::read_layout_file() {
     const QString path = archive_.settings_file(kViewerLayoutEnding);
     if (!QFileInfo::exists(path)) {
-        // The designed place and size, on a screen that may be smaller than the design.
-        restore_geometry(this, QRect(pos(), size()));
+        // The designed size, over the middle of the window it is opened from, on a screen that
+        // may be smaller than the design.
+        QRect place(pos(), size());
+        if (parentWidget()) place.moveCenter(parentWidget()->window()->frameGeometry().center());
+        restore_geometry(this, place);
         return;
     }
     ViewerLayout layout;
