@@ -19,8 +19,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <sqlite3.h>
@@ -29,6 +27,7 @@
 #include "archive/paths.h"
 #include "bench_demo.h"
 #include "bench_support.h"
+#include "bench_text_index.h"
 #include "db/word_forms.h"
 #include "demo_data.h"
 #include "fulltext/text_index.h"
@@ -39,7 +38,10 @@
 #include "search/entry_index.h"
 
 using namespace zemlo;
+using bench::database_of;
 using bench::median;
+using bench::paths_of;
+using bench::peak_rss_mb;
 using bench::seconds;
 
 namespace {
@@ -53,16 +55,6 @@ constexpr int kBuildRuns = 5;
 // The rows a first screen of the list shows.
 constexpr int kScreenRows = 20;
 
-const char *const kProgram = "zemlo_index";
-
-QString database_of(const QString &root) {
-    return root + QStringLiteral("/zemlo_db/zemlo_db.db");
-}
-
-ProgramPaths paths_of(const QString &root) {
-    return derive_paths(root + u'/' + QLatin1String(kProgram));
-}
-
 void remove_file(const QString &path) {
     for (const char *ending : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(ending));
@@ -71,52 +63,24 @@ void remove_file(const QString &path) {
 // Builds the text index with the program's builder and the articles' index as the program does,
 // in a child process whose memory stays out of this one's.
 bool build_indexes_apart(const QString &root) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int argc = 1;
-        char name[] = "zemlo_bench_index";
-        char *argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        Archive archive(paths_of(root), database_of(root));
-        const QString pdfs = root + QStringLiteral("/pdf/");
-        archive.settings().set_folder(pdfs, pdfs);
-        archive.init_coverlist();
-        TextSearch text(archive, TextSearch::helper_beside_program());
-        bool done = false, ok = true;
-        QObject::connect(&text, &TextSearch::buildEnded,
-                         [&](bool cancelled, const QVector<fulltext::FailedFile> &failed) {
-                             done = true;
-                             ok = !cancelled && failed.isEmpty();
-                         });
-        QObject::connect(&text, &TextSearch::buildFailed, [&](const QString &message) {
-            std::fprintf(stderr, "error: %s\n", qPrintable(message));
-            done = true;
-            ok = false;
+    return bench::build_text_index_apart(
+        root, [&](Archive &archive, TextSearch &text, double text_seconds) {
+            QElapsedTimer timer;
+            timer.start();
+            ArchiveSearch search(archive, text);
+            bool ok = true;
+            try {
+                search.prepare_now();
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "error: %s\n", error.what());
+                ok = false;
+            }
+            std::printf("indexes: text of %d PDFs in %.1f s, %d entries in %.1f s\n",
+                        int(fulltext::pdf_files_in(root + QStringLiteral("/pdf/")).size()),
+                        text_seconds, ok ? EntryIndex(search.entry_index_path()).entry_count() : 0,
+                        timer.elapsed() / 1e3);
+            return ok;
         });
-        QElapsedTimer timer;
-        timer.start();
-        text.make_index();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double text_seconds = timer.elapsed() / 1e3;
-        timer.start();
-        ArchiveSearch search(archive, text);
-        try {
-            search.prepare_now();
-        } catch (const std::exception &error) {
-            std::fprintf(stderr, "error: %s\n", error.what());
-            ok = false;
-        }
-        std::printf("indexes: text of %d PDFs in %.1f s, %d entries in %.1f s\n",
-                    int(fulltext::pdf_files_in(pdfs).size()), text_seconds,
-                    ok ? EntryIndex(search.entry_index_path()).entry_count() : 0,
-                    timer.elapsed() / 1e3);
-        std::fflush(stdout);
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 sqlite3 *open_bare(const QString &path, int flags) {
@@ -270,16 +234,6 @@ qint64 bare_build(const QString &path, const QString &database) {
     sqlite3_close(db);
     sqlite3_close(archive);
     return rows;
-}
-
-// The process's peak resident memory, from the kernel's own count.
-double peak_rss_mb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
 }
 
 } // namespace

@@ -26,13 +26,12 @@
 #include <vector>
 
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "archive/archive.h"
 #include "archive/paths.h"
 #include "bench_demo.h"
 #include "bench_support.h"
+#include "bench_text_index.h"
 #include "db/word_forms.h"
 #include "demo_data.h"
 #include "fulltext/fulltext_page.h"
@@ -43,23 +42,15 @@
 #include "platform/error_report.h"
 
 using namespace zemlo;
+using bench::database_of;
 using bench::median;
+using bench::paths_of;
 
 namespace {
 
 constexpr int kIssues = 1000;
 constexpr int kRuns = 9;
 constexpr int kListed = 500; // as the page lists them
-
-const char *const kProgram = "zemlo_index";
-
-QString database_of(const QString &root) {
-    return root + QStringLiteral("/zemlo_db/zemlo_db.db");
-}
-
-ProgramPaths paths_of(const QString &root) {
-    return derive_paths(root + u'/' + QLatin1String(kProgram));
-}
 
 double cpu_now() {
     timespec t{};
@@ -71,40 +62,6 @@ template <class Work> double cpu_of(Work &&work) {
     const double start = cpu_now();
     work();
     return cpu_now() - start;
-}
-
-// The text index made by the program's own search, in a child whose memory stays out of this one.
-bool build_index_apart(const QString &root) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int argc = 1;
-        char name[] = "zemlo_bench_index";
-        char *argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        Archive archive(paths_of(root), database_of(root));
-        const QString pdfs = root + QStringLiteral("/pdf/");
-        archive.settings().set_folder(pdfs, pdfs);
-        archive.init_coverlist();
-        TextSearch text(archive, TextSearch::helper_beside_program());
-        bool done = false, ok = true;
-        QObject::connect(&text, &TextSearch::buildEnded,
-                         [&](bool cancelled, const QVector<fulltext::FailedFile> &failed) {
-                             done = true;
-                             ok = !cancelled && failed.isEmpty();
-                         });
-        QObject::connect(&text, &TextSearch::buildFailed, [&](const QString &message) {
-            std::fprintf(stderr, "error: %s\n", qPrintable(message));
-            done = true;
-            ok = false;
-        });
-        text.make_index();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Ends when the window's paint that drew the hit list, its flush included, has ended.
@@ -260,7 +217,7 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "the demo could not be written\n");
         return 1;
     }
-    if (!build_index_apart(root)) {
+    if (!bench::build_text_index_apart(root)) {
         std::fprintf(stderr, "the text index could not be built\n");
         return 1;
     }

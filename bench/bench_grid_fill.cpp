@@ -28,6 +28,7 @@
 
 using namespace zemlo;
 using bench::median;
+using bench::peak_rss_mb;
 using bench::seconds;
 
 namespace {
@@ -62,15 +63,6 @@ double in_child(const std::function<double()> &work) {
     int status = 0;
     waitpid(pid, &status, 0);
     return value;
-}
-
-double peak_rss_mb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
 }
 
 struct Texts {

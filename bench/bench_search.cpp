@@ -17,6 +17,7 @@
 #include "app/zemlo_index_01.h"
 #include "archive/paths.h"
 #include "bench_demo.h"
+#include "bench_folded.h"
 #include "bench_support.h"
 #include "db/sql_lines.h"
 #include "demo_data.h"
@@ -26,47 +27,15 @@
 #include "platform/error_report.h"
 
 using namespace zemlo;
+using bench::bare_scan;
+using bench::fold_fields;
+using bench::Folded;
 using bench::median;
 using bench::seconds;
 
 namespace {
 
 constexpr int kRuns = 7;
-
-// The texts a search looks through, per entry its five fields, folded once.
-struct Folded {
-    std::vector<QString> fields; // five per row
-    int rows = 0;
-};
-
-Folded fold_fields(const IndexGridContents &all) {
-    Folded folded;
-    for (int row = 2; row < all.rows; ++row) {
-        for (int col = 3; col <= 7; ++col)
-            folded.fields.push_back(fold_for_search(all.wrapSource(col, row)));
-        ++folded.rows;
-    }
-    return folded;
-}
-
-// The bare scan: every term in some field of the row.
-int bare_scan(const Folded &folded, const SearchQuery &query) {
-    int found = 0;
-    for (int row = 0; row < folded.rows; ++row) {
-        bool all = true;
-        for (const SearchTerm &term : query.terms) {
-            bool in_row = false;
-            for (int f = 0; f < 5 && !in_row; ++f)
-                in_row = folded.fields[size_t(row) * 5 + f].contains(term.folded);
-            if (!in_row) {
-                all = false;
-                break;
-            }
-        }
-        found += all;
-    }
-    return found;
-}
 
 } // namespace
 

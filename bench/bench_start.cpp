@@ -24,20 +24,12 @@
 
 using namespace zemlo;
 using bench::median;
+using bench::peak_rss_mb;
 using bench::seconds;
 
 namespace {
 
 constexpr int kRuns = 7;
-
-double peak_rss_mb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
 // The start as the user waits for it: the window made, shown and its covers painted.
 std::unique_ptr<Tzemlo_index_input> start(const QString &folder, int *in_sight = nullptr) {

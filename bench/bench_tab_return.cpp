@@ -19,6 +19,7 @@
 #include "app/zemlo_index_01.h"
 #include "archive/paths.h"
 #include "bench_demo.h"
+#include "bench_folded.h"
 #include "bench_support.h"
 #include "db/sql_lines.h"
 #include "grids/index_grid.h"
@@ -27,63 +28,17 @@
 #include "platform/error_report.h"
 
 using namespace zemlo;
+using bench::bare_scan;
+using bench::fold_fields;
+using bench::Folded;
 using bench::median;
+using bench::reset_peak;
 using bench::seconds;
+using bench::status_mb;
 
 namespace {
 
 constexpr int kRuns = 5;
-
-double status_mb(const char *key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Lets the peak memory start again from what is in use now.
-void reset_peak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
-
-// The texts a search looks through, per entry its five fields, folded once.
-struct Folded {
-    std::vector<QString> fields; // five per row
-    int rows = 0;
-};
-
-Folded fold_fields(const IndexGridContents &all) {
-    Folded folded;
-    folded.fields.reserve(size_t(qMax(0, all.rows - 2)) * 5);
-    for (int row = 2; row < all.rows; ++row) {
-        for (int col = 3; col <= 7; ++col)
-            folded.fields.push_back(fold_for_search(all.wrapSource(col, row)));
-        ++folded.rows;
-    }
-    return folded;
-}
-
-// The bare scan: every term in some field of the row.
-int bare_scan(const Folded &folded, const SearchQuery &query) {
-    int found = 0;
-    for (int row = 0; row < folded.rows; ++row) {
-        bool all = true;
-        for (const SearchTerm &term : query.terms) {
-            bool in_row = false;
-            for (int f = 0; f < 5 && !in_row; ++f)
-                in_row = folded.fields[size_t(row) * 5 + f].contains(term.folded);
-            if (!in_row) {
-                all = false;
-                break;
-            }
-        }
-        found += all;
-    }
-    return found;
-}
 
 } // namespace
 

@@ -326,8 +326,7 @@ void IndexGrid::changeContentsOnly() {
     selectionModel()->clear(); // as a reset clears it
 }
 
-void IndexGrid::setContents(const IndexGridContents &c) {
-    UpdateLock lock(this);
+void IndexGrid::shareRowsOf(const IndexGridContents &c) {
     if (sameRowsAs(c))
         changeContentsOnly();
     else
@@ -337,8 +336,13 @@ void IndexGrid::setContents(const IndexGridContents &c) {
     model_.cells_ = c.cells;
     model_.lines_ = c.lines;
     model_.heights_ = c.heights;
-    model_.spans_ = c.spans;
     model_.originals_ = c.originals;
+}
+
+void IndexGrid::setContents(const IndexGridContents &c) {
+    UpdateLock lock(this);
+    shareRowsOf(c);
+    model_.spans_ = c.spans;
     rowIssue = c.rowIssue;
     Tag = c.tag;
 }
@@ -350,17 +354,8 @@ void IndexGrid::setRowsOf(const IndexGridContents &c, const QVector<int> &rows) 
         every_row = rows[i] == i + 2;
     if (every_row) {
         // All rows in their order: the texts are shared, not copied.
-        if (sameRowsAs(c))
-            changeContentsOnly();
-        else
-            beginStructureChange();
-        model_.col_count_ = c.cols;
-        model_.row_count_ = c.rows;
-        model_.cells_ = c.cells;
-        model_.lines_ = c.lines;
-        model_.heights_ = c.heights;
+        shareRowsOf(c);
         model_.spans_.clear();
-        model_.originals_ = c.originals;
         rowIssue = QVector<int>(c.rows, -1);
         Tag = c.tag == 0 ? 10 : c.tag;
         return;

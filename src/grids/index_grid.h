@@ -223,6 +223,8 @@ class IndexGrid : public QTableView {
     // The grid's rows are those of `c`, with the same heights: only texts and spans may differ.
     bool sameRowsAs(const IndexGridContents &c) const;
     void changeContentsOnly();
+    // The rows of `c` (counts, texts, lines, heights, originals), shared rather than copied.
+    void shareRowsOf(const IndexGridContents &c);
     void columnResized(int col, int old_width, int new_width);
     void beginStructureChange();
     void applyToView();

@@ -168,33 +168,35 @@ void restore_geometry(QWidget *window, const QRect &wanted) {
     keeper->keep();
 }
 
+static bool is_plain_container(const QWidget *w) {
+    // A view, a tab widget or a splitter places its parts itself.
+    const QMetaObject *kind = w->metaObject();
+    return (kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject ||
+            kind == &QGroupBox::staticMetaObject) &&
+           !w->layout();
+}
+
+// The size that reaches the far edges of a container's shown children, with the margin they
+// keep from its left and (up to 8 pixels) its top; empty without children.
+static QSize children_reach(const QWidget *container) {
+    QRect extent;
+    for (const QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->isHidden()) extent = extent.united(child->geometry());
+    if (!extent.isValid()) return {};
+    return QSize(extent.right() + 1 + qMax(0, extent.left()),
+                 extent.bottom() + 1 + qMax(0, qMin(extent.top(), 8)));
+}
+
 // A container whose children are placed by hand holds them all: its least size reaches their far
 // edges, so a page that scrolls scrolls to every one of them.
 static void hold_placed_children(QWidget *root) {
     QList<QWidget *> widgets{root};
     widgets += root->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        // Only plain containers: a view, a tab widget or a splitter places its parts itself.
-        const QMetaObject *kind = w->metaObject();
-        const bool plain = kind == &QWidget::staticMetaObject ||
-                           kind == &QFrame::staticMetaObject ||
-                           kind == &QGroupBox::staticMetaObject;
-        if (!plain || w->layout() || w->isWindow()) continue;
-        QRect extent;
-        for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow() && !child->isHidden()) extent = extent.united(child->geometry());
-        if (!extent.isValid()) continue;
-        const QSize reach(extent.right() + 1 + qMax(0, extent.left()),
-                          extent.bottom() + 1 + qMax(0, qMin(extent.top(), 8)));
-        w->setMinimumSize(w->minimumSize().expandedTo(reach));
+        if (!is_plain_container(w) || w->isWindow()) continue;
+        const QSize reach = children_reach(w);
+        if (reach.isValid()) w->setMinimumSize(w->minimumSize().expandedTo(reach));
     }
-}
-
-static bool is_plain_container(const QWidget *w) {
-    const QMetaObject *kind = w->metaObject();
-    return (kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject ||
-            kind == &QGroupBox::staticMetaObject) &&
-           !w->layout();
 }
 
 // What a placed text control needs to show its text whole in the font it has.
@@ -244,14 +246,8 @@ void fit_placed_texts(QWidget *root) {
         // A placed container holds what it holds, with its own margin kept.
         if (container->parentWidget() && is_plain_container(container->parentWidget()) &&
             !container->isWindow()) {
-            QRect extent;
-            for (QWidget *child : children)
-                if (!child->isWindow() && !child->isHidden())
-                    extent = extent.united(child->geometry());
-            if (extent.isValid())
-                grow_placed(container, container->size().expandedTo(QSize(
-                                           extent.right() + 1 + qMax(0, extent.left()),
-                                           extent.bottom() + 1 + qMin(8, qMax(0, extent.top())))));
+            if (const QSize reach = children_reach(container); reach.isValid())
+                grow_placed(container, container->size().expandedTo(reach));
         }
     }
 }
