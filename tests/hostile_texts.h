@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,17 +90,27 @@ struct Box {
     Qt::TextFormat format = Qt::AutoText;
 };
 
-// Runs `action` with the message, question and error sinks taken away (set them again after it),
-// reads the first message box it shows and answers it with its default button (the error
-// report's "Doorgaan").
+// Runs `action` with the message, question, password and error sinks taken away (set them again
+// after it), reads the first message box it shows and answers it with its default button (the
+// error report's "Doorgaan"), or the first question for a text, which it cancels.
 inline Box next_box(const std::function<void()> &action) {
     zemlo::set_message_sink({});
     zemlo::set_choice_answer({});
     zemlo::set_error_sink({});
+    zemlo::set_password_answer({});
     Box box;
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, [&] {
+        // A question for a text (the password) shows its words in its one label.
+        if (auto *asked = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            asked && asked->isVisible()) {
+            look.stop();
+            if (auto *label = asked->findChild<QLabel *>())
+                box = {true, label->text(), label->textFormat()};
+            asked->reject();
+            return;
+        }
         auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!message || !message->isVisible()) return;
         look.stop();

@@ -95,6 +95,7 @@ TEST(PlainMessages, OutsideTextIsShownAsWritten) {
                  ask_choice(t.text + "\nKies een map.", {"Kies", "Doorgaan"});
              }},
             {"error report", [&] { report_error("Niet gevonden: " + t.text); }},
+            {"password", [&] { ask_password("Wachtwoord van \"" + t.text + "\":"); }},
         };
         for (const auto &way : ways) {
             SCOPED_TRACE(way.how);

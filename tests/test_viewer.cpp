@@ -1600,6 +1600,20 @@ TEST_F(ViewerTest, AClosedViewKeepsNoDocument) {
     expect_picture_of_page(5, "opened again");
 }
 
+// The list of what was read shows names as written: an ampersand is no shortcut mark.
+TEST_F(ViewerTest, TheRecentListShowsNamesAsWritten) {
+    const QString other = dir.filePath("Foto en film.pdf");
+    write_pdf(other, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 120, {60, 200}, QStringLiteral("A%1").arg(page));
+    });
+    make();
+    open(other, "Foto & Film", 2);
+    QMenu *menu = viewer->recent_menu();
+    emit menu->aboutToShow();
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->iconText(), "Foto & Film, p. 2");
+}
+
 // Reading on: an issue opened without a page (from its cover) goes on where it was left, also
 // after a restart, in the page layout chosen last; an article still opens at its page; the list
 // of what was read lately reopens it.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,12 +108,15 @@ int ask_choice(const QString &text, const QStringList &answers) {
 
 std::optional<QString> ask_password(const QString &text) {
     if (password_answer()) return password_answer()(text);
-    bool given = false;
-    const QString password =
-        QInputDialog::getText(QApplication::activeWindow(), message_title(), shown_part(text),
-                              QLineEdit::Password, QString(), &given);
-    if (!given) return std::nullopt;
-    return password;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(message_title());
+    dialog.setLabelText(shown_part(text));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // The question names a file, which is shown as written, never read as rich text.
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 } // namespace zemlo

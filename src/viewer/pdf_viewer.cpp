@@ -251,7 +251,8 @@ void PdfViewer::fill_recent_menu() {
     recent_->clear();
     constexpr int kShown = 12;
     for (const ReadingPlace &place : reading_.places.mid(0, kShown)) {
-        QAction *action = recent_->addAction(place_text(place));
+        // Names and titles as written: a single ampersand would mark a shortcut.
+        QAction *action = recent_->addAction(place_text(place).replace(u'&', QStringLiteral("&&")));
         connect(action, &QAction::triggered, this,
                 guarded([this, place] { open_pdf(place.path, place.name, place.page); }));
     }
