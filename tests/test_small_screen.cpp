@@ -142,8 +142,13 @@ TEST_F(MainWindowTest, EveryWindowOpensWhollyOnTheScreenWithEveryControlWithinRe
         PdfViewer placed(archive(), &w);
         placed.show();
         QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&placed));
+        QTest::qWait(300);
+        // Frames differ between window managers and themes; the window's frame, title bar and
+        // all, is what stands in the middle.
         EXPECT_LE((placed.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(),
-                  8);
+                  2)
+            << (placed.frameGeometry().top() - placed.geometry().top());
     }
     check(w.filter_window(), "filter");
     check(w.overview(), "overview");

@@ -168,6 +168,12 @@ void restore_geometry(QWidget *window, const QRect &wanted) {
     keeper->keep();
 }
 
+QRect centred_over(const QWidget *window, const QSize &size, const QWidget *over) {
+    QRect outer(QPoint(0, 0), size.grownBy(expected_frame(window)));
+    outer.moveCenter(over->frameGeometry().center());
+    return QRect(outer.topLeft(), size);
+}
+
 static bool is_plain_container(const QWidget *w) {
     // A view, a tab widget or a splitter places its parts itself.
     const QMetaObject *kind = w->metaObject();

@@ -27,6 +27,9 @@ QRect layout_rect(qint64 left, qint64 top, qint64 width, qint64 height);
 // Puts a window where a layout file says (`wanted`: the frame's top left, the inside's size),
 // fitted with its frame to the screen it is shown on, then and once it is shown.
 void restore_geometry(QWidget *window, const QRect &wanted);
+// What restore_geometry takes to stand a window of inside size `size` with its frame, title bar
+// and all, over the middle of the frame of `over`.
+QRect centred_over(const QWidget *window, const QSize &size, const QWidget *over);
 // Controls placed by hand (no layout) grow to show their texts whole in the font they have (a
 // system font larger than the design's), moving their neighbours to the right and below along.
 // A control with the property "zemlo_elided" set shortens its own text instead.

@@ -814,9 +814,8 @@ void PdfViewer::read_layout_file() {
     if (!QFileInfo::exists(path)) {
         // The designed size, over the middle of the window it is opened from, on a screen that
         // may be smaller than the design.
-        QRect place(pos(), size());
-        if (parentWidget()) place.moveCenter(parentWidget()->window()->frameGeometry().center());
-        restore_geometry(this, place);
+        restore_geometry(this, parentWidget() ? centred_over(this, size(), parentWidget()->window())
+                                              : QRect(pos(), size()));
         return;
     }
     ViewerLayout layout;
