@@ -1,10 +1,12 @@
 // The text reader's answers and the typed search: arbitrary bytes fed to the answer decoder, in
 // pieces, are accepted as whole answers that encode back to the same bytes or rejected for good,
-// never read past; the same bytes typed as a search give an FTS5 query that an FTS5 table
-// accepts (no SQL error), or a message and no query; and a page's text cleaned holds no control
-// characters and stays as it is when cleaned again.
+// never read past; the same bytes as an answer of form fields give fields on their pages, within
+// the pictures' budget, or nothing; the same bytes typed as a search give an FTS5 query that an
+// FTS5 table accepts (no SQL error), or a message and no query; and a page's text cleaned holds no
+// control characters and stays as it is when cleaned again.
 #include <sqlite3.h>
 
+#include "fulltext/form_fields.h"
 #include "fulltext/page_text.h"
 #include "fulltext/text_index.h"
 #include "fuzz_input.h"
@@ -58,6 +60,23 @@ void check_answers(const uint8_t *data, size_t size) {
     if (size >= 4) decode_answer_body(bytes.constData() + 4, bytes.size() - 4);
 }
 
+void check_fields(const uint8_t *data, size_t size) {
+    const std::optional<QVector<FieldPicture>> fields =
+        decode_fields_body(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (!fields) return;
+    qint64 pixels = 0;
+    for (const FieldPicture &field : *fields) {
+        FUZZ_CHECK(!field.picture.isNull() && !field.place.isEmpty());
+        FUZZ_CHECK(field.place.left() >= 0 && field.place.top() >= 0 &&
+                   field.place.right() <= 1 + 1e-9 && field.place.bottom() <= 1 + 1e-9);
+        pixels += qint64(field.picture.width()) * field.picture.height();
+    }
+    FUZZ_CHECK(pixels <= kFieldPixels);
+    const QByteArray again = encode_fields(*fields);
+    const auto decoded = decode_fields_body(again.constData() + 4, again.size() - 4);
+    FUZZ_CHECK(decoded && decoded->size() == fields->size());
+}
+
 void check_query(const QString &typed) {
     const FtsQuery query = fts_query(typed);
     FUZZ_CHECK(query.expression.isEmpty() != query.problem.isEmpty());
@@ -89,6 +108,7 @@ void check_cleaning(const QString &raw) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check_answers(data, size);
+    check_fields(data, size);
     const QString typed = fuzz_parts(data, size, 1)[0];
     check_query(typed);
     // UTF-8 cannot carry half a pair or PDFium's U+FFFE mark: bytes 3 and 4 stand for them.

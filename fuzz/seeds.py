@@ -24,6 +24,14 @@ def answer_pages(pages):
     return struct.pack("<I", len(body)) + body
 
 
+def answer_fields(fields):
+    """The body of a form fields answer: a count, then page, place in millionths and a PNG."""
+    body = struct.pack("<I", len(fields))
+    for page, place, picture in fields:
+        body += struct.pack("<IIIIII", page, *place, len(picture)) + picture
+    return body
+
+
 def answer_problem(code):
     return struct.pack("<I", 2) + bytes([2, code])
 
@@ -187,6 +195,7 @@ SEEDS = {
         struct.pack("<I", 9) + b"\x01" + struct.pack("<II", 1000, 0),
         "licht -\"de zee\" foto* NEAR(a b) text:x ^a (a OR b) O\"Hara".encode(),
         "\"gouden uur\"* -- - * caf\u00e9 \ufb01lm foto-\ngrafie \x03\x04".encode(),
+        answer_fields([(1, (100000, 200000, 500000, 50000), png(12, 3)), (3, (0, 0, 1000000, 1000000), b"kapot")]),
     ],
     # Not indexes: the target adds real ones, made by the code under test, at its start.
     "fuzz_text_index": [b"", b"SQLite format 3\x00" + bytes(84), b"geen index\n"],

@@ -10,7 +10,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -32,6 +34,7 @@
 #include "demo_data.h"
 #include "fixture_db.h"
 #include "full_disk_vfs.h"
+#include "fulltext/form_fields.h"
 #include "fulltext/page_text.h"
 #include "fulltext/pdf_reader.h"
 #include "fulltext/text_index.h"
@@ -1173,6 +1176,153 @@ TEST_F(Fulltext, FormFieldsAndAnnotationsAreReadWithTheirPage) {
         EXPECT_EQ(pages_of(index.search(fts_query(typed))),
                   std::set<PageKey>({{"formulier.pdf", 2}}))
             << typed;
+}
+
+// Each visible field drawn as Poppler draws it, with what it holds; a field without an
+// appearance of its own is drawn by Poppler from its value.
+TEST_F(Fulltext, FormFieldsAreDrawnWithWhatTheyHold) {
+    const QString form = path("formulier.pdf");
+    write_bytes(form, form_pdf());
+    const QVector<FieldPicture> fields = read_form_pictures(form, {});
+    ASSERT_EQ(fields.size(), 2);
+    // Fields "naam" at [40 200 200 220] and "land" at [40 160 200 180] on the second page of
+    // 300 by 300 points.
+    const QRectF places[] = {{40 / 300.0, 80 / 300.0, 160 / 300.0, 20 / 300.0},
+                             {40 / 300.0, 120 / 300.0, 160 / 300.0, 20 / 300.0}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fields[i].page, 1);
+        const QRectF &place = fields[i].place;
+        for (const auto &[got, wanted] : {std::pair{place.left(), places[i].left()},
+                                          {place.top(), places[i].top()},
+                                          {place.width(), places[i].width()},
+                                          {place.height(), places[i].height()}})
+            EXPECT_NEAR(got, wanted, 1.0 / 300);
+        const double dots = kFieldDotsPerInch / 72.0 * 300;
+        EXPECT_NEAR(fields[i].picture.width(), place.width() * dots, 1);
+        EXPECT_NEAR(fields[i].picture.height(), place.height() * dots, 1);
+        int dark = 0;
+        const QImage grey = fields[i].picture.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                dark += grey.constScanLine(y)[x] < 100;
+        EXPECT_GT(dark, 100) << "its value is drawn";
+    }
+
+    // Nothing for a file without a form, one that is not a PDF, a folder or one that is gone.
+    ASSERT_TRUE(written_pdf(path("gewoon.pdf"), 1,
+                            [](QPainter &p, int) { p.drawText(QPointF(40, 100), "Tekst"); }));
+    write_bytes(path("kapot.pdf"), "%PDF-1.4\nniets\n");
+    for (const char *name : {"gewoon.pdf", "kapot.pdf", ".", "weg.pdf"})
+        EXPECT_TRUE(read_form_pictures(path(name), {}).isEmpty()) << name;
+
+    // A file that needs its password is drawn with it only.
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+    const QString locked = path("beveiligd.pdf");
+    ASSERT_EQ(
+        QProcess::execute(qpdf, {"--encrypt", "geheim", "eigenaar", "256", "--", form, locked}), 0);
+    EXPECT_TRUE(read_form_pictures(locked, {}).isEmpty());
+    EXPECT_TRUE(read_form_pictures(locked, "fout").isEmpty());
+    EXPECT_EQ(read_form_pictures(locked, "geheim").size(), 2);
+}
+
+TEST(FormFields, AnswersSurviveTheirBytesAndBrokenOnesAreRejected) {
+    QImage picture(30, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    picture.setPixelColor(3, 4, Qt::blue);
+    const QVector<FieldPicture> fields = {{0, QRectF(0.1, 0.2, 0.5, 0.05), picture},
+                                          {7, QRectF(0, 0, 1, 1), picture.scaled(5, 5)}};
+    const QByteArray bytes = encode_fields(fields);
+    ASSERT_EQ(qFromLittleEndian<quint32>(bytes.constData()), quint32(bytes.size() - 4));
+    const auto decoded = decode_fields_body(bytes.constData() + 4, bytes.size() - 4);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ((*decoded)[i].page, fields[i].page);
+        EXPECT_NEAR((*decoded)[i].place.left(), fields[i].place.left(), 1e-6);
+        EXPECT_NEAR((*decoded)[i].place.bottom(), fields[i].place.bottom(), 1e-6);
+        EXPECT_EQ((*decoded)[i].picture.convertToFormat(QImage::Format_ARGB32),
+                  fields[i].picture.convertToFormat(QImage::Format_ARGB32));
+    }
+    const QByteArray none = encode_fields({});
+    EXPECT_EQ(decode_fields_body(none.constData() + 4, none.size() - 4), QVector<FieldPicture>{});
+
+    const auto u32 = [](quint32 v) {
+        return QByteArray(1, char(v & 255)) + char((v >> 8) & 255) + char((v >> 16) & 255) +
+               char(v >> 24);
+    };
+    const auto field = [&](quint32 page, quint32 left, quint32 top, quint32 width, quint32 height,
+                           const QByteArray &png) {
+        return u32(page) + u32(left) + u32(top) + u32(width) + u32(height) + u32(png.size()) + png;
+    };
+    struct Case {
+        const char *what;
+        QByteArray body;
+    };
+    const Case broken[] = {
+        {"no count", "\x01"},
+        {"more fields than bytes", u32(1000) + field(0, 0, 0, 1, 1, "")},
+        {"a field cut short", u32(1) + u32(0) + u32(0)},
+        {"a page past any file", u32(1) + field(1u << 30, 0, 0, 1, 1, "")},
+        {"past the page's right", u32(1) + field(0, 600000, 0, 500000, 1, "")},
+        {"past the page's foot", u32(1) + field(0, 0, 999999, 1, 2, "")},
+        {"a picture past the end", u32(1) + field(0, 0, 0, 1, 1, "").chopped(4) + u32(99)},
+        {"bytes left over", u32(0) + "x"},
+    };
+    for (const Case &c : broken)
+        EXPECT_EQ(decode_fields_body(c.body.constData(), c.body.size()), std::nullopt) << c.what;
+    // A picture that cannot be read, or of no area, leaves its field out and the answer stands.
+    const QByteArray png =
+        bytes.mid(4 + 4 + 24, qFromLittleEndian<quint32>(bytes.constData() + 28));
+    const QByteArray odd = u32(3) + field(0, 0, 0, 1000, 1000, "kapot") +
+                           field(0, 0, 0, 0, 1000, png) + field(2, 0, 0, 1000, 1000, png);
+    const auto kept = decode_fields_body(odd.constData(), odd.size());
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 1);
+    EXPECT_EQ(kept->front().page, 2);
+}
+
+// The view's fields come from the reader process: one answer a file, and nothing from a reader
+// that fails.
+TEST_F(Fulltext, TheReaderDrawsTheFieldsApartFromTheProgram) {
+    const QString form = path("formulier.pdf");
+    write_bytes(form, form_pdf());
+    write_bytes(path("kapot.pdf"), "%PDF-1.4\nniets\n");
+    struct Case {
+        const char *what;
+        QString program, file;
+        int answers, fields;
+    };
+    const Case cases[] = {
+        {"a form", helper_program(), form, 1, 2},
+        {"a damaged file", helper_program(), path("kapot.pdf"), 1, 0},
+        {"no reader", path("geen_lezer"), form, 0, 0},
+        {"a reader that crashes", write_script(path("crash.sh"), "kill -SEGV $$\n"), form, 0, 0},
+        {"a reader that talks nonsense",
+         write_script(path("onzin.sh"), "cat >/dev/null; printf '\\010\\000\\000\\000abc'\n"), form,
+         0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldReader reader(c.program);
+        QSignalSpy read(&reader, &FieldReader::fields_read);
+        reader.read(c.file, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.reading(); }, 20000));
+        ASSERT_EQ(read.size(), c.answers);
+        if (c.answers) {
+            EXPECT_EQ(read[0][0].toString(), c.file);
+            EXPECT_EQ(read[0][1].value<QVector<FieldPicture>>().size(), c.fields);
+        }
+    }
+    // A read given up for another answers for the other only.
+    FieldReader reader(helper_program());
+    QSignalSpy read(&reader, &FieldReader::fields_read);
+    reader.read(path("kapot.pdf"), {});
+    reader.read(form, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.reading(); }, 20000));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0][0].toString(), form);
 }
 
 TEST_F(Fulltext, AnEncryptedPdfWithAnEmptyPasswordIsRead) {

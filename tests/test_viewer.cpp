@@ -30,6 +30,8 @@
 #include <memory>
 #include <tuple>
 
+#include <poppler-qt6.h>
+
 #include "archive/archive.h"
 #include "archive/paths.h"
 #include "archive/settings_format.h"
@@ -484,9 +486,9 @@ TEST_F(ViewerTest, ThePageShownIsThePagesPictureInEveryZoom) {
     EXPECT_EQ(viewer->page_view()->page_rect(), whole);
 }
 
-// A page of a text box, a note's box and a filled-in form field, each drawn by its appearance
-// and nothing in the page's own content: without its annotations the page is blank paper. (Qt PDF
-// 6.4 renders no form field's appearance, with or without its annotations.)
+// A page of a text box, a note's box, a filled-in form field and a hidden one, each drawn by its
+// appearance and nothing in the page's own content: without its annotations the page is blank
+// paper. (Qt PDF 6.4 renders no form field's appearance, with or without its annotations.)
 QByteArray annotated_pdf() {
     const auto stream = [](const QByteArray &dictionary, const QByteArray &content) {
         return "<< " + dictionary + " /Length " + QByteArray::number(content.size()) +
@@ -497,10 +499,10 @@ QByteArray annotated_pdf() {
                       QByteArray(colour) + " rg 0 0 200 50 re f");
     };
     return assembled_pdf({
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] >> >>",
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R 11 0 R] >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Contents 4 0 R "
-        "/Annots [5 0 R 7 0 R 9 0 R] >>",
+        "/Annots [5 0 R 7 0 R 9 0 R 11 0 R] >>",
         stream("", ""),
         "<< /Type /Annot /Subtype /FreeText /F 4 /Rect [50 450 250 500] /Contents (Noot) "
         "/DA (/Helv 12 Tf 0 g) /AP << /N 6 0 R >> >>",
@@ -510,6 +512,9 @@ QByteArray annotated_pdf() {
         box("1 0 0"),
         "<< /Type /Annot /Subtype /Square /F 4 /Rect [50 150 250 200] /AP << /N 10 0 R >> >>",
         box("0 0.6 0"),
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (verborgen) /V (Weg) /F 6 "
+        "/Rect [50 50 250 100] /AP << /N 12 0 R >> >>",
+        box("1 1 0"),
     });
 }
 
@@ -543,7 +548,7 @@ TEST_F(ViewerTest, AnnotationsAreDrawn) {
     PdfPageView *view = viewer->page_view();
     const QRect page = view->page_rect();
     const QRect seen = page.intersected(view->viewport()->rect());
-    const QImage shot = view->viewport()->grab().toImage().copy(seen);
+    QImage shot = view->viewport()->grab().toImage().copy(seen);
     // Each box where the document puts it: 50 points in, at its height from the page's foot.
     const double scale = page.width() / 420.0;
     const auto place = [&](int bottom) {
@@ -552,19 +557,48 @@ TEST_F(ViewerTest, AnnotationsAreDrawn) {
             .translated(page.topLeft() - seen.topLeft())
             .intersected(shot.rect());
     };
-    for (const auto &[what, bottom, pick] :
-         {std::tuple{"text box", 450, std::function<bool(QColor)>(blue)},
-          std::tuple{"note", 150, std::function<bool(QColor)>(green)}}) {
+    const auto red = [](QColor c) {
+        return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    const auto yellow = [](QColor c) {
+        return c.alpha() > 200 && c.red() > 200 && c.green() > 200 && c.blue() < 60;
+    };
+    const auto grab = [&] { return view->viewport()->grab().toImage().copy(seen); };
+    // The form field's picture comes from the text reader, a moment after the page.
+    const QRect field = place(300);
+    ASSERT_FALSE(field.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = grab();
+            return coloured(shot, field, red) > field.width() * field.height() * 9 / 10;
+        },
+        10000))
+        << "the filled-in field is not drawn";
+    for (const auto &[what, bottom, pick, drawn] :
+         {std::tuple{"text box", 450, std::function<bool(QColor)>(blue), true},
+          std::tuple{"note", 150, std::function<bool(QColor)>(green), true},
+          std::tuple{"form field", 300, std::function<bool(QColor)>(red), true},
+          std::tuple{"hidden form field", 50, std::function<bool(QColor)>(yellow), false}}) {
         const QRect box = place(bottom);
         if (box.isEmpty()) continue; // below the view's foot
-        EXPECT_GT(coloured(shot, box, pick), box.width() * box.height() * 9 / 10) << what;
+        if (drawn)
+            EXPECT_GT(coloured(shot, box, pick), box.width() * box.height() * 9 / 10) << what;
+        else
+            EXPECT_EQ(coloured(shot, box, pick), 0) << what;
     }
-    // And as a whole the document's own picture with its annotations.
+    // And as a whole the page as Poppler draws it, with its annotations and fields, as the
+    // document viewers of the desktop show it.
+    const std::unique_ptr<Poppler::Document> poppler = Poppler::Document::load(path);
+    ASSERT_TRUE(poppler);
+    poppler->setRenderHint(Poppler::Document::Antialiasing);
+    const std::unique_ptr<Poppler::Page> first = poppler->page(0);
+    ASSERT_TRUE(first);
+    const double dpi = 72.0 * page.width() / 420.0;
     QImage paper(page.size(), QImage::Format_RGB32);
     paper.fill(Qt::white);
-    QPainter(&paper).drawImage(0, 0, document.render(0, page.size(), with));
+    QPainter(&paper).drawImage(0, 0, first->renderToImage(dpi, dpi));
     EXPECT_LT(differing_pixels(shot, paper.copy(seen.translated(-page.topLeft()))),
-              seen.width() * seen.height() / 1000 + 5);
+              seen.width() * seen.height() / 200 + 5);
 }
 
 // A picture asked for before a zoom or a resize can arrive after it; the view would show it
@@ -1425,6 +1459,51 @@ TEST_F(ViewerTest, PrintsTheArticleOrWhatTheDialogSays) {
     set_print_answer([](QPrinter &) { return false; });
     control<QToolButton>("afdrukken")->click();
     EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(messages.isEmpty() && errors.isEmpty());
+}
+
+// The paper shows the filled-in field as the screen does.
+TEST_F(ViewerTest, AFilledInFieldIsPrintedAsShown) {
+    const QString path = dir.filePath("noten.pdf"), out = dir.filePath("afdruk.pdf");
+    write_bytes(path, annotated_pdf());
+    const auto red_in = [](const QImage &image, const QRectF &share) {
+        const QRect within(
+            qRound(share.left() * image.width()) + 2, qRound(share.top() * image.height()) + 2,
+            qRound(share.width() * image.width()) - 4, qRound(share.height() * image.height()) - 4);
+        int count = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        return double(count) / (within.width() * within.height());
+    };
+    // The field at [50 300 250 350] of a page of 420 by 595 points.
+    const QRectF field(50 / 420.0, 245 / 595.0, 200 / 420.0, 50 / 595.0);
+    make();
+    open(path, kZemlo120, 1);
+    ASSERT_TRUE(rendered());
+    PdfPageView *view = viewer->page_view();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage page = view->viewport()->grab().toImage().copy(view->page_rect());
+            return red_in(page, field) > 0.9;
+        },
+        10000))
+        << "the field is drawn on the screen";
+    set_print_answer([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        printer.setPageMargins(QMarginsF(), QPageLayout::Point);
+        printer.setPageSize(QPageSize(QSizeF(420, 595), QPageSize::Point));
+        printer.setPrintRange(QPrinter::CurrentPage);
+        return true;
+    });
+    control<QToolButton>("afdrukken")->click();
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(out), QPdfDocument::Error::None);
+    ASSERT_EQ(printed.pageCount(), 1);
+    EXPECT_GT(red_in(printed.render(0, QSize(420, 595)), field), 0.9);
     EXPECT_TRUE(messages.isEmpty() && errors.isEmpty());
 }
 

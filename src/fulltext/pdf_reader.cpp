@@ -231,6 +231,45 @@ QString text_of_words(const QVector<PlacedWord> &words) {
     return page;
 }
 
+QVector<FieldPicture> read_form_pictures(const QString &path, const QByteArray &password) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || !info.isReadable()) return {};
+    const std::unique_ptr<Poppler::Document> document =
+        Poppler::Document::load(path, password, password);
+    if (!document || document->isLocked() || document->formType() == Poppler::Document::NoForm)
+        return {};
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    constexpr double kDots = kFieldDotsPerInch;
+    QVector<FieldPicture> out;
+    qint64 pixels = 0;
+    for (int index = 0; index < document->numPages(); ++index) {
+        const std::unique_ptr<Poppler::Page> page = document->page(index);
+        if (!page) continue;
+        const QSizeF size = page->pageSizeF() * (kDots / 72.0);
+        if (size.isEmpty()) continue;
+        for (const std::unique_ptr<Poppler::FormField> &field : page->formFields()) {
+            if (!field->isVisible()) continue;
+            const QRectF share = field->rect().normalized().intersected(QRectF(0, 0, 1, 1));
+            const QRect area = QRectF(share.left() * size.width(), share.top() * size.height(),
+                                      share.width() * size.width(), share.height() * size.height())
+                                   .toAlignedRect();
+            if (area.isEmpty()) continue;
+            pixels += qint64(area.width()) * area.height();
+            if (pixels > kFieldPixels) return out;
+            const QImage picture =
+                page->renderToImage(kDots, kDots, area.x(), area.y(), area.width(), area.height());
+            if (picture.isNull()) continue;
+            // The place of the pixels drawn, which the rounding to whole pixels moved a little.
+            out.append({index,
+                        QRectF(area.x() / size.width(), area.y() / size.height(),
+                               area.width() / size.width(), area.height() / size.height()),
+                        picture});
+        }
+    }
+    return out;
+}
+
 PdfText read_pdf_text(const QString &path) {
     PdfText out;
     const QFileInfo info(path);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 
+#include "fulltext/form_fields.h"
 #include "fulltext/page_text.h"
 
 // Reading a PDF's text with Poppler: the words of each page as they stand on it, and the text of
@@ -12,6 +13,11 @@ namespace zemlo::fulltext {
 // Reads every page's text, in this process; never follows anything but a regular file. A file
 // that needs more memory than the process may take is TooLarge.
 PdfText read_pdf_text(const QString &path);
+
+// Draws every visible form field of a file as Poppler draws it, with what it holds, in this
+// process; none for a file without a form or one that does not open with `password`. Fields
+// past kFieldPixels in all are left out.
+QVector<FieldPicture> read_form_pictures(const QString &path, const QByteArray &password);
 
 // A word as Poppler finds it on a page, in reading order.
 struct PlacedWord {

@@ -11,6 +11,7 @@
 #include <poppler-qt6.h>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 #endif
 
+#include "fulltext/form_fields.h"
 #include "fulltext/page_text.h"
 #include "fulltext/pdf_reader.h"
 #include "fulltext/text_index.h"
@@ -33,6 +35,10 @@
 namespace zemlo::fulltext {
 
 namespace {
+
+// What a child reads and answers, and the answer when it could not.
+using Reading = std::function<QByteArray()>;
+using Failure = std::function<QByteArray(TextProblem)>;
 
 #ifdef Q_OS_LINUX
 
@@ -57,7 +63,7 @@ bool write_all(int fd, const char *data, size_t size) {
     return true;
 }
 
-[[noreturn]] void read_in_child(const QString &path, int answer_fd, pid_t reader) {
+[[noreturn]] void read_in_child(const Reading &read, int answer_fd, pid_t reader) {
     // Ends with the reader, which the builder kills when a file takes too long.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != reader) _exit(1);
@@ -69,19 +75,15 @@ bool write_all(int fd, const char *data, size_t size) {
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(1);
 #endif
     try {
-        const QByteArray answer = encode_answer(read_pdf_text(path));
+        const QByteArray answer = read();
         _exit(write_all(answer_fd, answer.constData(), size_t(answer.size())) ? 0 : 1);
     } catch (const std::bad_alloc &) {
         _exit(kExitTooLarge);
     }
 }
 
-QByteArray problem(TextProblem what) {
-    return encode_answer(PdfText{what, {}});
-}
-
 // The answer for one file, read by a child; nothing when no child can be made.
-std::optional<QByteArray> answer_for(const QString &path) {
+std::optional<QByteArray> answer_for(const Reading &read, const Failure &problem) {
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t reader = getpid();
@@ -93,7 +95,7 @@ std::optional<QByteArray> answer_for(const QString &path) {
     }
     if (child == 0) {
         close(pipe_fds[0]);
-        read_in_child(path, pipe_fds[1], reader);
+        read_in_child(read, pipe_fds[1], reader);
     }
     close(pipe_fds[1]);
     QByteArray answer;
@@ -128,25 +130,51 @@ std::optional<QByteArray> answer_for(const QString &path) {
 
 #else
 
-std::optional<QByteArray> answer_for(const QString &path) {
-    return encode_answer(read_pdf_text(path));
+std::optional<QByteArray> answer_for(const Reading &read, const Failure &) {
+    return read();
 }
 
 #endif
 
+bool write_answer(const QByteArray &answer) {
+    return std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout) ==
+               size_t(answer.size()) &&
+           std::fflush(stdout) == 0;
+}
+
+void quiet_poppler() {
+    // Poppler's complaints about a broken file are of no use to anyone.
+    Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
+}
+
 } // namespace
 
 int run_text_helper() {
-    // Poppler's complaints about a broken file are of no use to anyone.
-    Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
+    quiet_poppler();
     std::string line;
     while (std::getline(std::cin, line)) {
-        const std::optional<QByteArray> answer = answer_for(QString::fromStdString(line));
-        if (!answer) return 1; // the builder starts another reader
-        if (std::fwrite(answer->constData(), 1, size_t(answer->size()), stdout) !=
-                size_t(answer->size()) ||
-            std::fflush(stdout) != 0)
-            return 1; // the program went away
+        const QString path = QString::fromStdString(line);
+        const std::optional<QByteArray> answer =
+            answer_for([&path] { return encode_answer(read_pdf_text(path)); },
+                       [](TextProblem what) {
+                           return encode_answer(PdfText{what, {}});
+                       });
+        if (!answer) return 1;                // the builder starts another reader
+        if (!write_answer(*answer)) return 1; // the program went away
+    }
+    return 0;
+}
+
+int run_field_helper() {
+    quiet_poppler();
+    std::string line, hex;
+    while (std::getline(std::cin, line) && std::getline(std::cin, hex)) {
+        const QString path = QString::fromStdString(line);
+        const QByteArray password = QByteArray::fromHex(QByteArray::fromStdString(hex));
+        const std::optional<QByteArray> answer =
+            answer_for([&] { return encode_fields(read_form_pictures(path, password)); },
+                       [](TextProblem) { return encode_fields({}); });
+        if (!answer || !write_answer(*answer)) return 1;
     }
     return 0;
 }

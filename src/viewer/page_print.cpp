@@ -28,7 +28,8 @@ bool ask_print(QPrinter &printer, int page_count, QWidget *parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool print_pages(QPdfDocument &document, QPrinter &printer, int first, int last) {
+bool print_pages(QPdfDocument &document, QPrinter &printer, int first, int last,
+                 const QVector<fulltext::FieldPicture> &fields) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // Pictures at 200 dots an inch: sharp on paper, and a page's picture stays a few megabytes.
@@ -46,6 +47,14 @@ bool print_pages(QPdfDocument &document, QPrinter &printer, int first, int last)
             fitted);
         painter.fillRect(place, Qt::white);
         painter.drawImage(place, picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const fulltext::FieldPicture &field : fields)
+            if (field.page == page - 1)
+                painter.drawImage(QRectF(place.left() + field.place.left() * place.width(),
+                                         place.top() + field.place.top() * place.height(),
+                                         field.place.width() * place.width(),
+                                         field.place.height() * place.height()),
+                                  field.picture);
     }
     return painter.end();
 }

@@ -139,6 +139,13 @@ void PdfPageView::set_hits(const QVector<Hit> &hits, int current) {
     viewport()->update();
 }
 
+void PdfPageView::set_fields(const QVector<zemlo::fulltext::FieldPicture> &fields) {
+    fields_.clear();
+    for (const zemlo::fulltext::FieldPicture &field : fields)
+        fields_[field.page].append(field);
+    viewport()->update();
+}
+
 void PdfPageView::replace_document(QPdfDocument *document, int first_page) {
     // Unhooking the document waits for a render under way; what it delivered is still queued and
     // must reach the view before the next document clears the view's pictures.
@@ -147,6 +154,7 @@ void PdfPageView::replace_document(QPdfDocument *document, int first_page) {
     setDocument(nullptr);
     QCoreApplication::sendPostedEvents(renderer_, QEvent::MetaCall);
     forget_pictures();
+    fields_.clear();
     clear_selection();
     point_sizes_.clear();
     laid_out_for_ = {};
@@ -469,6 +477,15 @@ void PdfPageView::paintEvent(QPaintEvent *event) {
         // A picture of another size (a zoom, a resize) stands in, stretched, until its own comes.
         if (const auto picture = pictures_.constFind(page); picture != pictures_.cend())
             painter.drawImage(rect, *picture);
+        if (const auto fields = fields_.constFind(page); fields != fields_.cend()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            for (const zemlo::fulltext::FieldPicture &field : *fields)
+                painter.drawImage(QRectF(rect.left() + field.place.left() * rect.width(),
+                                         rect.top() + field.place.top() * rect.height(),
+                                         field.place.width() * rect.width(),
+                                         field.place.height() * rect.height()),
+                                  field.picture);
+        }
         want_picture(page);
     }
     // The pages beside those in sight are rendered before they scroll in, once the view has

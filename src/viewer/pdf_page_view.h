@@ -9,6 +9,7 @@
 #include <QVector>
 #include <utility>
 
+#include "fulltext/form_fields.h"
 #include "viewer/viewer_logic.h"
 
 class QPdfPageRenderer;
@@ -38,6 +39,10 @@ class PdfPageView : public QPdfView {
     // As the view's own, keeping the place read in view when the pages change size.
     void setZoomMode(ZoomMode mode);
     void setZoomFactor(qreal factor);
+
+    // Pictures of the document's filled-in form fields, drawn over its pages (the PDF library
+    // draws none); a new document clears them.
+    void set_fields(const QVector<zemlo::fulltext::FieldPicture> &fields);
 
     // Goes to a page (0-based), its top at the viewport's top as far as the pages reach.
     void show_page(int page);
@@ -124,6 +129,7 @@ class PdfPageView : public QPdfView {
     bool laid_continuous() const { return pageMode() == PageMode::MultiPage; }
     void lay_out(bool one_under_another);
     QHash<int, QImage> pictures_;
+    QHash<int, QVector<zemlo::fulltext::FieldPicture>> fields_; // by page
     // The selection: its page, where the drag began (in points) and what it holds.
     int selection_page_ = -1;
     QPointF selection_start_;

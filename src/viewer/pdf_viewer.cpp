@@ -31,6 +31,8 @@
 #include "archive/pdf_names.h"
 #include "archive/settings_format.h"
 #include "db/index_entry.h"
+#include "fulltext/form_fields.h"
+#include "fulltext/text_search.h"
 #include "platform/error_report.h"
 #include "platform/form_support.h"
 #include "platform/plain_text.h"
@@ -93,6 +95,13 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(search_, &PageSearch::found, this,
             guarded([this](const QVector<PdfPageView::Hit> &hits) { hits_found(hits); }));
     connect(search_, &PageSearch::finished, this, guarded([this] { search_finished(); }));
+    field_reader_ = new fulltext::FieldReader(TextSearch::helper_beside_program(), this);
+    connect(field_reader_, &fulltext::FieldReader::fields_read, this,
+            guarded([this](const QString &path, const QVector<fulltext::FieldPicture> &fields) {
+                if (!document_ || path != path_) return;
+                fields_ = fields;
+                ui->pdf_view->set_fields(fields_);
+            }));
     ui->inhoud->setItemDelegate(new IndexLineDelegate(ui->inhoud));
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setSizes({260, width() - 260});
@@ -263,6 +272,8 @@ void PdfViewer::fill_recent_menu() {
 // pictures of its pages would otherwise stay for the rest of the run.
 void PdfViewer::release_documents() {
     search_->stop();
+    field_reader_->stop();
+    fields_.clear();
     clear_search();
     index_timer_->stop();
     index_pending_ = false;
@@ -397,6 +408,9 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     path_ = path;
     issue_ = issue_name;
     password_ = password;
+    field_reader_->stop();
+    fields_.clear();
+    fields_asked_ = false;
     // Asked for before the page, so that it comes before the page's delivery.
     QMetaObject::invokeMethod(this, guarded([this] { fill_pending_index(); }),
                               Qt::QueuedConnection);
@@ -536,6 +550,11 @@ void PdfViewer::page_shown() {
     index_timer_->stop();
     fill_pending_index(); // when the read while rendering has not come yet
     index_pending_ = false;
+    // The form fields are drawn apart from the program, after the page the user waits for.
+    if (!fields_asked_ && document_) {
+        fields_asked_ = true;
+        field_reader_->read(path_, password_);
+    }
 }
 
 void PdfViewer::fill_index() {
@@ -650,7 +669,7 @@ void PdfViewer::print() {
         }
     }
     const WaitCursor wait;
-    if (!print_pages(*document_, printer, first, last))
+    if (!print_pages(*document_, printer, first, last, fields_))
         show_message(tr("Afdrukken kon niet beginnen."));
 }
 

@@ -25,6 +25,10 @@ class pdf_viewer;
 namespace zemlo {
 class Archive;
 class PageSearch;
+namespace fulltext {
+class FieldReader;
+struct FieldPicture;
+} // namespace fulltext
 } // namespace zemlo
 
 // The built-in PDF view: one window, reused for every document it is asked to show, with the
@@ -144,6 +148,10 @@ class PdfViewer : public QWidget {
     QPdfDocument *document_ = nullptr;
     QPdfDocument *previous_ = nullptr; // shown before, closed once the new page is shown
     zemlo::PageSearch *search_ = nullptr;
+    // The document's filled-in form fields, drawn by the text reader once the page is shown.
+    zemlo::fulltext::FieldReader *field_reader_ = nullptr;
+    QVector<zemlo::fulltext::FieldPicture> fields_;
+    bool fields_asked_ = false;
     QString path_;
     QString issue_;
     QByteArray password_;                             // the search opens the file again
