@@ -842,6 +842,16 @@ TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {
     EXPECT_EQ(viewer->current_page(), 3);
 }
 
+// A page's small picture has come: the place held for it is blank paper until then.
+bool thumbnail_drawn(const QListWidget *list, int row) {
+    const QImage icon = list->item(row)->icon().pixmap(list->iconSize()).toImage();
+    int marked = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            marked += qGray(icon.pixel(x, y)) < 200;
+    return marked > icon.width() * icon.height() / 100;
+}
+
 // The pages' small pictures in a tab beside the index, drawn as they come into sight, each the
 // document's own picture; a click goes to the page, and the page read is the one marked.
 TEST_F(ViewerTest, ThumbnailsShowThePagesAndGoToThem) {
@@ -854,8 +864,15 @@ TEST_F(ViewerTest, ThumbnailsShowThePagesAndGoToThem) {
     panel->setCurrentWidget(control<QWidget>("tab_miniaturen"));
     ASSERT_EQ(thumbnails->count(), 12);
     EXPECT_EQ(thumbnails->currentRow(), 2);
-    const auto drawn = [&](int row) { return !thumbnails->item(row)->icon().isNull(); };
+    const auto drawn = [&](int row) { return thumbnail_drawn(thumbnails, row); };
     EXPECT_FALSE(drawn(0)) << "drawn on the window's thread";
+    // Each page has the room of its whole picture, before and after the picture comes.
+    for (int row = 0; row < thumbnails->count(); ++row) {
+        const QSize room = thumbnails->visualItemRect(thumbnails->item(row)).size();
+        EXPECT_TRUE(room.width() >= thumbnails->iconSize().width() &&
+                    room.height() > thumbnails->iconSize().height())
+            << row << ": " << room.width() << "x" << room.height();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(0) && drawn(1); }, 10000));
     // The first is the first page's picture.
     QPdfDocument document;
@@ -874,12 +891,14 @@ TEST_F(ViewerTest, ThumbnailsShowThePagesAndGoToThem) {
         if (!thumbnails->visualItemRect(thumbnails->item(row))
                  .intersects(thumbnails->viewport()->rect()))
             out_of_sight = row;
-    if (out_of_sight >= 0) {
-        QTest::qWait(200);
-        EXPECT_FALSE(drawn(out_of_sight));
-        thumbnails->scrollToItem(thumbnails->item(11));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(11); }, 10000));
-    }
+    ASSERT_GE(out_of_sight, 0) << "the panel shows every page at once";
+    QTest::qWait(200);
+    EXPECT_FALSE(drawn(out_of_sight));
+    const QSize room = thumbnails->visualItemRect(thumbnails->item(0)).size();
+    EXPECT_TRUE(room.width() >= size.width() && room.height() > size.height())
+        << "drawn: " << room.width() << "x" << room.height();
+    thumbnails->scrollToItem(thumbnails->item(11));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(11); }, 10000));
     // A click goes to the page; the page read is marked.
     thumbnails->scrollToItem(thumbnails->item(7));
     QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
@@ -892,6 +911,35 @@ TEST_F(ViewerTest, ThumbnailsShowThePagesAndGoToThem) {
     write_pdf(other, 3, [](QPainter &, int) {});
     open(other, kZemlo120, 1);
     EXPECT_EQ(thumbnails->count(), 3);
+}
+
+// Pages that come into sight as the panel grows are drawn too, not only those scrolled to.
+TEST_F(ViewerTest, ThumbnailsComingIntoSightOnAResizeAreDrawn) {
+    make();
+    viewer->resize(viewer->width(), 420);
+    open(magazine, kZemlo120, 1);
+    QListWidget *thumbnails = viewer->thumbnail_list();
+    control<QTabWidget>("zijpaneel")->setCurrentWidget(control<QWidget>("tab_miniaturen"));
+    const auto drawn = [&](int row) { return thumbnail_drawn(thumbnails, row); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(0); }, 10000));
+    const auto in_sight = [&](int row) {
+        return thumbnails->visualItemRect(thumbnails->item(row))
+            .intersects(thumbnails->viewport()->rect());
+    };
+    int hidden = 0;
+    while (hidden < thumbnails->count() && in_sight(hidden))
+        ++hidden;
+    ASSERT_LT(hidden, thumbnails->count())
+        << "the panel shows every page already " << thumbnails->viewport()->width() << "x"
+        << thumbnails->viewport()->height() << " "
+        << thumbnails->visualItemRect(thumbnails->item(11)).x() << ","
+        << thumbnails->visualItemRect(thumbnails->item(11)).y() << " icon "
+        << thumbnails->iconSize().width() << "x" << thumbnails->iconSize().height() << " vis "
+        << thumbnails->isVisible();
+    ASSERT_FALSE(drawn(hidden));
+    viewer->resize(viewer->width(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return in_sight(hidden); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(hidden); }, 10000));
 }
 
 TEST_F(ViewerTest, EscapeAndCtrlWCloseTheView) {

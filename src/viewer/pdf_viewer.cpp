@@ -137,6 +137,8 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
             }));
     connect(ui->miniaturen->verticalScrollBar(), &QScrollBar::valueChanged, this,
             guarded([this] { want_thumbnails(); }));
+    // A panel grown or reflowed brings pages into sight without a scroll.
+    ui->miniaturen->viewport()->installEventFilter(this);
     connect(ui->miniaturen, &QListWidget::itemClicked, this,
             guarded([this](QListWidgetItem *item) { go_to_page(ui->miniaturen->row(item) + 1); }));
     recent_ = new QMenu(this);
@@ -224,6 +226,13 @@ PdfViewer::~PdfViewer() {
     search_->stop();
     // The view must let go of the document before it goes.
     ui->pdf_view->replace_document(nullptr);
+}
+
+bool PdfViewer::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui->miniaturen->viewport() && event->type() == QEvent::Resize)
+        // Once the list has laid its items out anew for the size.
+        QTimer::singleShot(0, this, guarded([this] { want_thumbnails(); }));
+    return QWidget::eventFilter(watched, event);
 }
 
 void PdfViewer::closeEvent(QCloseEvent *event) {
@@ -323,9 +332,20 @@ void PdfViewer::fill_thumbnails() {
     const QSizeF first = document_->pagePointSize(0);
     const int height = first.width() > 0 ? qRound(kThumbnailWidth * first.height() / first.width())
                                          : kThumbnailWidth * 3 / 2;
-    ui->miniaturen->setIconSize(QSize(kThumbnailWidth, height));
+    const QSize size(kThumbnailWidth, height);
+    ui->miniaturen->setIconSize(size);
+    // Blank paper holds each page's place until its picture comes: the list measures its items
+    // once, by the first, and a page without a picture would leave them all a line of text high.
+    QPixmap paper(size);
+    paper.fill(Qt::white);
+    {
+        QPainter frame(&paper);
+        frame.setPen(QColor(210, 210, 210));
+        frame.drawRect(paper.rect().adjusted(0, 0, -1, -1));
+    }
+    const QIcon blank(paper);
     for (int page = 1; page <= document_->pageCount(); ++page)
-        ui->miniaturen->addItem(QString::number(page));
+        ui->miniaturen->addItem(new QListWidgetItem(blank, QString::number(page)));
     ui->miniaturen->setCurrentRow(current_page() - 1);
     QTimer::singleShot(0, this, guarded([this] { want_thumbnails(); }));
 }

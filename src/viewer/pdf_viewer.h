@@ -104,6 +104,7 @@ class PdfViewer : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void read_layout_file();
