@@ -137,12 +137,14 @@ void FieldReader::stop() {
     QProcess *process = process_;
     process_ = nullptr;
     process->disconnect(this);
-    if (process->state() != QProcess::NotRunning) {
-        process->kill();
-        process->waitForFinished(1000);
-    }
-    process->deleteLater();
     answer_.clear();
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    // Gone once it has ended, without the window waiting for it.
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
 }
 
 void FieldReader::take_output() {
