@@ -1349,6 +1349,71 @@ TEST_F(ViewerTest, TheHitIsMarkedOverItsWord) {
     EXPECT_EQ(tinted, 0);
 }
 
+// Pages one under another are read on across their edges: a drag from one page down to another
+// takes the rest of the first, every page between and the beginning of the last.
+TEST_F(ViewerTest, ASelectionGoesOnOverThePagesBetween) {
+    const QString three = dir.filePath("drie.pdf");
+    write_pdf(three, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 18, {60, 60}, QStringLiteral("begin van blad %1").arg(page));
+        draw_text(painter, 18, {60, 560}, QStringLiteral("eind van blad %1").arg(page));
+    });
+    make();
+    open(three, kZemlo120, 1);
+    ASSERT_TRUE(rendered());
+    PdfPageView *view = viewer->page_view();
+    ASSERT_TRUE(view->continuous());
+    view->setZoomMode(QPdfView::ZoomMode::Custom);
+    view->setZoomFactor(0.4);
+    QCoreApplication::processEvents();
+    view->ensure_visible(0, QRectF(60, 540, 10, 30));
+    QCoreApplication::processEvents();
+    const auto at = [&](int page, double x, double y) {
+        return view->to_viewport(page, QRectF(x, y, 0, 0)).topLeft().toPoint();
+    };
+    ASSERT_TRUE(view->viewport()->rect().contains(at(0, 50, 545)));
+    ASSERT_TRUE(view->viewport()->rect().contains(at(2, 250, 64))) << "the pages do not fit";
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(0, 50, 545));
+    for (const QPoint &to : {at(1, 200, 300), at(2, 250, 64)}) {
+        QMouseEvent drag(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &drag);
+    }
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(2, 250, 64));
+    const QString text = view->selected_text();
+    qsizetype from = 0;
+    for (const char *part :
+         {"eind van blad 1", "begin van blad 2", "eind van blad 2", "begin van blad 3"}) {
+        const qsizetype found = text.indexOf(QLatin1String(part), from);
+        EXPECT_GE(found, from) << part << " in order in: " << text.toStdString();
+        if (found >= 0) from = found;
+    }
+    EXPECT_FALSE(text.contains("begin van blad 1")) << text.toStdString();
+    EXPECT_FALSE(text.contains("eind van blad 3")) << text.toStdString();
+    // Each of the three pages is tinted where its part lies.
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int page = 0; page < 3; ++page) {
+        const QRect rect = view->page_rect(page).intersected(shot.rect());
+        int tinted = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                tinted += c.blue() - c.red() > 40;
+            }
+        EXPECT_GT(tinted, 20) << "page " << page + 1;
+    }
+    // Dragged back onto the first page, it is the first page's alone again.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(0, 50, 545));
+    const QPoint back = at(2, 250, 64);
+    QMouseEvent away(QEvent::MouseMove, back, view->viewport()->mapToGlobal(back), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &away);
+    const QPoint home = at(0, 200, 564);
+    QMouseEvent again(QEvent::MouseMove, home, view->viewport()->mapToGlobal(home), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &again);
+    EXPECT_EQ(view->selected_text().trimmed(), "eind van blad 1");
+}
+
 // A drag over words selects them, drawn over the page's own picture; Ctrl+C and "Kopieer tekst"
 // copy them, and "Kopieer verwijzing" names the page the menu was asked on.
 TEST_F(ViewerTest, TextIsSelectedWithTheMouseAndCopied) {

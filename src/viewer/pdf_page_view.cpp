@@ -422,17 +422,27 @@ void PdfPageView::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) return QPdfView::mousePressEvent(event);
     clear_selection();
     selection_page_ = page_at(event->position().toPoint());
-    letters_.clear();
     if (selection_page_ < 0 || !document()) return;
-    for (const QPolygonF &letter : document()->getAllText(selection_page_).bounds())
-        letters_ << letter.boundingRect();
-    selection_start_ = nearest_letter(to_points(selection_page_, event->position().toPoint()));
+    selection_start_ =
+        nearest_letter(selection_page_, to_points(selection_page_, event->position().toPoint()));
 }
 
-QPointF PdfPageView::nearest_letter(QPointF points) const {
+const QList<QRectF> &PdfPageView::letters(int page) const {
+    auto found = letters_.find(page);
+    if (found == letters_.end()) {
+        QList<QRectF> boxes;
+        if (document())
+            for (const QPolygonF &letter : document()->getAllText(page).bounds())
+                boxes << letter.boundingRect();
+        found = letters_.insert(page, boxes);
+    }
+    return *found;
+}
+
+QPointF PdfPageView::nearest_letter(int page, QPointF points) const {
     QPointF best = points;
     double least = -1;
-    for (const QRectF &letter : letters_) {
+    for (const QRectF &letter : letters(page)) {
         const double dx = qMax(0.0, qMax(letter.left() - points.x(), points.x() - letter.right()));
         const double dy = qMax(0.0, qMax(letter.top() - points.y(), points.y() - letter.bottom()));
         const double distance = dx * dx + dy * dy * 4; // a line above or below is further off
@@ -444,21 +454,63 @@ QPointF PdfPageView::nearest_letter(QPointF points) const {
     return best;
 }
 
+int PdfPageView::page_near(QPoint point) const {
+    if (const int page = page_at(point); page >= 0) return page;
+    // Between two pages, above the first or below the last in sight.
+    const auto [first, last] = pages_in_sight();
+    int best = -1, least = 0;
+    for (int page = first; page <= last; ++page) {
+        const QRect rect = page_rect(page);
+        if (rect.isEmpty()) continue;
+        const int distance = qMax(0, qMax(rect.top() - point.y(), point.y() - rect.bottom()));
+        if (best < 0 || distance < least) {
+            best = page;
+            least = distance;
+        }
+    }
+    return best;
+}
+
+QPdfSelection PdfPageView::selected_between(int page, QPointF from, QPointF to) const {
+    const QPdfSelection selection = document()->getSelection(page, from, to);
+    // The library leaves out the letter the drag ends on; a reader means it in.
+    return selection.isValid() && selection.endIndex() > selection.startIndex()
+               ? document()->getSelectionAtIndex(page, selection.startIndex(),
+                                                 selection.endIndex() - selection.startIndex() + 1)
+               : selection;
+}
+
 void PdfPageView::mouseMoveEvent(QMouseEvent *event) {
     if (!(event->buttons() & Qt::LeftButton) || selection_page_ < 0 || !document())
         return QPdfView::mouseMoveEvent(event);
-    // The selection stays on the page the drag began on.
-    const QPdfSelection selection = document()->getSelection(
-        selection_page_, selection_start_,
-        nearest_letter(to_points(selection_page_, event->position().toPoint())));
-    // The library leaves out the letter the drag ends on; a reader means it in.
-    const QPdfSelection whole =
-        selection.isValid() && selection.endIndex() > selection.startIndex()
-            ? document()->getSelectionAtIndex(selection_page_, selection.startIndex(),
-                                              selection.endIndex() - selection.startIndex() + 1)
-            : selection;
-    selection_bounds_ = whole.bounds();
-    selected_text_ = whole.text();
+    const QPoint at = event->position().toPoint();
+    const int end_page = page_near(at);
+    if (end_page < 0) return;
+    const QPointF end = nearest_letter(end_page, to_points(end_page, at));
+    selection_bounds_.clear();
+    QStringList parts;
+    const auto take = [&](int page, const QPdfSelection &selection) {
+        if (!selection.isValid()) return;
+        selection_bounds_.insert(page, selection.bounds());
+        parts << selection.text();
+    };
+    if (end_page == selection_page_) {
+        take(selection_page_, selected_between(selection_page_, selection_start_, end));
+    } else {
+        // From the place on the first page to its last letter, the pages between whole, and
+        // the last from its first letter.
+        const bool down = end_page > selection_page_;
+        const int first = down ? selection_page_ : end_page;
+        const int last = down ? end_page : selection_page_;
+        const QPointF from = down ? selection_start_ : end, to = down ? end : selection_start_;
+        if (!letters(first).isEmpty())
+            take(first, selected_between(first, from, letters(first).last().center()));
+        for (int page = first + 1; page < last; ++page)
+            take(page, document()->getAllText(page));
+        if (!letters(last).isEmpty())
+            take(last, selected_between(last, letters(last).first().center(), to));
+    }
+    selected_text_ = parts.join(u'\n');
     viewport()->update();
 }
 
@@ -503,18 +555,17 @@ void PdfPageView::paintEvent(QPaintEvent *event) {
         for (const QRectF &rect : hits_[i].rects)
             painter.fillRect(to_viewport(hits_[i].page, rect), colour);
     }
-    if (selection_page_ >= 0 && !selection_bounds_.isEmpty()) {
-        const QRect rect = page_rect(selection_page_);
-        const QSizeF size = point_size(selection_page_);
-        if (!rect.isEmpty() && !size.isEmpty()) {
-            QTransform to_view;
-            to_view.translate(rect.left(), rect.top());
-            to_view.scale(rect.width() / size.width(), rect.height() / size.height());
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(40, 110, 255, 90));
-            for (const QPolygonF &bounds : std::as_const(selection_bounds_))
-                painter.drawPolygon(to_view.map(bounds));
-        }
+    for (auto part = selection_bounds_.cbegin(); part != selection_bounds_.cend(); ++part) {
+        const QRect rect = page_rect(part.key());
+        const QSizeF size = point_size(part.key());
+        if (rect.isEmpty() || size.isEmpty() || !rect.intersects(area)) continue;
+        QTransform to_view;
+        to_view.translate(rect.left(), rect.top());
+        to_view.scale(rect.width() / size.width(), rect.height() / size.height());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(40, 110, 255, 90));
+        for (const QPolygonF &bounds : part.value())
+            painter.drawPolygon(to_view.map(bounds));
     }
     if (shown_page_rendered()) emit page_painted();
 }

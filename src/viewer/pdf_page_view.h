@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPdfSelection>
 #include <QPdfView>
 #include <QPolygonF>
 #include <QRectF>
@@ -77,7 +78,8 @@ class PdfPageView : public QPdfView {
     // once the view is shown and has its size.
     void request_shown_page();
 
-    // Text chosen with the mouse, on one page; empty when none.
+    // Text chosen with the mouse, from the page the drag began on to the one it ends on; empty
+    // when none.
     QString selected_text() const { return selected_text_; }
     int selection_page() const { return selection_page_; }
     void clear_selection();
@@ -130,16 +132,21 @@ class PdfPageView : public QPdfView {
     void lay_out(bool one_under_another);
     QHash<int, QImage> pictures_;
     QHash<int, QVector<zemlo::fulltext::FieldPicture>> fields_; // by page
-    // The selection: its page, where the drag began (in points) and what it holds.
+    // The selection: the page the drag began on, where (in points), and what it holds, by page.
     int selection_page_ = -1;
     QPointF selection_start_;
-    QList<QPolygonF> selection_bounds_;
+    QHash<int, QList<QPolygonF>> selection_bounds_;
     QString selected_text_;
     QPointF to_points(int page, QPoint point) const;
-    // The letters of the selection's page, where they lie; a drag from beside the text starts
-    // at the letter nearest to it, as the PDF library selects only from a letter.
-    QList<QRectF> letters_;
-    QPointF nearest_letter(QPointF points) const;
+    // The letters of the pages the drag has been over, where they lie; a drag from beside the
+    // text starts at the letter nearest to it, as the PDF library selects only from a letter.
+    mutable QHash<int, QList<QRectF>> letters_;
+    const QList<QRectF> &letters(int page) const;
+    QPointF nearest_letter(int page, QPointF points) const;
+    // The page a drag is over: the one under the point, else the nearest one laid out.
+    int page_near(QPoint point) const;
+    // The part of a page's text between two of its points, the letter at `to` included.
+    QPdfSelection selected_between(int page, QPointF from, QPointF to) const;
     QHash<int, QSize> asked_;
     // Every page's size in points, read once a document: the layout needs them at every change.
     mutable QVector<QSizeF> point_sizes_;
