@@ -176,6 +176,9 @@ TEST_F(MainWindowTest, LayoutFilesStayAsTheyWereWhenNoWindowMoved) {
                                  kViewerLayoutEnding};
     const auto session = [&] {
         Tzemlo_index_input &w = start();
+        // As the user sees it, once the window manager has framed it, however late that comes.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(1000);
         EXPECT_TRUE(available.contains(w.frameGeometry()))
             << w.frameGeometry().y() << " " << w.frameGeometry().height();
         // Each window as the user opens and closes it: the filter window from its page, with
