@@ -1864,6 +1864,31 @@ TEST_F(ViewerTest, AnIssueOpensWhereItWasLeftAndTheRecentListReopens) {
     EXPECT_TRUE(viewer->reading().places.isEmpty());
 }
 
+// The place left in an issue is on disk once the next issue is shown, not only when the view
+// closes: a crash, or the power going, loses no more than the issue read last.
+TEST_F(ViewerTest, APlaceLeftIsOnDiskOnceTheNextIssueIsShown) {
+    const QString other = dir.filePath("Zemlo 119.pdf");
+    write_pdf(other, 3, [](QPainter &painter, int page) {
+        draw_text(painter, 120, {60, 200}, QStringLiteral("A%1").arg(page));
+    });
+    make();
+    open(magazine, kZemlo120, 5);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(viewer->focusWidget(), Qt::Key_PageDown);
+    open(other, "Zemlo 119", 2);
+    ASSERT_TRUE(rendered());
+    const QString path = archive->settings_file(QStringLiteral("_win_viewer_pages.def"));
+    Reading on_disk;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000));
+    read_settings(path, [&](const QStringList &lines) { on_disk = read_reading(lines); });
+    ASSERT_FALSE(on_disk.places.isEmpty());
+    const auto left = std::find_if(on_disk.places.cbegin(), on_disk.places.cend(),
+                                   [](const ReadingPlace &p) { return p.name == kZemlo120; });
+    ASSERT_NE(left, on_disk.places.cend());
+    EXPECT_EQ(left->page, 7);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // --- the layout file ------------------------------------------------------------------------
 
 TEST_F(ViewerTest, LayoutFileKeepsPlaceSizeZoomAndIndexWidth) {

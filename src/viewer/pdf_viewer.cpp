@@ -570,10 +570,12 @@ void PdfViewer::page_shown() {
     index_timer_->stop();
     fill_pending_index(); // when the read while rendering has not come yet
     index_pending_ = false;
-    // The form fields are drawn apart from the program, after the page the user waits for.
+    // After the page the user waits for: the form fields, drawn apart from the program, and the
+    // place left in the issue before, kept on disk rather than only when the view closes.
     if (!fields_asked_ && document_) {
         fields_asked_ = true;
         field_reader_->read(path_, password_);
+        write_reading_file();
     }
 }
 
