@@ -818,6 +818,10 @@ TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {
         }
     };
     expect_spread({4, 5}, "page 5");
+    // A spread is always fitted to the view: the zoom's buttons have nothing to do.
+    const char *zooms[] = {"paginabreedte", "hele_pagina", "inzoomen", "uitzoomen"};
+    for (const char *zoom : zooms)
+        EXPECT_FALSE(control<QToolButton>(zoom)->isEnabled()) << zoom;
     struct Step {
         Qt::Key key;
         std::vector<int> pages;
@@ -840,6 +844,8 @@ TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {
     control<QToolButton>("doorlopend")->click();
     EXPECT_FALSE(viewer->spreads());
     EXPECT_EQ(viewer->current_page(), 3);
+    for (const char *zoom : zooms)
+        EXPECT_TRUE(control<QToolButton>(zoom)->isEnabled()) << zoom;
 }
 
 // A page's small picture has come: the place held for it is blank paper until then.

@@ -637,6 +637,9 @@ void PdfViewer::layout_changed() {
                                  : PageLayout::Single;
     ui->doorlopend->setChecked(continuous);
     ui->naast_elkaar->setChecked(spreads);
+    // A spread is always fitted to the view.
+    for (QToolButton *zoom : {ui->paginabreedte, ui->hele_pagina, ui->inzoomen, ui->uitzoomen})
+        zoom->setEnabled(!spreads);
     for (QShortcut *shortcut : std::as_const(arrow_keys_))
         shortcut->setEnabled(!continuous);
 }
