@@ -771,6 +771,59 @@ TEST_F(ViewerTest, PagesOneUnderAnotherScrollAndThePageInSightLeads) {
     expect_picture_of_page(7, "one under another again");
 }
 
+// The keys and the wheel of every document viewer zoom: Ctrl++ and Ctrl+- a step in and out,
+// the wheel with Ctrl held the same, Ctrl+0 back to the page's width; a spread stays fitted.
+TEST_F(ViewerTest, CtrlWithPlusMinusZeroOrTheWheelZooms) {
+    make();
+    open(magazine, kZemlo120, 5);
+    PdfPageView *view = viewer->page_view();
+    const double fitted = view->shown_zoom();
+    const auto wheel = [&](int delta) {
+        const QPoint at = view->viewport()->rect().center();
+        QWheelEvent event(QPointF(at), view->viewport()->mapToGlobal(at), {}, QPoint(0, delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    const int page = viewer->current_page();
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        double zoom;
+    };
+    const Step steps[] = {
+        {"Ctrl++",
+         [&] { QTest::keyClick(viewer->focusWidget(), Qt::Key_Plus, Qt::ControlModifier); },
+         fitted * 1.25},
+        {"Ctrl+=",
+         [&] { QTest::keyClick(viewer->focusWidget(), Qt::Key_Equal, Qt::ControlModifier); },
+         fitted * 1.25 * 1.25},
+        {"Ctrl+-",
+         [&] { QTest::keyClick(viewer->focusWidget(), Qt::Key_Minus, Qt::ControlModifier); },
+         fitted * 1.25},
+        {"wheel up", [&] { wheel(120); }, fitted * 1.25 * 1.25},
+        {"wheel down", [&] { wheel(-120); }, fitted * 1.25},
+        {"Ctrl+0", [&] { QTest::keyClick(viewer->focusWidget(), Qt::Key_0, Qt::ControlModifier); },
+         fitted},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_NEAR(view->shown_zoom(), s.zoom, 0.01) << s.what;
+        EXPECT_EQ(viewer->current_page(), page) << s.what << ": the page read stays";
+    }
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    EXPECT_TRUE(control<QToolButton>("paginabreedte")->isChecked());
+
+    control<QToolButton>("naast_elkaar")->click();
+    ASSERT_TRUE(viewer->spreads());
+    const double spread = view->shown_zoom();
+    const QRect placed = view->page_rect();
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_NEAR(view->shown_zoom(), spread, 0.01) << s.what << " on a spread";
+        EXPECT_EQ(view->page_rect(), placed) << s.what << " on a spread";
+    }
+}
+
 // Two pages side by side as the magazine lies open: the cover alone, then 2|3, 4|5, each page
 // its own picture; Page Down and Up go a spread on and back; the choice is kept.
 TEST_F(ViewerTest, SpreadsShowTwoPagesSideBySide) {

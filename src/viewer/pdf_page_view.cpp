@@ -14,7 +14,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 PdfPageView::PdfPageView(QWidget *parent) : QPdfView(parent) {
     setPageMode(PageMode::SinglePage);
@@ -512,6 +514,18 @@ void PdfPageView::mouseMoveEvent(QMouseEvent *event) {
     }
     selected_text_ = parts.join(u'\n');
     viewport()->update();
+}
+
+void PdfPageView::wheelEvent(QWheelEvent *event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) return QPdfView::wheelEvent(event);
+    // A notch a step; a touchpad's small deltas add up to one.
+    zoom_delta_ += event->angleDelta().y();
+    event->accept();
+    while (std::abs(zoom_delta_) >= 120) {
+        const bool in = zoom_delta_ > 0;
+        zoom_delta_ -= in ? 120 : -120;
+        emit zoom_asked(in);
+    }
 }
 
 void PdfPageView::contextMenuEvent(QContextMenuEvent *event) {

@@ -91,11 +91,14 @@ class PdfPageView : public QPdfView {
     void page_painted();
     // A right click on a page (0-based), at a place on the screen.
     void page_menu_asked(int page, QPoint global);
+    // The wheel turned with Ctrl held: a step in or out.
+    void zoom_asked(bool in);
 
   protected:
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent *event) override;
@@ -121,6 +124,7 @@ class PdfPageView : public QPdfView {
 
     QVector<Hit> hits_;
     int current_ = -1;
+    int zoom_delta_ = 0; // of the wheel with Ctrl, not yet a step
     // Pixels per point at zoom 1, as the view takes it from the primary screen when it is made.
     double resolution_ = 1.0;
     QPdfPageRenderer *renderer_ = nullptr;

@@ -171,6 +171,11 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     connect(ui->vorig_nummer, &QToolButton::clicked, this, guarded([this] { previous_issue(); }));
     connect(ui->volgend_nummer, &QToolButton::clicked, this, guarded([this] { next_issue(); }));
     keys({QKeySequence::Copy}, [this] { copy_selection(); });
+    keys({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { zoom_in(); });
+    keys({QKeySequence::ZoomOut}, [this] { zoom_out(); });
+    keys({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { fit_width(); });
+    connect(ui->pdf_view, &PdfPageView::zoom_asked, this,
+            guarded([this](bool in) { in ? zoom_in() : zoom_out(); }));
     keys({QKeySequence::Print}, [this] { print(); });
     connect(ui->afdrukken, &QToolButton::clicked, this, guarded([this] { print(); }));
     connect(ui->pdf_view, &PdfPageView::page_menu_asked, this,
@@ -716,15 +721,17 @@ void PdfViewer::page_menu(int page, QPoint at) {
     menu.exec(at);
 }
 
+// A spread is always fitted to the view; the zoom's keys and buttons leave it.
 void PdfViewer::fit_width() {
-    ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    if (!spreads()) ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
 }
 
 void PdfViewer::fit_page() {
-    ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitInView);
+    if (!spreads()) ui->pdf_view->setZoomMode(QPdfView::ZoomMode::FitInView);
 }
 
 void PdfViewer::zoom_in() {
+    if (spreads()) return;
     // From the size shown, so a step from a fitted page starts where the user sees it.
     const double factor = zoom_step(ui->pdf_view->shown_zoom(), true);
     ui->pdf_view->setZoomMode(QPdfView::ZoomMode::Custom);
@@ -732,6 +739,7 @@ void PdfViewer::zoom_in() {
 }
 
 void PdfViewer::zoom_out() {
+    if (spreads()) return;
     const double factor = zoom_step(ui->pdf_view->shown_zoom(), false);
     ui->pdf_view->setZoomMode(QPdfView::ZoomMode::Custom);
     ui->pdf_view->setZoomFactor(factor);
