@@ -1950,6 +1950,39 @@ TEST_F(ViewerTest, APlaceLeftIsOnDiskOnceTheNextIssueIsShown) {
 
 // --- the layout file ------------------------------------------------------------------------
 
+// F11 gives the page the whole screen and takes it back; Escape leaves the whole screen before it
+// closes the view; the view's place on the screen is what its layout file keeps.
+TEST_F(ViewerTest, F11ShowsTheWholeScreenAndEscapeLeavesIt) {
+    make();
+    open(magazine, kZemlo120, 2);
+    viewer->move(120, 90);
+    viewer->resize(1000, 650);
+    QCoreApplication::processEvents();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(viewer->focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    key(Qt::Key_F11);
+    EXPECT_TRUE(viewer->isFullScreen());
+    EXPECT_EQ(viewer->current_page(), 2);
+    key(Qt::Key_F11);
+    EXPECT_FALSE(viewer->isFullScreen());
+    key(Qt::Key_F11);
+    ASSERT_TRUE(viewer->isFullScreen());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isFullScreen());
+    EXPECT_TRUE(viewer->isVisible()) << "the first Escape leaves the whole screen only";
+    key(Qt::Key_F11);
+    ASSERT_TRUE(viewer->isFullScreen());
+    viewer->write_layout_file();
+    viewer.reset();
+    make();
+    EXPECT_FALSE(viewer->isFullScreen());
+    EXPECT_EQ(viewer->pos(), QPoint(120, 90));
+    EXPECT_EQ(viewer->size(), QSize(1000, 650));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(ViewerTest, LayoutFileKeepsPlaceSizeZoomAndIndexWidth) {
     const QString path = archive->settings_file(QStringLiteral("_win_viewer.def"));
     struct Case {

@@ -106,6 +106,12 @@ FieldReader::FieldReader(const QString &helper_program, QObject *parent)
 
 FieldReader::~FieldReader() {
     stop();
+    // Readers given up and killed, not yet ended, end with this.
+    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(1000);
+    }
 }
 
 void FieldReader::read(const QString &path, const QByteArray &password) {

@@ -152,6 +152,7 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
         set_continuous(reading_.layout == PageLayout::Continuous);
     keys({QKeySequence(Qt::Key_Escape)}, [this] { escape(); });
     keys({QKeySequence(QKeySequence::Close)}, [this] { close(); });
+    keys({QKeySequence(Qt::Key_F11)}, [this] { toggle_full_screen(); });
     keys({Qt::Key_Home}, [this] { go_to_page(1); });
     keys({Qt::Key_End}, [this] { go_to_page(page_count()); });
     keys({QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { next_article(); });
@@ -313,7 +314,20 @@ void PdfViewer::escape() {
         show_search_status();
         return;
     }
+    if (isFullScreen()) {
+        toggle_full_screen();
+        return;
+    }
     close();
+}
+
+void PdfViewer::toggle_full_screen() {
+    if (isFullScreen()) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
+    before_full_screen_ = kept_place(this);
+    setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
 QListWidget *PdfViewer::index_list() const {
@@ -887,7 +901,8 @@ void PdfViewer::apply_layout(const ViewerLayout &layout) {
 
 ViewerLayout PdfViewer::current_layout() const {
     ViewerLayout layout;
-    const QRect place = kept_place(this); // as while shown: a hidden window may forget its frame
+    // As while shown: a hidden window may forget its frame; the whole screen is not a place.
+    const QRect place = isFullScreen() ? before_full_screen_ : kept_place(this);
     layout.top = on_screen_position(place.top());
     layout.left = on_screen_position(place.left());
     layout.width = place.width();

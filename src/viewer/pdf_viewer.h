@@ -153,6 +153,8 @@ class PdfViewer : public QWidget {
     zemlo::fulltext::FieldReader *field_reader_ = nullptr;
     QVector<zemlo::fulltext::FieldPicture> fields_;
     bool fields_asked_ = false;
+    QRect before_full_screen_; // the place to keep while the view has the whole screen
+    void toggle_full_screen();
     QString path_;
     QString issue_;
     QByteArray password_;                             // the search opens the file again
