@@ -6,13 +6,16 @@
 #include <QAbstractSlider>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 
+#include "archive/settings_format.h"
 #include "demo_data.h"
 #include "filter/zemlo_index_03.h"
 #include "main_window_fixture.h"
@@ -234,6 +237,46 @@ TEST_F(MainWindowTest, LayoutFilesStayAsTheyWereWhenNoWindowMoved) {
     EXPECT_LE(fitted[0].value(2).toInt(), available.width());
     EXPECT_LE(fitted[0].value(3).toInt(), available.height());
     EXPECT_EQ(session()[0], fitted[0]) << "written as it was shown";
+}
+
+// A window manager that frames a window long after it is shown (one started late, or slow to
+// come) gets a window that fits with its frame all the same: the window is fitted again when its
+// frame comes, not only a moment after it is shown. Run on an X server without a window manager,
+// which the test starts itself once the window is up.
+TEST_F(MainWindowTest, AWindowFramedLateStillFitsTheScreen) {
+    const QString openbox = QStandardPaths::findExecutable("openbox");
+    if (QGuiApplication::platformName() != "xcb" ||
+        qEnvironmentVariableIsEmpty("ZEMLO_LATE_FRAMES") || openbox.isEmpty())
+        GTEST_SKIP() << "runs on an X server without a window manager (ZEMLO_LATE_FRAMES)";
+    demo::DemoOptions options;
+    options.pdfs = false;
+    options.issues = 3;
+    demo::write_demo(dir.path(), options);
+    start();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // The whole screen, as a window left maximized writes it.
+    ViewerLayout layout;
+    layout.left = available.left();
+    layout.top = available.top();
+    layout.width = available.width();
+    layout.height = available.height();
+    write_settings_file(archive().settings_file(kViewerLayoutEnding), viewer_layout_lines(layout));
+    PdfViewer viewer(archive());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QTest::qWait(500);
+    ASSERT_EQ(viewer.frameGeometry(), viewer.geometry()) << "a window manager is running already";
+    QProcess manager;
+    manager.start(openbox, {});
+    ASSERT_TRUE(manager.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.frameGeometry() != viewer.geometry(); }, 10000))
+        << "the window manager framed nothing";
+    QTest::qWait(1000);
+    EXPECT_TRUE(available.contains(viewer.frameGeometry()))
+        << viewer.frameGeometry().x() << "," << viewer.frameGeometry().y() << " "
+        << viewer.frameGeometry().width() << "x" << viewer.frameGeometry().height();
+    manager.kill();
+    manager.waitForFinished();
 }
 
 } // namespace

@@ -123,13 +123,25 @@ class PlaceKeeper : public QObject {
         if (event->type() == QEvent::Hide && known) hidden_at = window_->pos();
         if (event->type() == QEvent::Show) {
             refit();
-            // A window manager tells the frame a moment after the window is mapped.
+            // A window manager tells the frame a moment after the window is mapped, or much
+            // later (one that starts after the window, or a slow one): the window is fitted
+            // again whenever its frame changes while it is shown.
             QTimer::singleShot(150, this, [this] { refit(); });
+            framed_ = frame_of(window_);
+            watching_ = true;
+        }
+        if (event->type() == QEvent::Hide) watching_ = false;
+        if (watching_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            window_->isVisible() && frame_of(window_) != framed_) {
+            framed_ = frame_of(window_);
+            QTimer::singleShot(0, this, [this] { refit(); });
         }
         return false;
     }
 
   private:
+    QMargins framed_; // the frame when last fitted
+    bool watching_ = false;
     void refit() {
         QScreen *screen = screen_for(window_, window_->frameGeometry().center());
         if (!window_->isVisible() || !screen || window_->isMaximized() || window_->isFullScreen())
