@@ -1298,6 +1298,7 @@ TEST_F(Fulltext, TheReaderDrawsTheFieldsApartFromTheProgram) {
         {"a form", helper_program(), form, 1, 2},
         {"a damaged file", helper_program(), path("kapot.pdf"), 1, 0},
         {"no reader", path("geen_lezer"), form, 0, 0},
+        {"no program named", QString(), form, 0, 0},
         {"a reader that crashes", write_script(path("crash.sh"), "kill -SEGV $$\n"), form, 0, 0},
         {"a reader that talks nonsense",
          write_script(path("onzin.sh"), "cat >/dev/null; printf '\\010\\000\\000\\000abc'\n"), form,

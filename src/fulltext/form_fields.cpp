@@ -131,9 +131,11 @@ void FieldReader::read(const QString &path, const QByteArray &password) {
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) stop();
     });
-    process_->start();
-    process_->write(path.toUtf8() + '\n' + password.toHex() + '\n');
-    process_->closeWriteChannel();
+    QProcess *process = process_;
+    process->start();
+    if (process_ != process) return; // it could not start, and was given up at once
+    process->write(path.toUtf8() + '\n' + password.toHex() + '\n');
+    process->closeWriteChannel();
     time_limit_->start();
 }
 
@@ -148,8 +150,11 @@ void FieldReader::stop() {
         process->deleteLater();
         return;
     }
-    // Gone once it has ended, without the window waiting for it.
+    // Gone once it has ended (or never started), without the window waiting for it.
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) process->deleteLater();
+    });
     process->kill();
 }
 
