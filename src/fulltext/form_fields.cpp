@@ -2,9 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QTimer>
-#include <QtEndian>
 
 #include "fulltext/page_text.h"
 
@@ -17,16 +17,6 @@ constexpr quint32 kMillion = 1000000;
 constexpr quint32 kMaxPage = 1u << 24;
 // Long enough for a form of a thousand pages on a slow disk.
 constexpr int kTimeLimitMs = 60000;
-
-void put_u32(QByteArray &out, quint32 value) {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-quint32 get_u32(const char *at) {
-    return qFromLittleEndian<quint32>(at);
-}
 
 quint32 millionths(double share) {
     return quint32(qRound(qBound(0.0, share, 1.0) * kMillion));
@@ -95,6 +85,18 @@ std::optional<QVector<FieldPicture>> decode_fields_body(const char *data, qsizet
     }
     if (at != size) return std::nullopt;
     return out;
+}
+
+void draw_fields(QPainter &painter, const QVector<FieldPicture> &fields, int page,
+                 const QRectF &drawn) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const FieldPicture &field : fields)
+        if (field.page == page)
+            painter.drawImage(QRectF(drawn.left() + field.place.left() * drawn.width(),
+                                     drawn.top() + field.place.top() * drawn.height(),
+                                     field.place.width() * drawn.width(),
+                                     field.place.height() * drawn.height()),
+                              field.picture);
 }
 
 FieldReader::FieldReader(const QString &helper_program, QObject *parent)

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <optional>
 
+class QPainter;
 class QProcess;
 class QTimer;
 
@@ -36,6 +37,10 @@ QByteArray encode_fields(const QVector<FieldPicture> &fields);
 // Decodes one answer's body (without its length); nothing when it is not a valid answer. A field
 // whose picture cannot be read is left out.
 std::optional<QVector<FieldPicture>> decode_fields_body(const char *data, qsizetype size);
+
+// Lays the pictures of a page's fields (`page`, 0-based) over that page, drawn in `drawn`.
+void draw_fields(QPainter &painter, const QVector<FieldPicture> &fields, int page,
+                 const QRectF &drawn);
 
 // Asks the text reader (`helper_program --fields`, one process a file) for a file's fields.
 class FieldReader : public QObject {

@@ -1,7 +1,6 @@
 #include "fulltext/page_text.h"
 
 #include <QCoreApplication>
-#include <QtEndian>
 
 namespace zemlo::fulltext {
 
@@ -43,16 +42,6 @@ QString text_problem_reason(TextProblem problem, int time_limit_ms) {
 namespace {
 
 enum Kind : quint8 { kPages = 1, kProblem = 2 };
-
-void put_u32(QByteArray &out, quint32 value) {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-quint32 get_u32(const char *at) {
-    return qFromLittleEndian<quint32>(at);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <QtEndian>
 #include <optional>
 
 #include "fulltext/text_index.h"
@@ -14,6 +15,17 @@ namespace zemlo::fulltext {
 // kPageBits plus the page number.
 inline constexpr const char *kPageTable = "page_text";
 inline constexpr int kPageBits = 20;
+
+// The reader's answers count and measure in 32-bit little-endian numbers.
+inline void put_u32(QByteArray &out, quint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+inline quint32 get_u32(const char *at) {
+    return qFromLittleEndian<quint32>(at);
+}
 
 // Why a file's text could not be read.
 enum class TextProblem : quint8 {

@@ -128,10 +128,8 @@ class PlaceKeeper : public QObject {
             // again whenever its frame changes while it is shown.
             QTimer::singleShot(150, this, [this] { refit(); });
             framed_ = frame_of(window_);
-            watching_ = true;
         }
-        if (event->type() == QEvent::Hide) watching_ = false;
-        if (watching_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
             window_->isVisible() && frame_of(window_) != framed_) {
             framed_ = frame_of(window_);
             QTimer::singleShot(0, this, [this] { refit(); });
@@ -141,7 +139,6 @@ class PlaceKeeper : public QObject {
 
   private:
     QMargins framed_; // the frame when last fitted
-    bool watching_ = false;
     void refit() {
         QScreen *screen = screen_for(window_, window_->frameGeometry().center());
         if (!window_->isVisible() || !screen || window_->isMaximized() || window_->isFullScreen())

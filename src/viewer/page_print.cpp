@@ -47,14 +47,7 @@ bool print_pages(QPdfDocument &document, QPrinter &printer, int first, int last,
             fitted);
         painter.fillRect(place, Qt::white);
         painter.drawImage(place, picture);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (const fulltext::FieldPicture &field : fields)
-            if (field.page == page - 1)
-                painter.drawImage(QRectF(place.left() + field.place.left() * place.width(),
-                                         place.top() + field.place.top() * place.height(),
-                                         field.place.width() * place.width(),
-                                         field.place.height() * place.height()),
-                                  field.picture);
+        fulltext::draw_fields(painter, fields, page - 1, place);
     }
     return painter.end();
 }

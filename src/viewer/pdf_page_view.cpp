@@ -142,9 +142,7 @@ void PdfPageView::set_hits(const QVector<Hit> &hits, int current) {
 }
 
 void PdfPageView::set_fields(const QVector<zemlo::fulltext::FieldPicture> &fields) {
-    fields_.clear();
-    for (const zemlo::fulltext::FieldPicture &field : fields)
-        fields_[field.page].append(field);
+    fields_ = fields;
     viewport()->update();
 }
 
@@ -543,15 +541,7 @@ void PdfPageView::paintEvent(QPaintEvent *event) {
         // A picture of another size (a zoom, a resize) stands in, stretched, until its own comes.
         if (const auto picture = pictures_.constFind(page); picture != pictures_.cend())
             painter.drawImage(rect, *picture);
-        if (const auto fields = fields_.constFind(page); fields != fields_.cend()) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            for (const zemlo::fulltext::FieldPicture &field : *fields)
-                painter.drawImage(QRectF(rect.left() + field.place.left() * rect.width(),
-                                         rect.top() + field.place.top() * rect.height(),
-                                         field.place.width() * rect.width(),
-                                         field.place.height() * rect.height()),
-                                  field.picture);
-        }
+        zemlo::fulltext::draw_fields(painter, fields_, page, rect);
         want_picture(page);
     }
     // The pages beside those in sight are rendered before they scroll in, once the view has

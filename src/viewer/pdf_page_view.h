@@ -44,6 +44,7 @@ class PdfPageView : public QPdfView {
     // Pictures of the document's filled-in form fields, drawn over its pages (the PDF library
     // draws none); a new document clears them.
     void set_fields(const QVector<zemlo::fulltext::FieldPicture> &fields);
+    const QVector<zemlo::fulltext::FieldPicture> &fields() const { return fields_; }
 
     // Goes to a page (0-based), its top at the viewport's top as far as the pages reach.
     void show_page(int page);
@@ -135,7 +136,7 @@ class PdfPageView : public QPdfView {
     bool laid_continuous() const { return pageMode() == PageMode::MultiPage; }
     void lay_out(bool one_under_another);
     QHash<int, QImage> pictures_;
-    QHash<int, QVector<zemlo::fulltext::FieldPicture>> fields_; // by page
+    QVector<zemlo::fulltext::FieldPicture> fields_;
     // The selection: the page the drag began on, where (in points), and what it holds, by page.
     int selection_page_ = -1;
     QPointF selection_start_;

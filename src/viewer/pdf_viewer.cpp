@@ -98,9 +98,7 @@ PdfViewer::PdfViewer(Archive &archive, QWidget *owner)
     field_reader_ = new fulltext::FieldReader(TextSearch::helper_beside_program(), this);
     connect(field_reader_, &fulltext::FieldReader::fields_read, this,
             guarded([this](const QString &path, const QVector<fulltext::FieldPicture> &fields) {
-                if (!document_ || path != path_) return;
-                fields_ = fields;
-                ui->pdf_view->set_fields(fields_);
+                if (document_ && path == path_) ui->pdf_view->set_fields(fields);
             }));
     ui->inhoud->setItemDelegate(new IndexLineDelegate(ui->inhoud));
     ui->splitter->setStretchFactor(1, 1);
@@ -288,7 +286,6 @@ void PdfViewer::fill_recent_menu() {
 void PdfViewer::release_documents() {
     search_->stop();
     field_reader_->stop();
-    fields_.clear();
     clear_search();
     index_timer_->stop();
     index_pending_ = false;
@@ -448,7 +445,6 @@ void PdfViewer::open_pdf(const QString &path, const QString &issue_name, int pag
     issue_ = issue_name;
     password_ = password;
     field_reader_->stop();
-    fields_.clear();
     fields_asked_ = false;
     // Asked for before the page, so that it comes before the page's delivery.
     QMetaObject::invokeMethod(this, guarded([this] { fill_pending_index(); }),
@@ -713,7 +709,7 @@ void PdfViewer::print() {
         }
     }
     const WaitCursor wait;
-    if (!print_pages(*document_, printer, first, last, fields_))
+    if (!print_pages(*document_, printer, first, last, ui->pdf_view->fields()))
         show_message(tr("Afdrukken kon niet beginnen."));
 }
 

@@ -27,7 +27,6 @@ class Archive;
 class PageSearch;
 namespace fulltext {
 class FieldReader;
-struct FieldPicture;
 } // namespace fulltext
 } // namespace zemlo
 
@@ -149,9 +148,8 @@ class PdfViewer : public QWidget {
     QPdfDocument *document_ = nullptr;
     QPdfDocument *previous_ = nullptr; // shown before, closed once the new page is shown
     zemlo::PageSearch *search_ = nullptr;
-    // The document's filled-in form fields, drawn by the text reader once the page is shown.
+    // Draws the document's filled-in form fields, asked for once the page is shown.
     zemlo::fulltext::FieldReader *field_reader_ = nullptr;
-    QVector<zemlo::fulltext::FieldPicture> fields_;
     bool fields_asked_ = false;
     QRect before_full_screen_; // the place to keep while the view has the whole screen
     void toggle_full_screen();
