@@ -6,6 +6,7 @@
 #include "app/archive_lookup.h"
 #include "app/zemlo_index_01.h"
 #include "app/zemlo_windows.h"
+#include "hostile_texts.h"
 #include "main_window_fixture.h"
 #include "platform/dialogs.h"
 
@@ -131,6 +132,31 @@ TEST_F(ArchiveChoiceTest, AFolderChosenOnAnEmptyPageOrOnSetupOpensThatArchive) {
                   QDir::toNativeSeparators(archive + "/zemlo_db/zemlo_db.db"));
         EXPECT_FALSE(window->isVisible()) << "the window makes way for one on that archive";
         EXPECT_EQ(rememberedFolder(), archive) << "and the next start opens it too";
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        window.reset();
+    }
+}
+
+// The archive's folder is a name from outside: Setup shows it as written, however it looks.
+TEST_F(ArchiveChoiceTest, SetupShowsTheArchiveFolderAsWritten) {
+    for (const hostile::Text &t : hostile::texts()) {
+        if (t.text.contains(u'/') || t.text.contains(u'\n') || t.text.size() > 200)
+            continue; // no folder's name
+        SCOPED_TRACE(t.what);
+        const QString folder = archiveIn(t.text, 2);
+        window =
+            std::make_unique<Tzemlo_index_input>(programPaths(), folder + "/zemlo_db/zemlo_db.db");
+        ui.find(window.get());
+        window->show();
+        ui.pagina->setCurrentWidget(ui.tab_setup);
+        QCoreApplication::processEvents();
+        auto *shown = ui.tab_setup->findChild<QLabel *>(QStringLiteral("archief_map"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->text().contains(t.text.right(4))) << shown->text().toStdString();
+        EXPECT_TRUE(
+            hostile::literal(hostile::shown(shown->text(), shown->textFormat()), shown->text()));
+        EXPECT_TRUE(hostile::literal(hostile::shown(shown->toolTip()).trimmed(),
+                                     QDir::toNativeSeparators(folder)));
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         window.reset();
     }
